@@ -1,0 +1,38 @@
+#include "Startup.h"
+#include "mdiBT.h"
+#include "common/Version.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // The options are read before the window system is reached, so that --help and
+    // --version work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const app::CommandLine commandLine = app::parseCommandLine(arguments);
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(commandLine.error), qPrintable(app::usageText()));
+        return 2;
+    }
+    if (commandLine.help) {
+        std::printf("%s", qPrintable(app::usageText()));
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("%s %s\n", common::kShortName, common::kVersionText);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(common::kShortName));
+    QApplication::setApplicationVersion(QString::fromLatin1(common::kVersionText));
+    app::installSpanish(application);
+    const auto window = app::Main(commandLine);
+    if (!window)
+        return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,126 @@
+#include "mdiBT.h"
+
+#include "MenuTree.h"
+#include "frmAyuda.h"
+#include "common/Captions.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("mdiBT"));
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_workspace);
+    resize(1024, 720);
+    m_exit = [] { QCoreApplication::exit(0); };
+    buildMenus();
+    bindHandlers();
+    setCaption(common::captions::atLoad());
+    common::setMainShell(this);
+}
+
+mdiBT::~mdiBT()
+{
+    if (common::mainShell() == this)
+        common::setMainShell(nullptr);
+}
+
+void mdiBT::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& entry : menuTree()) {
+        QMenu* parentMenu = entry.parent.isEmpty() ? nullptr : menus.value(entry.parent);
+        QAction* action = nullptr;
+        if (entry.isMenu) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(entry.caption)
+                                     : menuBar()->addMenu(entry.caption);
+            menu->setObjectName(entry.objectName);
+            menus.insert(entry.objectName, menu);
+            action = menu->menuAction();
+        } else if (entry.separator) {
+            action = parentMenu->addSeparator();
+        } else {
+            action = parentMenu ? parentMenu->addAction(entry.caption)
+                                : menuBar()->addAction(entry.caption);
+            const QString name = entry.objectName;
+            connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+        }
+        action->setObjectName(entry.objectName);
+        action->setEnabled(entry.start != StartState::Off);
+        action->setVisible(entry.start != StartState::Hidden);
+        m_actions.insert(entry.objectName, action);
+    }
+}
+
+void mdiBT::on(const QString& objectName, const QString& reportName, std::function<void()> run)
+{
+    m_handlers.insert(objectName, Handler{reportName, std::move(run)});
+}
+
+void mdiBT::bindHandlers()
+{
+    // Entries of windows not built yet have no handler and do nothing.
+    on(QStringLiteral("mnuSalir"), QStringLiteral("mnuSalir_Click"), [this] { m_exit(); });
+    on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"), [this] {
+        showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso"));
+    });
+    on(QStringLiteral("mnuAyudaTele"), QStringLiteral("mnuAyudaTele_Click"), [this] {
+        showHelp(QStringLiteral("TeleTramitacion.rtf"), QStringLiteral("Tramitación a Industria"));
+    });
+}
+
+void mdiBT::trigger(const QString& objectName)
+{
+    const auto it = m_handlers.constFind(objectName);
+    if (it == m_handlers.constEnd())
+        return;
+    const Handler handler = it.value();
+    errors::guarded({QStringLiteral("mdiBT"), handler.reportName},
+                    [&](errors::Step& step) {
+                        step = 10;
+                        handler.run();
+                    });
+}
+
+frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
+{
+    auto* help = new frmAyuda;
+    help->setWindowTitle(title);
+    help->loadDocument(common::shared().DataFolder + u'/' + fileName);
+    QMdiSubWindow* sub = m_workspace->addSubWindow(help);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    return help;
+}
+
+void mdiBT::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+QString mdiBT::caption() const { return windowTitle(); }
+
+QAction* mdiBT::menuAction(const QString& objectName) const { return m_actions.value(objectName); }
+
+void mdiBT::setMenuEnabled(const QString& objectName, bool enabled)
+{
+    if (QAction* action = m_actions.value(objectName))
+        action->setEnabled(enabled);
+}
+
+bool mdiBT::isMenuEnabled(const QString& objectName) const
+{
+    const QAction* action = m_actions.value(objectName);
+    return action && action->isEnabled();
+}
+
+}  // namespace app

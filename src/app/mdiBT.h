@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/MainShell.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+namespace app {
+
+class frmAyuda;
+
+// The main window: a workspace where the working windows open, and the menu bar from
+// which every action of the user starts.
+class mdiBT final : public QMainWindow, public common::MainShell {
+    Q_OBJECT
+public:
+    explicit mdiBT(QWidget* parent = nullptr);
+    ~mdiBT() override;
+
+    // MainShell
+    void setCaption(const QString& caption) override;
+    QString caption() const override;
+    void setMenuEnabled(const QString& objectName, bool enabled) override;
+    bool isMenuEnabled(const QString& objectName) const override;
+    QWidget* frame() override { return this; }
+    QMdiArea* workspace() override { return m_workspace; }
+
+    QAction* menuAction(const QString& objectName) const;
+
+    // What "Salir" does; ends the event loop at once unless a test puts another in place.
+    void setExitAction(std::function<void()> exit) { m_exit = std::move(exit); }
+
+    // Runs a menu entry as a click would.
+    void trigger(const QString& objectName);
+
+    // Opens a help document of the data folder in the help text window.
+    frmAyuda* showHelp(const QString& fileName, const QString& title);
+
+private:
+    struct Handler {
+        QString reportName;  // the handler's name in an error report
+        std::function<void()> run;
+    };
+
+    void buildMenus();
+    void bindHandlers();
+    void on(const QString& objectName, const QString& reportName, std::function<void()> run);
+
+    QMdiArea* m_workspace;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, Handler> m_handlers;
+    std::function<void()> m_exit;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QMdiArea;
+class QWidget;
+
+namespace common {
+
+// What the working windows may do to the main window: its caption, the enabled state of
+// its menu entries (by objectName) and the workspace where windows open inside it.
+class MainShell {
+public:
+    virtual ~MainShell() = default;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual QString caption() const = 0;
+    virtual void setMenuEnabled(const QString& objectName, bool enabled) = 0;
+    virtual bool isMenuEnabled(const QString& objectName) const = 0;
+    virtual QWidget* frame() = 0;
+    virtual QMdiArea* workspace() = 0;
+};
+
+// The main window in use, or nullptr before it exists.
+MainShell* mainShell();
+void setMainShell(MainShell* shell);
+
+// Menu rules of an installation's life; each does nothing without a main window.
+void enableInstallationMenus();            // an installation chosen, or accepted
+void disableMenusAfterDeletion();          // Acciones and Imprimir off; Documentación kept
+void applyDocumentsMenus(bool needsMemory);  // which print entries apply
+void setCaption(const QString& caption);
+
+// Twips (1/1440 inch) to pixels of the widget's screen.
+int twipsToPixels(int twips, const QWidget* widget = nullptr);
+
+// Moves a window so that its centre lies on the main window's centre, 300 twips higher.
+// A window inside the workspace is placed in workspace coordinates.
+void CenterOnMainWindow(QWidget* window);
+
+}  // namespace common

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Numbers as the users type and read them: the comma is the decimal separator, there is
+// no digit grouping, and the machine's locale plays no part.
+namespace common {
+
+// The leading number of a text (blanks before it skipped, an optional sign, digits and at
+// most one decimal comma); an empty or non-numeric text counts as 0.
+double valueOf(const QString& text);
+
+// The whole text read as a number (blanks around it allowed); nothing when it is not one.
+std::optional<double> parseNumber(const QString& text);
+
+// A number with a digit pattern: "0" is a digit always written, "#" a digit written only
+// when significant, "." the place of the decimal comma. Rounds half away from zero.
+// formatNumber(2.5, "0.##") == "2,5"; formatNumber(3, "#0.00") == "3,00";
+// formatNumber(0.5, "#.##") == ",5"; formatNumber(7, "0.##") == "7".
+QString formatNumber(double value, const QString& pattern);
+
+// The shortest text of a number (up to 15 significant digits), with the decimal comma.
+QString numberText(double value);
+
+}  // namespace common

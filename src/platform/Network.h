@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// Whether the machine has a working network connection, with a text for the user when not.
+class ConnectionTest {
+public:
+    virtual ~ConnectionTest() = default;
+    virtual bool connected(QString* reason = nullptr) = 0;
+};
+
+struct DownloadResult {
+    bool ok = false;
+    int httpStatus = 0;
+    QString error;  // empty when ok
+};
+
+// Downloads a web address into a local file (replacing it). The file is written only
+// when the whole body arrived with a success status.
+class Downloader {
+public:
+    virtual ~Downloader() = default;
+    virtual DownloadResult download(const QUrl& url, const QString& filePath) = 0;
+};
+
+// A network interface other than loopback is up and has an address.
+class InterfaceConnectionTest final : public ConnectionTest {
+public:
+    bool connected(QString* reason) override;
+};
+
+class HttpDownloader final : public Downloader {
+public:
+    explicit HttpDownloader(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) {}
+    DownloadResult download(const QUrl& url, const QString& filePath) override;
+
+private:
+    int m_timeoutMs;
+};
+
+}  // namespace platform

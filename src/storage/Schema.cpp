@@ -1,0 +1,328 @@
+#include "Schema.h"
+
+#include "Connection.h"
+
+#include <QStringList>
+
+namespace storage {
+
+namespace {
+
+using T = ColumnType;
+
+Column col(const char* name, ColumnType type, int width = 0)
+{
+    return Column{QString::fromLatin1(name), type, width};
+}
+
+// Columns name1..nameN of one type, e.g. numbered("Desc", 1, 5, Text, 50).
+void numbered(std::vector<Column>& out, const char* stem, int first, int last, ColumnType type,
+              int width = 0)
+{
+    for (int i = first; i <= last; ++i)
+        out.push_back(Column{QString::fromLatin1(stem) + QString::number(i), type, width});
+}
+
+Table instalaciones()
+{
+    std::vector<Column> c = {
+        col("idInstalacion", T::Key),
+        col("NombreTitular", T::Text, 100),
+        col("Apellido1", T::Text, 40),
+        col("Apellido2", T::Text, 40),
+        col("Domicilio", T::Text, 30),
+        col("PortalTit", T::Text, 6),
+        col("Telefono", T::Text, 9),
+        col("Nif", T::Text, 9),
+        col("Territorio", T::Text),
+        col("Municipio", T::Text, 50),
+        col("Localidad", T::Text, 50),
+        col("CPTitular", T::Text, 5),
+        col("CODPROVTIT", T::Integer),
+        col("CODMUNITIT", T::Integer),
+        col("CODLOCALTIT", T::Integer),
+        col("IdCalle1", T::Integer),
+        col("Representante", T::Text, 50),
+        col("dni", T::Text, 9),
+        col("TerritorioInstalacion", T::Text),
+        col("MunicipioInstalacion", T::Text, 50),
+        col("LocalidadInstalacion", T::Text, 50),
+        col("CODPROVINS", T::Integer),
+        col("CODMUNIINS", T::Integer),
+        col("CODLOCALINS", T::Integer),
+        col("Emplazamiento", T::Text, 30),
+        col("Portal", T::Text, 4),
+        col("Bis", T::Text, 2),
+        col("Escalera", T::Text, 3),
+        col("Piso", T::Text, 4),
+        col("Puerta", T::Text, 3),
+        col("IdCalle2", T::Integer),
+        col("CPInstalacion", T::Text, 5),
+        col("Instalador", T::Integer),
+        col("Modalidad", T::Text, 10),
+        col("numerotipo", T::Integer),
+        col("NumeroSubTipo", T::Integer),
+        col("tipo", T::Text),
+        col("CodigoUso", T::Integer),
+        col("Descripcion", T::Text, 100),
+        col("Superficie", T::Text, 5),
+        col("EmpresaSuministradora", T::Text, 75),
+        col("CODSUMINISTRADORA", T::Text, 11),
+        col("CUPS", T::Text, 20),
+        col("SumNormal", T::Text, 7),
+        col("SumComp", T::Text, 7),
+        col("DescSum", T::Text, 50),
+        col("Tension400", T::YesNo),
+        col("Tension230", T::YesNo),
+        col("TensionOtra", T::YesNo),
+        col("Tension", T::Text, 3),
+    };
+    numbered(c, "Desc", 1, 5, T::Text, 50);
+    numbered(c, "Pot", 1, 3, T::Text, 10);
+    numbered(c, "TipoUso", 1, 3, T::Text);
+    numbered(c, "tension", 1, 3, T::Text);
+    for (Column x : {col("Resistencia", T::Text, 6), col("RBT2002", T::YesNo),
+                     col("RBT1973", T::YesNo), col("Proyecto", T::YesNo), col("Memoria", T::YesNo),
+                     col("ForzarMemoria", T::YesNo), col("NumGarajes", T::Integer),
+                     col("Fecha", T::Date), col("LugarCertificado", T::Text, 50),
+                     col("Observaciones", T::Memo), col("Adjunto", T::YesNo)})
+        c.push_back(x);
+    return {QStringLiteral("Instalaciones"), c, {}};
+}
+
+Table pisos()
+{
+    // Read by position: 0 key, 1 line, 2-14 the thirteen description cells, 15 power.
+    std::vector<Column> c = {col("idInstalacion", T::Integer), col("Idfila", T::Integer)};
+    numbered(c, "Celda", 1, 13, T::Text);
+    c.push_back(col("Potencia", T::Text, 10));
+    c.push_back(col("TipoUso", T::Text));
+    c.push_back(col("Tension", T::Text));
+    return {QStringLiteral("pisos"), c, {QStringLiteral("idInstalacion, Idfila")}};
+}
+
+Table empresa()
+{
+    // Read by position: the first four columns.
+    return {QStringLiteral("Empresa"),
+            {col("Nombre", T::Text, 44), col("Apellido1", T::Text, 50),
+             col("Apellido2", T::Text, 50), col("NumeroEmpresa", T::Text, 12),
+             col("FechaActualizacion", T::Date), col("UltimaActualizacion", T::Text, 5),
+             col("DireccionWeb", T::Text, 255)},
+            {}};
+}
+
+Table empleados()
+{
+    return {QStringLiteral("Empleados"),
+            {col("idempleado", T::Key), col("Nombre", T::Text, 100), col("numCarne", T::Text, 12),
+             col("Telefono", T::Text, 9), col("email", T::Text, 100),
+             col("Delegacion", T::Text, 50), col("Nif", T::Text, 9), col("CatBasica", T::YesNo),
+             col("CatEspec", T::YesNo), col("Activo", T::YesNo)},
+            {}};
+}
+
+Table tecnicos()
+{
+    return {QStringLiteral("Tecnicos"),
+            {col("idtecnico", T::Key), col("Nombre", T::Text, 100), col("Titulacion", T::Text, 50),
+             col("NumColegiado", T::Text, 15), col("Colegio", T::Text, 75),
+             col("Activo", T::YesNo)},
+            {}};
+}
+
+Table memoria()
+{
+    // Field n of the memory tabs lives at ordinal n (1-84); fields 85-89 at 95-99.
+    std::vector<Column> c = {
+        col("idInstalacion", T::Integer),
+        col("Tension", T::Text, 10), col("potencia", T::Text, 10), col("MemoPor", T::Text),
+        col("Puntocon", T::Text), col("Tipocon", T::Text), col("Seccion", T::Text, 10),
+        col("Material", T::Text, 15), col("TipoCC", T::Text, 20), col("InBase", T::Text, 3),
+        col("InCartucho", T::Text, 3), col("TipoLinea", T::Text, 12),
+        col("SeccionL", T::Text, 10), col("MaterialL", T::Text, 15), col("TipoMM", T::Text, 25),
+        col("Situacion", T::Text, 25), col("IGA", T::Text, 4), col("ICC", T::Text, 2),
+        col("id", T::Text, 8), col("Sensibilidad", T::Text, 8), col("TipoPT", T::Text, 10),
+        col("Electrodos", T::Text, 8), col("LineaEnlace", T::Text, 3),
+        col("LineaPrincipal", T::Text, 3), col("LocalidadEntrega", T::Text),
+        col("Presupuesto", T::Text, 7), col("NumViv1", T::Text, 3), col("Sup1", T::Text, 4),
+        col("Demanda1", T::Text, 10), col("NumViv2", T::Text, 3), col("Sup2", T::Text, 4),
+        col("Demanda2", T::Text, 10), col("TotalViviendas", T::Text),
+        col("Ascensores", T::Text, 5), col("Escaleras", T::Text, 5), col("Otros", T::Text, 6),
+        col("TotalServicios", T::Text, 8), col("SuperfLocales", T::Text, 6),
+        col("PotenLocales", T::Text, 4), col("TotalLocales", T::Text, 10),
+        col("TotalEdificio", T::Text, 10), col("Oficinas", T::Text, 3),
+        col("SupOficinas", T::Text, 4), col("demandaofici", T::Text, 8), col("Estab", T::Text, 3),
+        col("SupEstab", T::Text, 4), col("demandaestab", T::Text, 8),
+        col("ascensores2", T::Text, 6), col("escaleras2", T::Text, 5), col("otros2", T::Text, 6),
+        col("Descripcion", T::Text, 50), col("pototros", T::Text, 6), col("cargas2", T::Text, 10),
+        col("InsIndFin", T::Text, 4), col("Intens1", T::Text, 10), col("Intens2", T::Text, 10),
+        col("Conduc1", T::Text, 10), col("Conduc2", T::Text, 10), col("Seccion1", T::Text, 10),
+        col("Seccion2", T::Text, 10), col("Aislam1", T::Text, 8), col("Aislam2", T::Text, 8),
+        col("Tipo1", T::Text, 1), col("Tipo2", T::Text, 1), col("ima1", T::Text, 4),
+        col("ima2", T::Text, 4), col("Cpia1", T::Text, 4), col("Cpia2", T::Text, 4),
+        col("Long1", T::Text, 4), col("Long2", T::Text, 4), col("Caida1", T::Text, 10),
+        col("Caida2", T::Text, 10), col("Abrev1", T::Text, 75), col("Abrev2", T::Text, 75),
+        col("Abrev3", T::Text, 75), col("fase1", T::Text), col("fase2", T::Text),
+        col("CosAcometida", T::Text, 5), col("CosLinea", T::Text, 5),
+        col("CosAlumbrado", T::Text, 5), col("CosFuerza", T::Text, 5),
+        col("CosDerivacion", T::Text, 5), col("InfoCircuito", T::Text),
+        col("Caida1v", T::Text, 10), col("Caida2V", T::Text, 10),
+        // 85-94: addressed by name.
+        col("FechaMemoria", T::Date), col("Tecnico", T::Integer), col("Grado1", T::Text),
+        col("Grado2", T::Text), col("RealTecnico", T::YesNo), col("RealInstal", T::YesNo),
+        col("Mate", T::Integer), col("Nocturna1", T::YesNo), col("MemoriaDescriptiva", T::Memo),
+        col("CircuitoJPG", T::Image),
+        // 95-101.
+        col("OtraMemoPor", T::Text, 30), col("OtraPtaTierra", T::Text, 12),
+        col("OtroPuntoConexion", T::Text, 10), col("OtroTipoLGA", T::Text, 10),
+        col("OtroTipoAcom", T::Text, 10), col("Recuadro", T::Byte), col("CircuitoGIF", T::Image),
+    };
+    return {QStringLiteral("Memoria"), c, {QStringLiteral("idInstalacion")}};
+}
+
+Table cargas()
+{
+    // Ordinal 4(r-1)+c+1 holds cell (r, c) of the 9 x 4 load grid.
+    std::vector<Column> c = {col("idinstalacion", T::Integer)};
+    numbered(c, "C", 1, 36, T::Text);
+    c.push_back(col("Total", T::Text));
+    return {QStringLiteral("Cargas"), c, {QStringLiteral("idinstalacion")}};
+}
+
+Table cuadroResumen()
+{
+    std::vector<Column> c = {col("idNumero", T::Key),     col("idInstalacion", T::Integer),
+                             col("Bloque", T::Integer),   col("Pagina", T::Byte),
+                             col("Descripcion", T::Text), col("AlumFuer", T::Text),
+                             col("MonTri", T::Text)};
+    for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "C7", "C8", "c9", "c10", "C11", "C12"})
+        c.push_back(col(name, T::Text));
+    return {QStringLiteral("CuadroResumen"), c, {QStringLiteral("idInstalacion, Bloque")}};
+}
+
+std::vector<Table> referenceTables()
+{
+    return {
+        {QStringLiteral("PROVINCIA"),
+         {col("CODPROVINC", T::Text), col("NOMPROVINC", T::Text), col("CODCOMAUT", T::Text)},
+         {}},
+        {QStringLiteral("MUNICIPIO"),
+         {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("NOMMUNICIP", T::Text),
+          col("CODPOSTNUM", T::Text)},
+         {QStringLiteral("CODPROVINC, CODMUNICIP")}},
+        {QStringLiteral("LOCALIDAD"),
+         {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("CODLOCALID", T::Text),
+          col("NOMLOCALID", T::Text)},
+         {QStringLiteral("CODPROVINC, CODMUNICIP, CODLOCALID")}},
+        {QStringLiteral("CALLES"),
+         {col("IdProvincia", T::Integer), col("IdMunicipio", T::Integer),
+          col("IdLocalidad", T::Integer), col("IdCalle", T::Integer), col("Calle", T::Text),
+          col("Tipo", T::Text)},
+         {QStringLiteral("IdProvincia, IdMunicipio, IdLocalidad, IdCalle")}},
+        {QStringLiteral("SUMINISTRADORA"),
+         {col("idSuministradora", T::Key), col("C8_CODSUMPROV_CODSUMNUM", T::Text, 11),
+          col("C8_SOCNOMBRE", T::Text)},
+         {}},
+        {QStringLiteral("Categorias"),
+         {col("CodigoTipo", T::Text), col("Tipo", T::Text), col("NumeroTipo", T::Integer)},
+         {}},
+        {QStringLiteral("TiposInstalacion"),
+         {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Text), col("CODIGOUSO", T::Text),
+          col("DESCRIPCION", T::Text), col("VALORD", T::Number), col("VALORH", T::Number),
+          col("COMPARA", T::Integer), col("RESTRIC", T::Text), col("MTD", T::Integer),
+          col("PROY", T::Integer), col("OCA", T::Integer), col("NumeroTipo", T::Integer)},
+         {QStringLiteral("NumeroTipo")}},
+        {QStringLiteral("Usos"),
+         {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Integer), col("CODIGOUSO", T::Text),
+          col("DESCRIPCION", T::Text), col("NUMEROTIPO", T::Integer)},
+         {QStringLiteral("NUMEROTIPO, CODIGOTIPO")}},
+        {QStringLiteral("DescripcionTipos"),
+         {col("Codigo", T::Integer), col("Descripcion", T::Text), col("NumeroTipo", T::Integer),
+          col("CodigoTipo", T::Text), col("CodigoSubTipo", T::Integer)},
+         {}},
+        // Read in the order the rows are held (rowid): positions index the admissible currents.
+        {QStringLiteral("secciones"), {col("Seccion", T::Number)}, {}},
+    };
+}
+
+std::vector<Table> buildSchema()
+{
+    std::vector<Table> tables = {instalaciones(), pisos(),  memoria(),  cargas(),
+                                 cuadroResumen(), empresa(), empleados(), tecnicos()};
+    for (Table& t : referenceTables())
+        tables.push_back(std::move(t));
+    return tables;
+}
+
+}  // namespace
+
+const std::vector<Table>& schemaTables()
+{
+    static const std::vector<Table> tables = buildSchema();
+    return tables;
+}
+
+const Table* findTable(const QString& name)
+{
+    for (const Table& t : schemaTables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const std::vector<double>& standardSections()
+{
+    static const std::vector<double> sections = {1,  1.5, 2.5, 4,   6,   10,  16,  25, 35,
+                                                 50, 70,  95,  120, 150, 185, 240, 300};
+    return sections;
+}
+
+QString sqlType(ColumnType type)
+{
+    switch (type) {
+    case T::Key: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case T::Integer:
+    case T::YesNo:
+    case T::Byte: return QStringLiteral("INTEGER");
+    case T::Number: return QStringLiteral("REAL");
+    case T::Text:
+    case T::Memo:
+    case T::Date: return QStringLiteral("TEXT");
+    case T::Image: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString createTableSql(const Table& table)
+{
+    QStringList columns;
+    for (const Column& c : table.columns)
+        columns << QStringLiteral("\"%1\" %2").arg(c.name, sqlType(c.type));
+    return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
+void createSchema(Connection& connection, const CompanySeed& company)
+{
+    Transaction transaction(connection);
+    for (const Table& table : schemaTables()) {
+        runQuery(connection, createTableSql(table));
+        int n = 0;
+        for (const QString& index : table.indexes)
+            runQuery(connection, QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)")
+                                     .arg(table.name)
+                                     .arg(++n)
+                                     .arg(index));
+    }
+    for (double section : standardSections())
+        runQuery(connection, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {section});
+    runQuery(connection,
+             QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
+                            "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
+                            "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
+             {company.filingAddress});
+    runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.commit();
+}
+
+}  // namespace storage

@@ -1,0 +1,94 @@
+#include "ScriptedServices.h"
+
+#include <QPrinter>
+
+namespace testing_support {
+
+platform::Answer ScriptedMessages::show(const platform::Message& message)
+{
+    m_shown.push_back(message);
+    if (m_answers.empty())
+        return message.defaultAnswer;
+    const platform::Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList out;
+    for (const auto& m : m_shown)
+        out << m.text;
+    return out;
+}
+
+std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& prompt,
+                                           const QString& defaultText)
+{
+    asked << prompt;
+    if (answers.empty())
+        return defaultText;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRequest& request)
+{
+    requests.push_back(request);
+    if (answers.empty())
+        return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::unique_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintRequest& request)
+{
+    requests.push_back(request);
+    if (pdfPath.isEmpty())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfPath);
+    return printer;
+}
+
+bool FixedConnection::connected(QString* reason)
+{
+    if (!online && reason)
+        *reason = QStringLiteral("Sin conexión");
+    return online;
+}
+
+ScriptedServices::ScriptedServices(const QString& settingsFolder)
+{
+    auto services = std::make_unique<platform::Services>();
+    auto messages = std::make_unique<ScriptedMessages>();
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    auto files = std::make_unique<ScriptedFileDialog>();
+    auto printers = std::make_unique<ScriptedPrinterChoice>();
+    auto shell = std::make_unique<RecordingShell>();
+    auto connection = std::make_unique<FixedConnection>();
+    auto settings = std::make_unique<platform::IniSettingsStore>(settingsFolder);
+    m_messages = messages.get();
+    m_prompt = prompt.get();
+    m_files = files.get();
+    m_printers = printers.get();
+    m_shell = shell.get();
+    m_connection = connection.get();
+    m_settings = settings.get();
+    services->setMessages(std::move(messages));
+    services->setPrompt(std::move(prompt));
+    services->setFiles(std::move(files));
+    services->setPrinters(std::move(printers));
+    services->setShell(std::move(shell));
+    services->setConnection(std::move(connection));
+    services->setSettings(std::move(settings));
+    services->setDownloader(std::make_unique<platform::HttpDownloader>(5000));
+    m_previous = platform::install(std::move(services));
+}
+
+ScriptedServices::~ScriptedServices() { platform::install(std::move(m_previous)); }
+
+}  // namespace testing_support

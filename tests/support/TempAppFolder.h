@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ScriptedServices.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// A test in its own application folder, with its own settings and scripted services.
+// The shared state points at the folder; the database is built only when asked.
+class AppFolderTest : public ::testing::Test {
+protected:
+    AppFolderTest();
+    ~AppFolderTest() override;
+
+    // Seeds the folder from the delivered data and builds its database.
+    void prepareFolder();
+
+    QString folder() const { return m_dir.path() + QStringLiteral("/app"); }
+    QString databasePath() const;
+    ScriptedServices& services() { return *m_services; }
+    ScriptedMessages& messages() { return m_services->messages(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedServices> m_services;
+};
+
+// The delivered application folder of the source tree.
+QString sourceDataFolder();
+
+}  // namespace testing_support
