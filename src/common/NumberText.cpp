@@ -14,8 +14,9 @@ namespace {
 void decimalDigits(double value, QString& integerDigits, QString& fractionDigits)
 {
     const double magnitude = std::fabs(value);
-    const int integerCount = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
-    const int decimals = std::clamp(15 - integerCount, 0, 15);
+    // Digits before the first significant one: 1 for 12.5, 0 for 0.5, -3 for 0.0004.
+    const int leading = magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+    const int decimals = std::clamp(15 - leading, 0, 20);
     const QString text = QString::number(magnitude, 'f', decimals);
     const qsizetype point = text.indexOf(u'.');
     integerDigits = point < 0 ? text : text.left(point);

@@ -19,6 +19,12 @@ QString& folderSetting()
     return folder;
 }
 
+std::function<QDateTime()>& clock()
+{
+    static std::function<QDateTime()> fn;
+    return fn;
+}
+
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStars = QString(70, u'*');
 
@@ -45,6 +51,8 @@ std::optional<bool> appendToLog(const QString& record)
 }
 
 }  // namespace
+
+void setClock(std::function<QDateTime()> fn) { clock() = std::move(fn); }
 
 void setLogFolder(const QString& folder) { folderSetting() = folder; }
 
@@ -89,7 +97,8 @@ void ReportError(const AppError& error, const QString& comment, const QString& m
 {
     try {
         const QString record = errorRecord(error.number(), error.description(), comment, module,
-                                           operation, line, QDateTime::currentDateTime());
+                                           operation, line,
+                                           clock() ? clock()() : QDateTime::currentDateTime());
         const std::optional<bool> restarted = appendToLog(record);
         if (showMessage) {
             const QString shown = restarted.value_or(false) ? logHeading() + kCrLf + record

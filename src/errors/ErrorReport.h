@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace errors {
 
 // The file name of the error log, in the application folder.
@@ -16,6 +18,9 @@ inline constexpr qint64 kLogRestartSize = 2'000'000;
 void setLogFolder(const QString& folder);
 QString logFolder();
 QString logFilePath();
+
+// The clock of the records; tests fix it. An empty function restores the real one.
+void setClock(std::function<QDateTime()> clock);
 
 // The twelve-line record of one error, each line ending in "\r\n".
 QString errorRecord(int number, const QString& description, const QString& comment,

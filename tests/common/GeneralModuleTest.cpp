@@ -1,0 +1,87 @@
+#include "common/GeneralModule.h"
+#include "common/SharedState.h"
+#include "errors/ErrorReport.h"
+#include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::AppFolderTest;
+
+namespace {
+
+class GeneralModuleTest : public AppFolderTest {
+protected:
+    QString log() const
+    {
+        QFile f(errors::logFilePath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(GeneralModuleTest, LetraNifGivesTheCheckLetter)
+{
+    const std::pair<qint32, const char*> cases[] = {
+        {12345678, "Z"}, {1, "R"}, {23, "T"}, {22, "E"}, {87654321, "X"}, {99999999, "R"},
+    };
+    for (const auto& [number, letter] : cases)
+        EXPECT_EQ(common::LetraNif(number), QString::fromLatin1(letter)) << number;
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(GeneralModuleTest, LetraNifOfZeroWarnsAndGivesNoLetter)
+{
+    EXPECT_EQ(common::LetraNif(0), QString());
+    ASSERT_EQ(messages().shown().size(), 1u);
+    const auto& m = messages().shown()[0];
+    EXPECT_EQ(m.text, "No se puede calcular la letra con un DNI incorrecto");
+    EXPECT_EQ(m.title, "Error en DNI");
+    EXPECT_EQ(m.icon, platform::Icon::Warning);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(GeneralModuleTest, LetraNifOfANegativeNumberIsReportedNotCrashed)
+{
+    EXPECT_EQ(common::LetraNif(-5), QString());
+    EXPECT_TRUE(log().contains("Procedimiento: LetraNif\r\n"));
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(GeneralModuleTest, ConvPotenciaFormatsADecimalText)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"12,5", "##0.##", "12,5"}, {"0,5", "##0.##", "0,5"}, {"3", "0.##", "3"},
+        {"2,345", "##0.###", "2,345"}, {"2,3456", "##0.###", "2,346"}, {",75", "#.##", "0,75"},
+        {"  4,1 ", "0.##", "4,1"},
+    };
+    for (const auto& [text, pattern, expected] : cases)
+        EXPECT_EQ(common::ConvPotencia(QString::fromUtf8(text), QString::fromLatin1(pattern)),
+                  QString::fromUtf8(expected))
+            << text;
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(GeneralModuleTest, ConvPotenciaOfTextThatIsNotANumberIsLoggedAndGivesEmpty)
+{
+    for (const char* bad : {"abc", "", "1.5"}) {
+        EXPECT_EQ(common::ConvPotencia(QString::fromUtf8(bad), "##0.##"), QString()) << bad;
+    }
+    const QString text = log();
+    EXPECT_TRUE(text.contains("Formulario: Module1\r\nProcedimiento: ConvPotencia\r\n"));
+    EXPECT_TRUE(text.contains("Número: 13\r\nDescripción: No coinciden los tipos\r\n"));
+    EXPECT_TRUE(text.contains("Comentario: No coinciden los tipos\r\n"));
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST(ImaTable, IsIndexedByTheSectionListPosition)
+{
+    EXPECT_EQ(common::imaAt(0), 5);
+    EXPECT_EQ(common::imaAt(16), 360);
+    EXPECT_EQ(common::imaAt(9), 94);
+    EXPECT_FALSE(common::imaAt(-1).has_value());
+    EXPECT_FALSE(common::imaAt(17).has_value());
+}
+
+}  // namespace

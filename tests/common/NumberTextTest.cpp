@@ -1,0 +1,67 @@
+#include "common/NumberText.h"
+#include "support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+
+struct ValueCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumberText, ValueOfReadsTheLeadingNumberWithTheDecimalComma)
+{
+    const ValueCase cases[] = {
+        {"", 0},        {"abc", 0},     {"12", 12},       {"12,5", 12.5},   {"  7,25 W", 7.25},
+        {"-3,5", -3.5}, {",5", 0.5},    {"5,", 5},        {"1.234", 1},     {"12a3", 12},
+        {"+4", 4},      {"0,000", 0},   {"3450", 3450},   {"1,5,5", 1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(valueOf(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(NumberText, ParseNumberAcceptsOnlyAWholeNumber)
+{
+    EXPECT_DOUBLE_EQ(parseNumber("12,5").value(), 12.5);
+    EXPECT_DOUBLE_EQ(parseNumber(" 3 ").value(), 3);
+    EXPECT_DOUBLE_EQ(parseNumber("-0,25").value(), -0.25);
+    for (const char* bad : {"", " ", "abc", "1.5", "1,2,3", "12a", "1 000", ","})
+        EXPECT_FALSE(parseNumber(QString::fromUtf8(bad)).has_value()) << bad;
+}
+
+struct FormatCase {
+    double value;
+    const char* pattern;
+    const char* text;
+};
+
+TEST(NumberText, FormatNumberFollowsItsPattern)
+{
+    const FormatCase cases[] = {
+        {2.5, "0.##", "2,5"},        {7, "0.##", "7"},          {0.5, "##0.##", "0,5"},
+        {0.5, "#.##", ",5"},         {3, "#0.00", "3,00"},      {2.675, "0.##", "2,68"},
+        {2.665, "#0.00", "2,67"},    {-2.5, "0", "-3"},         {2.5, "0", "3"},
+        {1234.5678, "##0.###", "1234,568"}, {0.0004, "0.##", "0"}, {-0.001, "0.##", "0"},
+        {9.999, "0.##", "10"},       {99.95, "#0.0", "100,0"},  {12.34, "#0.0#", "12,34"},
+        {12.3, "#0.0#", "12,3"},     {5, "00", "05"},           {1e6, "0.##", "1000000"},
+        {0.1 + 0.2, "0.##", "0,3"},  {1.005, "0.00", "1,01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text))
+            << c.value << " " << c.pattern;
+}
+
+TEST(NumberText, NumberTextIsTheShortestDecimalText)
+{
+    EXPECT_EQ(numberText(0.5), "0,5");
+    EXPECT_EQ(numberText(3450), "3450");
+    EXPECT_EQ(numberText(0.1 + 0.2), "0,3");
+    EXPECT_EQ(numberText(-12.25), "-12,25");
+    EXPECT_EQ(numberText(-0.0), "0");
+    EXPECT_EQ(numberText(1.0 / 3.0), "0,333333333333333");
+}
+
+}  // namespace
