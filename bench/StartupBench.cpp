@@ -1,0 +1,62 @@
+// Start to main window shown, on an application folder already in use, and on a first
+// start that seeds a new folder and builds its database.
+
+#include "app/Startup.h"
+#include "app/mdiBT.h"
+#include "common/ApplicationFolder.h"
+#include "common/SharedState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void showMainWindow(const QString& folder)
+{
+    app::CommandLine commandLine;
+    commandLine.folder = folder;
+    auto window = app::Main(commandLine);
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window.get());
+}
+
+void BM_StartExistingFolder(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/app");
+    common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    for (auto _ : state)
+        showMainWindow(folder);
+}
+BENCHMARK(BM_StartExistingFolder)->Unit(benchmark::kMillisecond);
+
+void BM_FirstStartSeedsFolder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        state.ResumeTiming();
+        showMainWindow(dir.path() + QStringLiteral("/app"));
+        state.PauseTiming();
+        common::shared().connection().close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStartSeedsFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    app::installSpanish(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
