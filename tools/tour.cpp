@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -47,7 +49,7 @@ void shoot(const QString& folder, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    app::installSpanish(application);
+    app::setUpApplication(application);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
 
@@ -72,6 +74,9 @@ int main(int argc, char** argv)
     }
 
     window->trigger(QStringLiteral("mnuinstr"));
+    settle();
+    if (auto* help = window->findChild<app::frmAyuda*>())
+        std::printf("help scroll %d geometry %d,%d\n", help->text()->verticalScrollBar()->value(), help->text()->y(), help->y());
     shoot(out, QStringLiteral("%1-ayuda-instrucciones").arg(n++, 2, 10, QLatin1Char('0')));
     window->workspace()->closeAllSubWindows();
     window->trigger(QStringLiteral("mnuAyudaTele"));

@@ -616,6 +616,10 @@ private:
         format.setLeftMargin(twipsToPixels(para.leftTwips));
         format.setRightMargin(twipsToPixels(para.rightTwips));
         format.setTextIndent(twipsToPixels(para.firstLineTwips));
+        // A hanging first line has an implicit tab stop at the left indent, where the
+        // following lines start: "1.\tText" lines the text up with its continuation.
+        if (para.firstLineTwips < 0 && para.leftTwips > 0)
+            format.setTabPositions({QTextOption::Tab(twipsToPixels(-para.firstLineTwips), QTextOption::LeftTab)});
         format.setTopMargin(twipsToPixels(para.beforeTwips));
         format.setBottomMargin(twipsToPixels(para.afterTwips));
         return format;

@@ -7,6 +7,9 @@
 #include "errors/Guarded.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -50,8 +53,35 @@ QString usageText()
         "  --help         muestra esta ayuda y termina.\n");
 }
 
-void installSpanish(QApplication& application)
+namespace {
+
+// The program's icon: a lightning bolt on the blue of the department's forms.
+QIcon applicationIcon()
 {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 32.0, size / 32.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x4e, 0x8c));
+        p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        const QPointF bolt[] = {{18, 3}, {8, 18}, {15, 18}, {12, 29}, {24, 13}, {17, 13}, {21, 3}};
+        p.setBrush(QColor(0xff, 0xc8, 0x1e));
+        p.drawPolygon(bolt, int(std::size(bolt)));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
+
+void setUpApplication(QApplication& application)
+{
+    QApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* qtTexts = new QTranslator(&application);
     if (qtTexts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),

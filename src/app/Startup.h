@@ -21,8 +21,8 @@ struct CommandLine {
 CommandLine parseCommandLine(const QStringList& arguments);
 QString usageText();
 
-// Spanish locale and Qt's own Spanish texts (standard buttons and dialogs).
-void installSpanish(QApplication& application);
+// Spanish locale, Qt's own Spanish texts (standard buttons and dialogs) and the icon.
+void setUpApplication(QApplication& application);
 
 // Start-up: the application folder (seeded when new), the shared state, the check of an
 // older database, and the main window, shown maximised. Nothing when a step failed; the

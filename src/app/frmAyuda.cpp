@@ -43,8 +43,10 @@ frmAyuda::frmAyuda(QWidget* parent)
 
 bool frmAyuda::loadDocument(const QString& path)
 {
-    if (readRtfFile(path, *m_text->document()))
+    if (readRtfFile(path, *m_text->document())) {
+        m_text->moveCursor(QTextCursor::Start);
         return true;
+    }
     m_text->setPlainText(QStringLiteral("No se puede mostrar el documento de ayuda \"%1\".")
                              .arg(QFileInfo(path).fileName()));
     return false;

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(common::kShortName));
     QApplication::setApplicationVersion(QString::fromLatin1(common::kVersionText));
-    app::installSpanish(application);
+    app::setUpApplication(application);
     const auto window = app::Main(commandLine);
     if (!window)
         return 1;

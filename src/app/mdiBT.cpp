@@ -98,10 +98,10 @@ frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
 {
     auto* help = new frmAyuda;
     help->setWindowTitle(title);
-    help->loadDocument(common::shared().DataFolder + u'/' + fileName);
     QMdiSubWindow* sub = m_workspace->addSubWindow(help);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
+    help->loadDocument(common::shared().DataFolder + u'/' + fileName);
     return help;
 }
 
