@@ -75,7 +75,7 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
     const QString database = target.filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName));
     if (!QFileInfo::exists(database)) {
         const Deployment deployment = Deployment::load(folder);
-        storage::createDatabase(database, {deployment.filingAddress()});
+        storage::createDatabase(database, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
         result.databaseCreated = true;
     }
     return result;

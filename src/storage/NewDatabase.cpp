@@ -1,6 +1,7 @@
 #include "NewDatabase.h"
 
 #include "Connection.h"
+#include "ReferenceData.h"
 #include "errors/AppError.h"
 
 #include <QDir>
@@ -9,7 +10,7 @@
 
 namespace storage {
 
-void createDatabase(const QString& path, const CompanySeed& company)
+void createDatabase(const QString& path, const DatabaseSeed& seed)
 {
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
@@ -27,9 +28,17 @@ void createDatabase(const QString& path, const CompanySeed& company)
     }
     try {
         Connection connection(building);
-        createSchema(connection, company);
-        // Fold the write-ahead log into the file before it is moved.
-        runQuery(connection, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // The file is not in use until it is moved into place: no journal while building.
+        runQuery(connection, QStringLiteral("PRAGMA journal_mode=OFF"));
+        runQuery(connection, QStringLiteral("PRAGMA synchronous=OFF"));
+        {
+            Transaction transaction(connection);
+            createSchema(connection, seed.filingAddress);
+            if (!seed.referenceFolder.isEmpty())
+                loadReferenceData(connection, seed.referenceFolder);
+            transaction.commit();
+        }
+        runQuery(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
         connection.close();
     } catch (...) {
         QFile::remove(building);

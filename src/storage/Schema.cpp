@@ -302,9 +302,8 @@ QString createTableSql(const Table& table)
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
 }
 
-void createSchema(Connection& connection, const CompanySeed& company)
+void createSchema(Connection& connection, const QString& filingAddress)
 {
-    Transaction transaction(connection);
     for (const Table& table : schemaTables()) {
         runQuery(connection, createTableSql(table));
         int n = 0;
@@ -320,9 +319,8 @@ void createSchema(Connection& connection, const CompanySeed& company)
              QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
                             "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
                             "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
-             {company.filingAddress});
+             {filingAddress});
     runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-    transaction.commit();
 }
 
 }  // namespace storage

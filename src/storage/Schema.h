@@ -46,13 +46,10 @@ QString createTableSql(const Table& table);
 // The standard conductor sections that a new database holds, in their order (mm²).
 const std::vector<double>& standardSections();
 
-// Values of the single company row of a new database.
-struct CompanySeed {
-    QString filingAddress;  // the department's receiving service (DireccionWeb)
-};
-
-// Creates every table and index, the standard sections and the company row in one
-// transaction, and stamps the schema version.
-void createSchema(Connection& connection, const CompanySeed& company);
+// Creates every table and index, the standard sections and the single company row (with
+// the department's receiving service as its filing address, and the update bookkeeping
+// of a database that has applied no update yet), and stamps the schema version. Runs
+// inside the caller's transaction.
+void createSchema(Connection& connection, const QString& filingAddress);
 
 }  // namespace storage

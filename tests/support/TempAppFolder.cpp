@@ -5,6 +5,8 @@
 #include "common/Version.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace testing_support {
 
@@ -29,6 +31,18 @@ AppFolderTest::~AppFolderTest()
 
 void AppFolderTest::prepareFolder()
 {
+    // Building a database with the whole reference data takes a while: build it once per
+    // test program and give every test a copy.
+    static QTemporaryDir cache;
+    static bool built = false;
+    const QString cachedFolder = cache.path() + QStringLiteral("/app");
+    const QString cachedDatabase = cachedFolder + QStringLiteral("/BD/Corvalia.db");
+    if (!built) {
+        common::prepareApplicationFolder(cachedFolder, sourceDataFolder());
+        built = true;
+    }
+    QDir().mkpath(folder() + QStringLiteral("/BD"));
+    QFile::copy(cachedDatabase, databasePath());
     common::prepareApplicationFolder(folder(), sourceDataFolder());
 }
 
