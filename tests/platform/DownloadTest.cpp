@@ -265,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         Framing{"ContentLength", [](const QByteArray& b) { return httpResponse(200, "OK", b); }},
         Framing{"Chunked", chunkedResponse},
         Framing{"UntilClose",
-                [](const QByteArray& b) {
-                    return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + b;
+                [](const QByteArray& b) -> QByteArray {
+                    return QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n") + b;
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 

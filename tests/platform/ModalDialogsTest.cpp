@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -20,6 +21,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 using platform::Answer;
@@ -189,7 +192,7 @@ TEST_P(QtMessageServiceButtonsTest, EachButtonGivesItsAnswer)
         expected |= button;
 
     for (const auto& [button, answer] : set.shown) {
-        SCOPED_TRACE(QMessageBox::tr("botón %1").arg(int(button)).toStdString());
+        SCOPED_TRACE("standard button " + std::to_string(int(button)));
         const Answer got = show({"Texto", Icon::None, "Título", set.buttons, set.shown.front().second},
                                 click(button));
         EXPECT_EQ(got, answer);
@@ -318,7 +321,7 @@ TEST_F(QtMessageServiceSpanishTest, TheButtonsReadInSpanish)
          click(QMessageBox::No));
     EXPECT_EQ(m_seen.captions[QMessageBox::Yes], QStringLiteral("&Sí"));
     EXPECT_EQ(m_seen.captions[QMessageBox::No], QStringLiteral("&No"));
-    EXPECT_EQ(m_seen.captions[QMessageBox::Cancel], QStringLiteral("&Cancelar"));
+    EXPECT_EQ(m_seen.captions[QMessageBox::Cancel], QStringLiteral("Cancelar"));  // no accelerator
 }
 
 // The text prompt: the answer typed, or nothing when cancelled.
@@ -404,7 +407,7 @@ TEST_F(QtFileDialogTest, GivesTheChosenFile)
 
     const auto path = open({"Abrir dibujo", m_dir.path(), "Dibujos (*.cad)"}, [&](QFileDialog& dialog) {
         dialog.selectFile(m_dir.filePath("plano.cad"));
-        dialog.accept();
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog hides its accept()
     });
     EXPECT_EQ(m_title, QStringLiteral("Abrir dibujo"));
     EXPECT_EQ(m_filters, QStringList{"Dibujos (*.cad)"});

@@ -66,8 +66,8 @@ public:
     bool online = true;
 };
 
-// Real settings in a test folder, so that tests never touch the user's.
-// The scripted services of one test; installed for its lifetime.
+// The scripted services of one test, installed for its lifetime. Settings are real, in a
+// folder of the test's, so that tests never touch the user's.
 class ScriptedServices {
 public:
     explicit ScriptedServices(const QString& settingsFolder);
