@@ -28,7 +28,7 @@ std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& 
     asked << prompt;
     if (answers.empty())
         return defaultText;
-    auto answer = answers.front();
+    std::optional<QString> answer = std::move(answers.front());
     answers.pop_front();
     return answer;
 }
@@ -38,7 +38,7 @@ std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRe
     requests.push_back(request);
     if (answers.empty())
         return std::nullopt;
-    auto answer = answers.front();
+    std::optional<QString> answer = std::move(answers.front());
     answers.pop_front();
     return answer;
 }
