@@ -3,7 +3,6 @@
 // Run under a virtual display: xvfb-run -a -s '-screen 0 1280x800x24' build/tools/parvenza-tour
 
 #include "app/Startup.h"
-#include "app/frmAyuda.h"
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 
@@ -15,8 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -74,9 +71,6 @@ int main(int argc, char** argv)
     }
 
     window->trigger(QStringLiteral("mnuinstr"));
-    settle();
-    if (auto* help = window->findChild<app::frmAyuda*>())
-        std::printf("help scroll %d geometry %d,%d\n", help->text()->verticalScrollBar()->value(), help->text()->y(), help->y());
     shoot(out, QStringLiteral("%1-ayuda-instrucciones").arg(n++, 2, 10, QLatin1Char('0')));
     window->workspace()->closeAllSubWindows();
     window->trigger(QStringLiteral("mnuAyudaTele"));

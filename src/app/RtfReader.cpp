@@ -577,26 +577,26 @@ private:
     }
 
     // Documents use a handful of formats over and over: each is built once.
-    QTextCharFormat charFormat(const CharProps& chars)
+    template <class Props, class Format, class Make>
+    static Format cached(std::vector<std::pair<Props, Format>>& cache, const Props& props, Make make)
     {
-        for (const auto& [props, format] : m_charFormats) {
-            if (props == chars)
+        for (const auto& [known, format] : cache) {
+            if (known == props)
                 return format;
         }
-        if (m_charFormats.size() >= kMaxCachedFormats)
-            m_charFormats.erase(m_charFormats.begin());
-        return m_charFormats.emplace_back(chars, makeCharFormat(chars)).second;
+        if (cache.size() >= kMaxCachedFormats)
+            cache.erase(cache.begin());
+        return cache.emplace_back(props, make(props)).second;
+    }
+
+    QTextCharFormat charFormat(const CharProps& chars)
+    {
+        return cached(m_charFormats, chars, makeCharFormat);
     }
 
     QTextBlockFormat blockFormat(const ParaProps& para)
     {
-        for (const auto& [props, format] : m_blockFormats) {
-            if (props == para)
-                return format;
-        }
-        if (m_blockFormats.size() >= kMaxCachedFormats)
-            m_blockFormats.erase(m_blockFormats.begin());
-        return m_blockFormats.emplace_back(para, makeBlockFormat(para)).second;
+        return cached(m_blockFormats, para, makeBlockFormat);
     }
 
     static QTextCharFormat makeCharFormat(const CharProps& chars)

@@ -56,6 +56,27 @@ QString stripLeadingZeros(QString digits)
     return digits.mid(i);
 }
 
+// A number text already checked to be digits, a sign and at most one comma.
+double commaTextToDouble(QString text)
+{
+    text.replace(u',', u'.');
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text.toDouble();
+}
+
+// The text of a number from its rounded digits: a sign unless it is zero, the integer
+// digits, and the decimal comma only when fraction digits follow.
+QString assemble(double value, const QString& integerDigits, const QString& fractionDigits)
+{
+    const bool zero = stripLeadingZeros(integerDigits + fractionDigits).isEmpty();
+    QString result = (value < 0 && !zero) ? QStringLiteral("-") : QString();
+    result += integerDigits;
+    if (!fractionDigits.isEmpty())
+        result += u',' + fractionDigits;
+    return result;
+}
+
 }  // namespace
 
 double valueOf(const QString& text)
@@ -81,11 +102,7 @@ double valueOf(const QString& text)
     }
     if (!digits)
         return 0;
-    QString number = text.mid(start, i - start);
-    number.replace(u',', u'.');
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    return number.toDouble();
+    return commaTextToDouble(text.mid(start, i - start));
 }
 
 std::optional<double> parseNumber(const QString& text)
@@ -94,15 +111,7 @@ std::optional<double> parseNumber(const QString& text)
     const QString trimmed = text.trimmed();
     if (!pattern.match(trimmed).hasMatch())
         return std::nullopt;
-    QString number = trimmed;
-    number.replace(u',', u'.');
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return commaTextToDouble(trimmed);
 }
 
 QString formatNumber(double value, const QString& pattern)
@@ -123,13 +132,7 @@ QString formatNumber(double value, const QString& pattern)
         integerDigits.prepend(u'0');
     while (fractionDigits.size() > minFraction && fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
-
-    const bool zero = stripLeadingZeros(integerDigits + fractionDigits).isEmpty();
-    QString result = (value < 0 && !zero) ? QStringLiteral("-") : QString();
-    result += integerDigits;
-    if (!fractionDigits.isEmpty())
-        result += u',' + fractionDigits;
-    return result;
+    return assemble(value, integerDigits, fractionDigits);
 }
 
 QString numberText(double value)
@@ -138,12 +141,7 @@ QString numberText(double value)
     decimalDigits(value, integerDigits, fractionDigits);
     while (fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
-    const bool zero = stripLeadingZeros(integerDigits + fractionDigits).isEmpty();
-    QString result = (value < 0 && !zero) ? QStringLiteral("-") : QString();
-    result += integerDigits;
-    if (!fractionDigits.isEmpty())
-        result += u',' + fractionDigits;
-    return result;
+    return assemble(value, integerDigits, fractionDigits);
 }
 
 }  // namespace common

@@ -81,12 +81,11 @@ Table instalaciones()
     numbered(c, "Pot", 1, 3, T::Text, 10);
     numbered(c, "TipoUso", 1, 3, T::Text);
     numbered(c, "tension", 1, 3, T::Text);
-    for (Column x : {col("Resistencia", T::Text, 6), col("RBT2002", T::YesNo),
-                     col("RBT1973", T::YesNo), col("Proyecto", T::YesNo), col("Memoria", T::YesNo),
-                     col("ForzarMemoria", T::YesNo), col("NumGarajes", T::Integer),
-                     col("Fecha", T::Date), col("LugarCertificado", T::Text, 50),
-                     col("Observaciones", T::Memo), col("Adjunto", T::YesNo)})
-        c.push_back(x);
+    c.insert(c.end(), {col("Resistencia", T::Text, 6), col("RBT2002", T::YesNo),
+                       col("RBT1973", T::YesNo), col("Proyecto", T::YesNo), col("Memoria", T::YesNo),
+                       col("ForzarMemoria", T::YesNo), col("NumGarajes", T::Integer),
+                       col("Fecha", T::Date), col("LugarCertificado", T::Text, 50),
+                       col("Observaciones", T::Memo), col("Adjunto", T::YesNo)});
     return {QStringLiteral("Instalaciones"), c, {}};
 }
 
