@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
+#include "records/frmInstalaciones.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -75,6 +77,31 @@ int main(int argc, char** argv)
     window->workspace()->closeAllSubWindows();
     window->trigger(QStringLiteral("mnuAyudaTele"));
     shoot(out, QStringLiteral("%1-ayuda-tramitacion").arg(n++, 2, 10, QLatin1Char('0')));
+    window->workspace()->closeAllSubWindows();
+
+    // The installation window, with an address chosen through the cascades.
+    auto* installation = new records::frmInstalaciones;
+    QMdiSubWindow* sub = window->workspace()->addSubWindow(installation);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    installation->Form_Load();
+    installation->setAllCascades(true);
+    sub->resize(window->workspace()->size());
+    sub->show();
+    auto choose = [](records::ChoiceList* list, const char* text) {
+        list->choose(list->indexOfText(QString::fromUtf8(text)));
+    };
+    choose(installation->cmbTerrit, "Bizkaia");
+    choose(installation->cmbMunicipio, "Bilbao");
+    choose(installation->cmbTerrit2, "Araba/Álava");
+    choose(installation->cmbMunicipio2, "Vitoria-Gasteiz");
+    choose(installation->cmbLocal2, "Vitoria-Gasteiz");
+    choose(installation->cmbTipos, "Locales de pública concurrencia");
+    shoot(out, QStringLiteral("%1-instalacion-datos-comunes").arg(n++, 2, 10, QLatin1Char('0')));
+    installation->cmbMunicipio2->showPopup();
+    shoot(out, QStringLiteral("%1-instalacion-municipios").arg(n++, 2, 10, QLatin1Char('0')));
+    installation->cmbMunicipio2->hidePopup();
+    installation->tabs()->setCurrentIndex(1);
+    shoot(out, QStringLiteral("%1-instalacion-certificado").arg(n++, 2, 10, QLatin1Char('0')));
     window->workspace()->closeAllSubWindows();
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "ReferenceLists.h"
 
 #include "common/NumberText.h"
+#include "common/SpanishOrder.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace records::lists {
 
@@ -20,6 +23,25 @@ ListEntries entries(storage::Connection& c, const QString& sql, const QVariantLi
     return out;
 }
 
+// Names in the order a Spanish reader expects them ("Álava" among the A's, "Ñ" after "N"),
+// which the database's own ordering does not give.
+ListEntries byName(ListEntries entries)
+{
+    std::vector<std::pair<QString, std::size_t>> keys;  // one key per entry, made once
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(common::spanishSortKey(entries[i].text), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int byKey = a.first.compare(b.first);
+        return byKey != 0 ? byKey < 0 : entries[a.second].text < entries[b.second].text;
+    });
+    ListEntries sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(entries[key.second]));
+    return sorted;
+}
+
 // Codes in the address tables are text without leading zeros.
 QString code(qint32 key) { return QString::number(key); }
 
@@ -27,7 +49,7 @@ QString code(qint32 key) { return QString::number(key); }
 
 ListEntries installers(storage::Connection& c)
 {
-    return entries(c, QStringLiteral("SELECT Nombre, idempleado FROM Empleados WHERE Activo = 1 ORDER BY Nombre"));
+    return byName(entries(c, QStringLiteral("SELECT Nombre, idempleado FROM Empleados WHERE Activo = 1")));
 }
 
 ListEntries technicians(storage::Connection& c)
@@ -42,23 +64,21 @@ ListEntries categories(storage::Connection& c)
 
 ListEntries descriptions(storage::Connection& c, qint32 category)
 {
-    return entries(c, QStringLiteral("SELECT Descripcion, Codigo FROM DescripcionTipos WHERE NumeroTipo = ? "
-                                     "ORDER BY Descripcion"),
-                   {category});
+    return byName(entries(c, QStringLiteral("SELECT Descripcion, Codigo FROM DescripcionTipos WHERE NumeroTipo = ?"),
+                          {category}));
 }
 
 ListEntries subTypes(storage::Connection& c, qint32 category)
 {
-    return entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ? "
-                                     "ORDER BY DESCRIPCION"),
-                   {category});
+    return byName(entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ?"),
+                          {category}));
 }
 
 ListEntries uses(storage::Connection& c, qint32 category, qint32 subType)
 {
-    return entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOUSO FROM Usos WHERE NUMEROTIPO = ? AND CODIGOTIPO = ? "
-                                     "ORDER BY DESCRIPCION"),
-                   {category, subType});
+    return byName(entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOUSO FROM Usos WHERE NUMEROTIPO = ? "
+                                            "AND CODIGOTIPO = ?"),
+                          {category, subType}));
 }
 
 QStringList sections(storage::Connection& c)
@@ -72,38 +92,62 @@ QStringList sections(storage::Connection& c)
 
 ListEntries provinces(storage::Connection& c)
 {
-    return entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA ORDER BY NOMPROVINC"));
+    return byName(entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA")));
 }
 
 ListEntries installationProvinces(storage::Connection& c)
 {
-    return entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA "
-                                     "WHERE CODPROVINC IN ('1', '20', '48') ORDER BY NOMPROVINC"));
+    return byName(entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA "
+                                            "WHERE CODPROVINC IN ('1', '20', '48')")));
 }
 
 ListEntries municipalities(storage::Connection& c, qint32 province)
 {
-    return entries(c, QStringLiteral("SELECT NOMMUNICIP, CODMUNICIP FROM MUNICIPIO WHERE CODPROVINC = ? ORDER BY rowid"),
-                   {code(province)});
+    return byName(entries(c, QStringLiteral("SELECT NOMMUNICIP, CODMUNICIP FROM MUNICIPIO WHERE CODPROVINC = ?"),
+                          {code(province)}));
 }
 
 ListEntries localities(storage::Connection& c, qint32 province, qint32 municipality)
 {
-    return entries(c, QStringLiteral("SELECT NOMLOCALID, CODLOCALID FROM LOCALIDAD WHERE CODPROVINC = ? "
-                                     "AND CODMUNICIP = ? ORDER BY rowid"),
-                   {code(province), code(municipality)});
+    return byName(entries(c, QStringLiteral("SELECT NOMLOCALID, CODLOCALID FROM LOCALIDAD WHERE CODPROVINC = ? "
+                                            "AND CODMUNICIP = ?"),
+                          {code(province), code(municipality)}));
 }
 
 ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality, qint32 locality)
 {
-    return entries(c, QStringLiteral("SELECT Calle, IdCalle FROM CALLES WHERE IdProvincia = ? AND IdMunicipio = ? "
-                                     "AND IdLocalidad = ? ORDER BY Calle"),
-                   {province, municipality, locality});
+    return byName(entries(c, QStringLiteral("SELECT Calle, IdCalle FROM CALLES WHERE IdProvincia = ? "
+                                            "AND IdMunicipio = ? AND IdLocalidad = ?"),
+                          {province, municipality, locality}));
 }
 
 ListEntries supplyCompanies(storage::Connection& c)
 {
     return entries(c, QStringLiteral("SELECT C8_SOCNOMBRE, idSuministradora FROM SUMINISTRADORA ORDER BY rowid"));
+}
+
+QString typeCode(storage::Connection& c, qint32 description)
+{
+    QSqlQuery q = storage::runQuery(
+        c, QStringLiteral("SELECT CodigoTipo, CodigoSubTipo FROM DescripcionTipos WHERE Codigo = ?"), {description});
+    if (!q.next())
+        return {};
+    return q.value(0).toString() + u' ' + q.value(1).toString();
+}
+
+qint32 descriptionOfSubType(storage::Connection& c, qint32 category, qint32 subType)
+{
+    QSqlQuery q = storage::runQuery(
+        c, QStringLiteral("SELECT Codigo FROM DescripcionTipos WHERE NumeroTipo = ? AND CodigoSubTipo = ?"),
+        {category, subType});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QString supplyCompanyCode(storage::Connection& c, qint32 company)
+{
+    QSqlQuery q = storage::runQuery(
+        c, QStringLiteral("SELECT C8_CODSUMPROV_CODSUMNUM FROM SUMINISTRADORA WHERE idSuministradora = ?"), {company});
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 }  // namespace records::lists

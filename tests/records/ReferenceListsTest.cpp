@@ -4,6 +4,9 @@
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace records;
@@ -35,8 +38,10 @@ TEST_F(ReferenceListsTest, TheHoldersProvincesAreAllOfSpainAndTheInstallationsOn
 {
     const ListEntries all = lists::provinces(db());
     EXPECT_EQ(all.size(), 52u);
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
-                               [](const ListEntry& a, const ListEntry& b) { return a.text < b.text; }));
+    const QCollator spanish{QLocale(QLocale::Spanish, QLocale::Spain)};
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [&](const ListEntry& a, const ListEntry& b) {
+        return spanish.compare(a.text, b.text) < 0;
+    }));
     EXPECT_EQ(lists::installationProvinces(db()),
               (ListEntries{{"Araba/Álava", 1}, {"Bizkaia", 48}, {"Gipuzkoa", 20}}));
 }
@@ -51,7 +56,7 @@ TEST_F(ReferenceListsTest, AProvinceLeadsToItsMunicipalitiesAndThoseToTheirLocal
 
     const ListEntries villages = lists::localities(db(), 1, vitoria->key);
     EXPECT_EQ(villages.size(), 64u);
-    EXPECT_EQ(villages.front(), (ListEntry{"Abetxuko", 1}));
+    EXPECT_EQ(villages.front(), (ListEntry{"Aberasturi", 2}));  // by name; the code is its position
     EXPECT_NE(find(villages, "Vitoria-Gasteiz"), nullptr);
 
     EXPECT_TRUE(lists::streets(db(), 1, 59, 1).empty());  // no street directory delivered
@@ -75,7 +80,9 @@ TEST_F(ReferenceListsTest, ACategoryLeadsToItsSubTypesUsesAndTypeDescriptions)
     const QStringList uses = texts(lists::uses(db(), assembly->key, shows->key));
     EXPECT_TRUE(uses.contains("Cines"));
     EXPECT_TRUE(uses.contains("Teatros"));
-    EXPECT_TRUE(std::is_sorted(uses.begin(), uses.end()));
+    EXPECT_TRUE(std::is_sorted(uses.begin(), uses.end(), [](const QString& a, const QString& b) {
+        return QCollator(QLocale(QLocale::Spanish, QLocale::Spain)).compare(a, b) < 0;
+    }));
     EXPECT_EQ(lists::descriptions(db(), assembly->key).size(), 4u);
 }
 

@@ -1,0 +1,343 @@
+#include "frmInstalaciones.h"
+
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace records {
+
+namespace {
+
+const QStringList kModalities = {
+    QStringLiteral("Sistemas de automatización, gestión técnica de la energía y la seguridad para viviendas y edificios"),
+    QStringLiteral("Sistemas de control distribuido"),
+    QStringLiteral("Sistema de supervisión,control y adquisición de datos"),
+    QStringLiteral("Control de procesos"),
+    QStringLiteral("Líneas aéreas y subterraneas para distribución de energía"),
+    QStringLiteral("Locales con riesgo de incendio o explosión"),
+    QStringLiteral("Quirófanos y salas de intervención"),
+    QStringLiteral("Lámparas de descarga en Alta Tensión, rótulos luminosos y similares"),
+    QStringLiteral("Instalaciones generadoras de Baja Tensión"),
+};
+
+const QStringList kDeliveryLocalities = {QStringLiteral("BILBAO"), QStringLiteral("DONOSTI"),
+                                         QStringLiteral("VITORIA")};
+
+ListEntries numbered(const QStringList& texts)
+{
+    ListEntries out;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        out.push_back({texts[i], qint32(i + 1)});
+    return out;
+}
+
+// A row of widgets side by side, each with its stretch factor; a trailing stretch keeps
+// fixed-width widgets to the left.
+QWidget* row(std::initializer_list<std::pair<QWidget*, int>> widgets, bool trailingStretch = false)
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [w, stretch] : widgets)
+        layout->addWidget(w, stretch);
+    if (trailingStretch)
+        layout->addStretch();
+    return box;
+}
+
+QLabel* caption(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmInstalaciones"));
+    setWindowTitle(QStringLiteral("Datos de Instalación"));
+
+    for (const FieldSpec& spec : installationFields())
+        txtDatos[spec.index] = makeField(spec);
+
+    auto list = [this](const char* name) { return new ChoiceList(QString::fromLatin1(name), this); };
+    cmbTerrit = list("cmbTerrit");
+    cmbMunicipio = list("cmbMunicipio");
+    cmbLocal = list("cmbLocal");
+    cmbCalles1 = list("cmbCalles1");
+    cmbTerrit2 = list("cmbTerrit2");
+    cmbMunicipio2 = list("cmbMunicipio2");
+    cmbLocal2 = list("cmbLocal2");
+    cmbCalles2 = list("cmbCalles2");
+    cmbSuministradora = list("cmbSuministradora");
+    cmbInstalador = list("cmbInstalador");
+    cmbTipos = list("cmbTipos");
+    cmbDescripcion = list("cmbDescripcion");
+    cmbDescripcion->hide();
+    cmbSubTipos = list("cmbSubTipos");
+    cmbUsos = list("cmbUsos");
+    cmbModalidad = list("cmbModalidad");
+    cmbModalidad->fill(numbered(kModalities));
+    cmbLocalidad = list("cmbLocalidad");
+    cmbLocalidad->fill(numbered(kDeliveryLocalities));
+    for (ChoiceList* street : {cmbCalles1, cmbCalles2}) {
+        street->setMinimumContentsLength(2);
+        street->setToolTip(QStringLiteral("Calles de la localidad"));
+    }
+
+    txtCUPS = new QLineEdit(this);
+    txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
+    txtCUPS->setMaxLength(20);
+    txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
+    lblTipo = new QLabel(this);
+    lblTipo->setObjectName(QStringLiteral("lblTipo"));
+    lblTipo->hide();
+    lblLetraNif11 = new QLabel(this);
+    lblLetraNif11->setObjectName(QStringLiteral("lblLetraNif(11)"));
+    lblLetraNif11->setMinimumWidth(16);
+
+    const char* voltages[] = {"400/230", "230", "Otra"};
+    auto* voltageGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        optTension[i] = new QRadioButton(QString::fromLatin1(voltages[i]), this);
+        optTension[i]->setObjectName(QStringLiteral("optTension(%1)").arg(i));
+        voltageGroup->addButton(optTension[i], i);
+    }
+    chk2002 = new QRadioButton(QStringLiteral("RBT 2002"), this);
+    chk2002->setObjectName(QStringLiteral("chk2002"));
+    chk1973 = new QRadioButton(QStringLiteral("RBT 1973"), this);
+    chk1973->setObjectName(QStringLiteral("chk1973"));
+    chk1973->hide();
+    chkProyecto = new QRadioButton(QStringLiteral("Proyecto"), this);
+    chkProyecto->setObjectName(QStringLiteral("chkProyecto"));
+    chkMemoria = new QRadioButton(QStringLiteral("Memoria Técnica"), this);
+    chkMemoria->setObjectName(QStringLiteral("chkMemoria"));
+    dtpfecha = new QDateEdit(QDate::currentDate(), this);
+    dtpfecha->setObjectName(QStringLiteral("dtpfecha"));
+    dtpfecha->setCalendarPopup(true);
+    dtpfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    txtObservaciones = new QPlainTextEdit(this);
+    txtObservaciones->setObjectName(QStringLiteral("txtObservaciones"));
+    chkDocumento = new QCheckBox(QStringLiteral("¿Documento adjunto?"), this);
+    chkDocumento->setObjectName(QStringLiteral("chkDocumento"));
+    Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Salir"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(QStringLiteral("Añadir Modalidad"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+
+    buildTabs();
+    connectLists();
+}
+
+QLineEdit* frmInstalaciones::makeField(const FieldSpec& spec)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(spec.index));
+    if (spec.limit > 0)
+        edit->setMaxLength(spec.limit);
+    // Short fields are as wide as what they hold.
+    if (spec.limit > 0 && spec.limit <= 10)
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(spec.limit + 2, u'W')) / 2 + 24);
+    if (spec.place == FieldPlace::Hidden)
+        edit->hide();
+    return edit;
+}
+
+QString frmInstalaciones::fieldText(int index) const { return field(index)->text(); }
+
+QString frmInstalaciones::typeCode() const { return lblTipo->text(); }
+
+ChoiceList* frmInstalaciones::list(const QString& objectName) const
+{
+    return findChild<ChoiceList*>(objectName);
+}
+
+void frmInstalaciones::buildTabs()
+{
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(buildCommonTab(), QStringLiteral("Datos Comunes"));
+    SSTab1->addTab(buildCertificateTab(), QStringLiteral("Certific.Instalación"));
+    for (const char* title : {"Memoria Técnica I", "Memoria Técnica II", "Memoria Técnica III", "Esquema"}) {
+        const int index = SSTab1->addTab(new QWidget, QString::fromUtf8(title));
+        SSTab1->setTabVisible(index, false);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addLayout(buttons);
+}
+
+QWidget* frmInstalaciones::buildCommonTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* holder = new QGroupBox(QStringLiteral("Titular"));
+    holder->setObjectName(QStringLiteral("fraTitular"));
+    auto* h = new QGridLayout(holder);
+    auto put = [this](QGridLayout* grid, int r, int c, int labelIndex, QWidget* widget, int span = 1) {
+        grid->addWidget(caption(findField(labelIndex)->label + u':', widget), r, c);
+        grid->addWidget(widget, r, c + 1, 1, span);
+    };
+    put(h, 0, 0, 1, field(1), 3);
+    put(h, 1, 0, 2, field(2));
+    put(h, 1, 2, 3, field(3));
+    h->addWidget(caption(QStringLiteral("Territorio:"), cmbTerrit), 2, 0);
+    h->addWidget(cmbTerrit, 2, 1);
+    h->addWidget(caption(QStringLiteral("Municipio:"), cmbMunicipio), 2, 2);
+    h->addWidget(cmbMunicipio, 2, 3);
+    h->addWidget(caption(QStringLiteral("Localidad:"), cmbLocal), 3, 0);
+    h->addWidget(cmbLocal, 3, 1);
+    put(h, 3, 2, 9, field(9));
+    h->addWidget(caption(QStringLiteral("Domicilio:"), field(4)), 4, 0);
+    h->addWidget(row({{field(4), 1}, {cmbCalles1, 0}}), 4, 1);
+    put(h, 4, 2, 40, field(40));
+    put(h, 5, 0, 5, field(5));
+    put(h, 5, 2, 6, field(6));
+    put(h, 6, 0, 10, field(10));
+    h->addWidget(caption(QStringLiteral("NIF(sin letra):"), field(11)), 6, 2);
+    h->addWidget(row({{field(11), 0}, {lblLetraNif11, 0}}, true), 6, 3);
+    h->setColumnStretch(1, 3);
+    h->setColumnStretch(3, 2);
+    layout->addWidget(holder);
+
+    auto* installer = new QGroupBox(QStringLiteral("Instalador"));
+    installer->setObjectName(QStringLiteral("fraInstalador"));
+    auto* i = new QGridLayout(installer);
+    i->addWidget(caption(QStringLiteral("Nombre:"), cmbInstalador), 0, 0);
+    i->addWidget(cmbInstalador, 0, 1, 1, 3);
+    i->addWidget(caption(QStringLiteral("Lista de Modalidades:"), cmbModalidad), 1, 0);
+    i->addWidget(row({{cmbModalidad, 1}, {Command3, 0}}), 1, 1, 1, 3);
+    put(i, 2, 0, 39, field(39));
+    i->setColumnStretch(1, 1);
+    i->setColumnStretch(3, 3);
+    layout->addWidget(installer);
+
+    auto* site = new QGroupBox(QStringLiteral("Características de la Instalación"));
+    site->setObjectName(QStringLiteral("fraInstalacion"));
+    auto* s = new QGridLayout(site);
+    s->addWidget(caption(QStringLiteral("Territorio:"), cmbTerrit2), 0, 0);
+    s->addWidget(cmbTerrit2, 0, 1);
+    s->addWidget(caption(QStringLiteral("Municipio:"), cmbMunicipio2), 0, 2);
+    s->addWidget(cmbMunicipio2, 0, 3);
+    s->addWidget(caption(QStringLiteral("Localidad:"), cmbLocal2), 1, 0);
+    s->addWidget(cmbLocal2, 1, 1);
+    put(s, 1, 2, 20, field(20));
+    s->addWidget(caption(QStringLiteral("Emplazamiento:"), field(12)), 2, 0);
+    s->addWidget(row({{field(12), 1}, {cmbCalles2, 0}}), 2, 1, 1, 3);
+    QWidget* numbers = new QWidget;
+    auto* n = new QHBoxLayout(numbers);
+    n->setContentsMargins(0, 0, 0, 0);
+    for (int index : {13, 14, 15, 16, 17}) {
+        n->addWidget(caption(findField(index)->label + u':', field(index)));
+        n->addWidget(field(index));
+    }
+    n->addStretch();
+    s->addWidget(numbers, 3, 1, 1, 3);
+    s->addWidget(caption(QStringLiteral("Tipos de Instalación:"), cmbTipos), 4, 0);
+    s->addWidget(cmbTipos, 4, 1, 1, 3);
+    s->addWidget(cmbSubTipos, 5, 1, 1, 3);
+    s->addWidget(caption(QStringLiteral("Uso de la Instalación:"), cmbUsos), 6, 0);
+    s->addWidget(row({{cmbUsos, 1}, {field(21), 1}}), 6, 1, 1, 3);
+    put(s, 7, 0, 22, row({{field(22), 0}, {new QLabel(QStringLiteral("M²")), 0}}, true));
+    s->addWidget(new QLabel(QStringLiteral("Tensión (voltios):")), 8, 0);
+    s->addWidget(row({{optTension[0], 0}, {optTension[1], 0}, {optTension[2], 0}, {field(23), 0}}, true), 8, 1, 1, 3);
+    s->addWidget(caption(QStringLiteral("Empresa Suministradora:"), cmbSuministradora), 9, 0);
+    s->addWidget(cmbSuministradora, 9, 1, 1, 3);
+    s->addWidget(caption(QStringLiteral("CUPS:"), txtCUPS), 10, 0);
+    s->addWidget(txtCUPS, 10, 1);
+    s->setColumnStretch(1, 1);
+    s->setColumnStretch(3, 1);
+    layout->addWidget(site);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* frmInstalaciones::buildCertificateTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* supply = new QGridLayout;
+    auto put = [this](QGridLayout* grid, int r, int c, int index, QWidget* widget = nullptr) {
+        QWidget* w = widget ? widget : field(index);
+        grid->addWidget(caption(findField(index)->label + u':', w), r, c);
+        grid->addWidget(w, r, c + 1);
+    };
+    put(supply, 0, 0, 25);
+    put(supply, 0, 2, 26);
+    put(supply, 1, 0, 27);
+    supply->setColumnStretch(1, 1);
+    supply->setColumnStretch(3, 1);
+    layout->addLayout(supply);
+
+    auto* building = new QGroupBox(QStringLiteral("Instalaciones comprendidas para edificios completos"));
+    building->setObjectName(QStringLiteral("fraEdificios"));
+    auto* b = new QGridLayout(building);
+    auto* regulation = new QGroupBox(QStringLiteral("Reglamento"));
+    auto* r = new QHBoxLayout(regulation);
+    r->addWidget(chk2002);
+    r->addWidget(chk1973);
+    auto* documents = new QGroupBox(QStringLiteral("Otra Documentación"));
+    auto* d = new QHBoxLayout(documents);
+    d->addWidget(chkProyecto);
+    d->addWidget(chkMemoria);
+    b->addWidget(regulation, 0, 0);
+    b->addWidget(documents, 0, 1);
+    b->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 1, 0);
+    b->addWidget(dtpfecha, 1, 1);
+    b->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 2, 0);
+    b->addWidget(cmbLocalidad, 2, 1);
+    put(b, 3, 0, 36);
+    layout->addWidget(building);
+
+    auto* works = new QGroupBox(QStringLiteral("Certificado de Dirección de Obra"));
+    works->setObjectName(QStringLiteral("fraDireccion"));
+    auto* w = new QVBoxLayout(works);
+    w->addWidget(new QLabel(QStringLiteral("Observaciones:")));
+    w->addWidget(txtObservaciones);
+    w->addWidget(chkDocumento);
+    layout->addWidget(works, 1);
+    return tab;
+}
+
+void frmInstalaciones::Form_Load()
+{
+    errors::guarded({QStringLiteral("frmInstalaciones"), QStringLiteral("Form_Load")}, [&](errors::Step& step) {
+        step = 10;
+        setAllCascades(false);
+        TypeListsActive = false;
+        step = 20;
+        Cargacombos();
+        step = 40;
+        SSTab1->setCurrentIndex(0);
+        step = 50;
+        dtpfecha->setDate(QDate::currentDate());
+    });
+}
+
+}  // namespace records

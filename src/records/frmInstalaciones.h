@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ChoiceList.h"
+#include "InstallationFields.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QCheckBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace records {
+
+// The installation window: holder, installer, site and characteristics of the
+// installation, and the certificate data, on tabs; the memory and schematic tabs are
+// shown only when the installation has a technical memory.
+class frmInstalaciones final : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmInstalaciones(QWidget* parent = nullptr);
+
+    // Window load: clears the cascade flags and fills the lists.
+    void Form_Load();
+
+    // The lists and cascades.
+    void Cargacombos();
+    // Makes the entry whose text (mode 1) or key (mode 2) equals value current; none
+    // when nothing matches. Returns whether an entry matched.
+    bool Buscacombo(ChoiceList* list, const QVariant& value, int mode);
+
+    // Cascade flags: a choice in the list refills the list below it.
+    bool swCargado = false;   // holder's province
+    bool swCargado2 = false;  // holder's municipality
+    bool swCargado5 = false;  // holder's locality
+    bool swCargado3 = false;  // installation's province
+    bool swCargado4 = false;  // installation's municipality
+    bool swCargado6 = false;  // installation's locality
+    bool TypeListsActive = false;
+    void setAllCascades(bool on);
+
+    QLineEdit* field(int index) const { return txtDatos.at(index); }
+    QString fieldText(int index) const;
+    QString typeCode() const;  // the hidden lblTipo
+
+    QTabWidget* tabs() const { return SSTab1; }
+    ChoiceList* list(const QString& objectName) const;
+
+    std::map<int, QLineEdit*> txtDatos;
+    ChoiceList* cmbTerrit;
+    ChoiceList* cmbMunicipio;
+    ChoiceList* cmbLocal;
+    ChoiceList* cmbCalles1;
+    ChoiceList* cmbTerrit2;
+    ChoiceList* cmbMunicipio2;
+    ChoiceList* cmbLocal2;
+    ChoiceList* cmbCalles2;
+    ChoiceList* cmbSuministradora;
+    ChoiceList* cmbInstalador;
+    ChoiceList* cmbTipos;
+    ChoiceList* cmbDescripcion;
+    ChoiceList* cmbSubTipos;
+    ChoiceList* cmbUsos;
+    ChoiceList* cmbModalidad;
+    ChoiceList* cmbLocalidad;
+    QLineEdit* txtCUPS;
+    QLabel* lblTipo;
+    QLabel* lblLetraNif11;
+    QRadioButton* optTension[3];
+    QRadioButton* chk2002;
+    QRadioButton* chk1973;
+    QRadioButton* chkProyecto;
+    QRadioButton* chkMemoria;
+    QDateEdit* dtpfecha;
+    QPlainTextEdit* txtObservaciones;
+    QCheckBox* chkDocumento;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
+private:
+    void buildTabs();
+    QWidget* buildCommonTab();
+    QWidget* buildCertificateTab();
+    QLineEdit* makeField(const FieldSpec& spec);
+    void connectLists();
+
+    // One address chain, province to street, with the fields its choices fill and the
+    // flags that let a choice refill the next list.
+    struct AddressChain {
+        ChoiceList* province;
+        ChoiceList* municipality;
+        ChoiceList* locality;
+        ChoiceList* street;
+        int provinceCode, municipalityName, municipalityCode, localityName, localityCode, streetName,
+            streetCode;
+        bool frmInstalaciones::*provinceFlag;
+        bool frmInstalaciones::*municipalityFlag;
+        bool frmInstalaciones::*localityFlag;
+        QString handlers[4];  // the handlers' names in error reports
+    };
+    void provinceChosen(const AddressChain& chain);
+    void municipalityChosen(const AddressChain& chain);
+    void localityChosen(const AddressChain& chain);
+    void streetChosen(const AddressChain& chain);
+    void connectChain(const AddressChain& chain);
+
+    // Selection handlers of the type lists and the supply company.
+    void cmbTipos_Click();
+    void cmbDescripcion_Click();
+    void cmbSubTipos_Click();
+    void cmbSuministradora_Click();
+
+    // Hooks filled by later windows.
+    void documentsDecision();
+
+    QTabWidget* SSTab1;
+    AddressChain m_holder;
+    AddressChain m_site;
+};
+
+}  // namespace records

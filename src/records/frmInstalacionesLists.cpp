@@ -1,0 +1,209 @@
+// The installation window's lists: filling them, the address and type cascades, and the
+// search that restores a stored choice.
+
+#include "frmInstalaciones.h"
+
+#include "ReferenceLists.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace records {
+
+namespace {
+
+storage::Connection& db() { return common::shared().connection(); }
+
+errors::Operation handler(const QString& name)
+{
+    return {QStringLiteral("frmInstalaciones"), name};
+}
+
+}  // namespace
+
+void frmInstalaciones::setAllCascades(bool on)
+{
+    swCargado = swCargado2 = swCargado3 = swCargado4 = swCargado5 = swCargado6 = on;
+}
+
+void frmInstalaciones::connectChain(const AddressChain& chain)
+{
+    connect(chain.province, &ChoiceList::chosen, this, [this, &chain] { provinceChosen(chain); });
+    connect(chain.municipality, &ChoiceList::chosen, this, [this, &chain] { municipalityChosen(chain); });
+    connect(chain.locality, &ChoiceList::chosen, this, [this, &chain] { localityChosen(chain); });
+    connect(chain.street, &ChoiceList::chosen, this, [this, &chain] { streetChosen(chain); });
+}
+
+void frmInstalaciones::connectLists()
+{
+    m_holder = {cmbTerrit, cmbMunicipio, cmbLocal, cmbCalles1, 41, 8, 43, 7, 44, 4, 47,
+                &frmInstalaciones::swCargado, &frmInstalaciones::swCargado2, &frmInstalaciones::swCargado5,
+                {QStringLiteral("cmbTerrit_Click"), QStringLiteral("cmbMunicipio_Click"),
+                 QStringLiteral("cmbLocal_Click"), QStringLiteral("cmbCalles1_Click")}};
+    m_site = {cmbTerrit2, cmbMunicipio2, cmbLocal2, cmbCalles2, 42, 19, 45, 18, 46, 12, 48,
+              &frmInstalaciones::swCargado3, &frmInstalaciones::swCargado4, &frmInstalaciones::swCargado6,
+              {QStringLiteral("cmbTerrit2_Click"), QStringLiteral("cmbMunicipio2_Click"),
+               QStringLiteral("cmbLocal2_Click"), QStringLiteral("cmbCalles2_Click")}};
+    connectChain(m_holder);
+    connectChain(m_site);
+    connect(cmbTipos, &ChoiceList::chosen, this, &frmInstalaciones::cmbTipos_Click);
+    connect(cmbDescripcion, &ChoiceList::chosen, this, &frmInstalaciones::cmbDescripcion_Click);
+    connect(cmbSubTipos, &ChoiceList::chosen, this, &frmInstalaciones::cmbSubTipos_Click);
+    connect(cmbSuministradora, &ChoiceList::chosen, this, &frmInstalaciones::cmbSuministradora_Click);
+}
+
+void frmInstalaciones::Cargacombos()
+{
+    errors::guarded(handler(QStringLiteral("Cargacombos")), [&](errors::Step& step) {
+        step = 10;
+        cmbInstalador->fill(lists::installers(db()));
+        step = 20;
+        TypeListsActive = true;
+        cmbTipos->fill(lists::categories(db()));
+        if (!cmbTipos->entries().empty())
+            cmbTipos->choose(0);
+        step = 30;
+        // The technician and section lists of the memory are filled here.
+        step = 50;
+        cmbTerrit->fill(lists::provinces(db()));
+        step = 60;
+        cmbTerrit2->fill(lists::installationProvinces(db()));
+        step = 70;
+        swCargado = true;
+        step = 80;
+        cmbSuministradora->fill(lists::supplyCompanies(db()));
+    });
+}
+
+void frmInstalaciones::provinceChosen(const AddressChain& chain)
+{
+    errors::guarded(handler(chain.handlers[0]), [&](errors::Step& step) {
+        step = 10;
+        field(chain.provinceCode)->setText(QString::number(chain.province->currentKey()));
+        if (this->*chain.provinceFlag) {
+            step = 20;
+            chain.municipality->fill(lists::municipalities(db(), chain.province->currentKey()));
+        }
+    });
+}
+
+void frmInstalaciones::municipalityChosen(const AddressChain& chain)
+{
+    errors::guarded(handler(chain.handlers[1]), [&](errors::Step& step) {
+        step = 10;
+        field(chain.municipalityName)->setText(chain.municipality->currentText());
+        if (chain.municipality->hasCurrent())
+            field(chain.municipalityCode)->setText(QString::number(chain.municipality->currentKey()));
+        if (this->*chain.municipalityFlag) {
+            step = 20;
+            chain.locality->fill(lists::localities(db(), chain.province->currentKey(),
+                                                   chain.municipality->currentKey()));
+        }
+    });
+}
+
+void frmInstalaciones::localityChosen(const AddressChain& chain)
+{
+    errors::guarded(handler(chain.handlers[2]), [&](errors::Step& step) {
+        step = 10;
+        field(chain.localityName)->setText(chain.locality->currentText());
+        if (chain.locality->hasCurrent())
+            field(chain.localityCode)->setText(QString::number(chain.locality->currentKey()));
+        if (this->*chain.localityFlag) {
+            step = 20;
+            chain.street->fill(lists::streets(db(), chain.province->currentKey(),
+                                              chain.municipality->currentKey(), chain.locality->currentKey()));
+        }
+    });
+}
+
+void frmInstalaciones::streetChosen(const AddressChain& chain)
+{
+    errors::guarded(handler(chain.handlers[3]), [&](errors::Step& step) {
+        step = 10;
+        field(chain.streetName)->setText(chain.street->currentText());
+        field(chain.streetCode)->setText(QString::number(chain.street->currentKey()));
+    });
+}
+
+void frmInstalaciones::cmbTipos_Click()
+{
+    if (!TypeListsActive)
+        return;
+    errors::guarded(handler(QStringLiteral("cmbTipos_Click")), [&](errors::Step& step) {
+        step = 10;
+        const qint32 category = cmbTipos->currentKey();
+        cmbDescripcion->fill(lists::descriptions(db(), category));
+        if (!cmbDescripcion->entries().empty())
+            cmbDescripcion->choose(0);
+        step = 20;
+        cmbSubTipos->fill(lists::subTypes(db(), category));
+        if (!cmbSubTipos->entries().empty())
+            cmbSubTipos->choose(0);
+    });
+}
+
+void frmInstalaciones::cmbDescripcion_Click()
+{
+    errors::guarded(handler(QStringLiteral("cmbDescripcion_Click")), [&](errors::Step& step) {
+        step = 10;
+        lblTipo->setText(lists::typeCode(db(), cmbDescripcion->currentKey()));
+        step = 20;
+        documentsDecision();
+    });
+}
+
+void frmInstalaciones::cmbSubTipos_Click()
+{
+    if (!TypeListsActive)
+        return;
+    errors::guarded(handler(QStringLiteral("cmbSubTipos_CLICK")), [&](errors::Step& step) {
+        step = 10;
+        cmbUsos->fill(lists::uses(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey()));
+        step = 20;
+        // The type code follows the chosen sub-type: the description of the same type number.
+        const qint32 description =
+            lists::descriptionOfSubType(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey());
+        const int index = cmbDescripcion->indexOfKey(description);
+        if (index >= 0 && index != cmbDescripcion->currentIndex())
+            cmbDescripcion->choose(index);
+    });
+}
+
+void frmInstalaciones::cmbSuministradora_Click()
+{
+    if (TypeListsActive)
+        field(24)->setText(cmbSuministradora->currentText());
+}
+
+bool frmInstalaciones::Buscacombo(ChoiceList* list, const QVariant& value, int mode)
+{
+    bool found = false;
+    errors::guarded(handler(QStringLiteral("Buscacombo")), [&](errors::Step& step) {
+        step = 10;
+        swCargado = false;
+        step = 20;
+        if (!value.isNull()) {
+            // Only the matching entry becomes current: the entries before it are not
+            // chosen in passing, so no field keeps another entry's name or code.
+            const int index = mode == 1 ? list->indexOfText(value.toString())
+                                        : list->indexOfKey(value.toInt());
+            step = 30;
+            list->choose(index);
+            found = index >= 0;
+        } else {
+            list->choose(-1);
+        }
+    });
+    swCargado = true;
+    return found;
+}
+
+void frmInstalaciones::documentsDecision()
+{
+    // The decision on the documents required comes here.
+}
+
+}  // namespace records
