@@ -72,11 +72,11 @@ void ChoiceList::choose(int index)
         setCurrentIndex(index);
 }
 
-int ChoiceList::indexOfText(const QString& text) const
+int ChoiceList::indexOfText(const QString& text, Qt::CaseSensitivity cs) const
 {
     const ListEntries& e = entries();
     for (std::size_t i = 0; i < e.size(); ++i)
-        if (e[i].text == text)
+        if (e[i].text.compare(text, cs) == 0)
             return int(i);
     return -1;
 }

@@ -39,7 +39,7 @@ public:
     // Makes the entry current (its handler runs) or, for -1, leaves none current without
     // running the handler.
     void choose(int index);
-    int indexOfText(const QString& text) const;
+    int indexOfText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     int indexOfKey(qint32 key) const;
 
 Q_SIGNALS:

@@ -40,6 +40,15 @@ std::vector<FieldSpec> build()
         {25, t("Potencia Prevista (W)"), t("SumNormal"), 7, F::Digits, C::None, P::Certificate},
         {26, t("Suministro Complementario (W)"), t("SumComp"), 7, F::Digits, C::None, P::Certificate},
         {27, t("Descripción"), t("DescSum"), 50, F::Any, C::None, P::Certificate},
+        // Lines 1 to 3 of a complete building: descriptions and installed power (kW).
+        {28, t("Línea 1"), t("Desc1"), 50, F::Any, C::None, P::Building},
+        {29, t("Línea 2"), t("Desc2"), 50, F::Any, C::None, P::Building},
+        {31, QString(), t("Desc4"), 50, F::Any, C::None, P::Building},
+        {30, t("Línea 3"), t("Desc3"), 50, F::Any, C::None, P::Building},
+        {32, QString(), t("Desc5"), 50, F::Any, C::None, P::Building},
+        {33, t("Potencia instalada (Kw)"), t("Pot1"), 10, F::DigitsAndComma, C::Decimal, P::Building},
+        {34, t("Potencia instalada (Kw)"), t("Pot2"), 10, F::DigitsAndComma, C::Decimal, P::Building},
+        {35, t("Potencia instalada (Kw)"), t("Pot3"), 10, F::DigitsAndComma, C::Decimal, P::Building},
         {36, t("Resistencia de la Tierra de protección (Ohmios)"), t("Resistencia"), 6, F::DigitsAndComma,
          C::Decimal, P::Certificate},
         // Holders that lists fill.

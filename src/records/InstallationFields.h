@@ -18,6 +18,7 @@ enum class FieldPlace {
     Installer,     // tab 0, frame "Instalador"
     Installation,  // tab 0, frame "Características de la Instalación"
     Certificate,   // tab 1
+    Building,      // tab 1, frame "Instalaciones comprendidas para edificios completos"
     Hidden,        // a holder of a value that a list or an option fills
 };
 

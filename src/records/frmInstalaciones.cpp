@@ -145,14 +145,15 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
 
     buildTabs();
     connectLists();
+    connectFields();
 }
 
 QLineEdit* frmInstalaciones::makeField(const FieldSpec& spec)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(spec.index));
-    if (spec.limit > 0)
-        edit->setMaxLength(spec.limit);
+    // The limit is kept by the edit filter, not by the box: a longer value from the
+    // database must show whole.
     // Short fields are as wide as what they hold.
     if (spec.limit > 0 && spec.limit <= 10)
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(spec.limit + 2, u'W')) / 2 + 24);
@@ -298,6 +299,20 @@ QWidget* frmInstalaciones::buildCertificateTab()
     auto* building = new QGroupBox(QStringLiteral("Instalaciones comprendidas para edificios completos"));
     building->setObjectName(QStringLiteral("fraEdificios"));
     auto* b = new QGridLayout(building);
+    auto* lines = new QGridLayout;
+    lines->addWidget(new QLabel(QStringLiteral("Descripción:")), 0, 1, 1, 2);
+    lines->addWidget(new QLabel(QStringLiteral("Potencia instalada (Kw)")), 0, 3);
+    const int descriptions[3][2] = {{28, -1}, {29, 31}, {30, 32}};
+    for (int line = 0; line < 3; ++line) {
+        lines->addWidget(new QLabel(QStringLiteral("Línea %1").arg(line + 1)), line + 1, 0);
+        lines->addWidget(field(descriptions[line][0]), line + 1, 1, 1, descriptions[line][1] < 0 ? 2 : 1);
+        if (descriptions[line][1] >= 0)
+            lines->addWidget(field(descriptions[line][1]), line + 1, 2);
+        lines->addWidget(field(33 + line), line + 1, 3);
+    }
+    lines->setColumnStretch(1, 1);
+    lines->setColumnStretch(2, 1);
+    b->addLayout(lines, 0, 0, 1, 2);
     auto* regulation = new QGroupBox(QStringLiteral("Reglamento"));
     auto* r = new QHBoxLayout(regulation);
     r->addWidget(chk2002);
@@ -306,13 +321,13 @@ QWidget* frmInstalaciones::buildCertificateTab()
     auto* d = new QHBoxLayout(documents);
     d->addWidget(chkProyecto);
     d->addWidget(chkMemoria);
-    b->addWidget(regulation, 0, 0);
-    b->addWidget(documents, 0, 1);
-    b->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 1, 0);
-    b->addWidget(dtpfecha, 1, 1);
-    b->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 2, 0);
-    b->addWidget(cmbLocalidad, 2, 1);
-    put(b, 3, 0, 36);
+    b->addWidget(regulation, 1, 0);
+    b->addWidget(documents, 1, 1);
+    b->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 2, 0);
+    b->addWidget(dtpfecha, 2, 1);
+    b->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 3, 0);
+    b->addWidget(cmbLocalidad, 3, 1);
+    put(b, 4, 0, 36);
     layout->addWidget(building);
 
     auto* works = new QGroupBox(QStringLiteral("Certificado de Dirección de Obra"));
@@ -334,9 +349,13 @@ void frmInstalaciones::Form_Load()
         step = 20;
         Cargacombos();
         step = 40;
+        m_settingTab = true;
         SSTab1->setCurrentIndex(0);
+        m_settingTab = false;
         step = 50;
         dtpfecha->setDate(QDate::currentDate());
+        chk2002->setChecked(true);
+        field(23)->setReadOnly(true);  // until "Otra" is chosen
     });
 }
 

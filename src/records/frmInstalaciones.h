@@ -2,6 +2,7 @@
 
 #include "ChoiceList.h"
 #include "InstallationFields.h"
+#include "InstallationStore.h"
 
 #include <QWidget>
 
@@ -29,6 +30,28 @@ public:
 
     // Window load: clears the cascade flags and fills the lists.
     void Form_Load();
+
+    // Fills the window from the installation with that key.
+    void Cargar(qint32 key);
+    // Checks the window and stores it; nothing while an installation is loading.
+    void Guardar();
+    // Accept: checks, stores, and updates the main window; the window stays open.
+    void Command1_Click();
+    // Exit: offers to store the changes, then closes the window.
+    void Command2_Click();
+    // Add modality.
+    void Command3_Click();
+    // The check a field makes on losing the focus.
+    void txtDatos_LostFocus(int index);
+
+    // Set by a failing field check before it puts the focus back, so that the field
+    // that loses the focus then is not checked.
+    bool ValidatingField = false;
+    QString lblIdInstal() const { return m_idInstal; }
+
+    // Whether the memory and schematic tabs are shown.
+    void showMemoryTabs(bool show);
+    bool memoryTabsShown() const;
 
     // The lists and cascades.
     void Cargacombos();
@@ -85,7 +108,21 @@ public:
     QPushButton* Command2;
     QPushButton* Command3;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void connectFields();
+    void fieldEdited(int index, const QString& text);
+    void fieldChanged(int index, const QString& text);
+    void voltageChosen(int option);
+    void SSTab1_Click(int index);
+    void closeWindow();
+    bool minimumDataPresent();
+    InstallationValues valuesToStore();
+    void setFieldFromColumn(int index, const QVariant& value);
+
     void buildTabs();
     QWidget* buildCommonTab();
     QWidget* buildCertificateTab();
@@ -120,8 +157,16 @@ private:
 
     // Hooks filled by later windows.
     void documentsDecision();
+    bool ComprobarDatos() { return true; }            // the data check before a save
+    void memoryChecks() {}                              // Accept's checks of the memory tabs
+    void commitGridEditors() {}                         // comprobarGrid
+    void copyToMemory(int /*memoryField*/, const QString& /*value*/) {}
+    void recalculateCircuits() {}
 
     QTabWidget* SSTab1;
+    QString m_idInstal = QStringLiteral("0");
+    std::map<int, QString> m_beforeEdit;  // each field's text before the edit in progress
+    bool m_settingTab = false;
     AddressChain m_holder;
     AddressChain m_site;
 };

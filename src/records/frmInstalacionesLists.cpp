@@ -187,8 +187,9 @@ bool frmInstalaciones::Buscacombo(ChoiceList* list, const QVariant& value, int m
         step = 20;
         if (!value.isNull()) {
             // Only the matching entry becomes current: the entries before it are not
-            // chosen in passing, so no field keeps another entry's name or code.
-            const int index = mode == 1 ? list->indexOfText(value.toString())
+            // chosen in passing, so no field keeps another entry's name or code. Names
+            // are stored in upper case, so letter case does not count.
+            const int index = mode == 1 ? list->indexOfText(value.toString(), Qt::CaseInsensitive)
                                         : list->indexOfKey(value.toInt());
             step = 30;
             list->choose(index);

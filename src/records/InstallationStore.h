@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace storage {
+class Connection;
+}
+
+namespace records {
+
+// The street code stored for a typed street: 9999.
+inline constexpr qint32 kTypedStreet = 9999;
+// The use code stored when no use is chosen.
+inline constexpr qint32 kNoUse = 99;
+
+// The values of one installation as the window hands them over: column name to value.
+// A column absent from the map is left as the database has it.
+using InstallationValues = QVariantMap;
+
+// The row of Instalaciones with that key; nothing when there is none. Throws errors::AppError.
+std::optional<InstallationValues> loadInstallation(storage::Connection& connection, qint32 key);
+
+// Stores an installation in one transaction: a new one (key 0) gets its row and its key
+// first; then its columns. All of it is stored or none of it. Returns the key.
+// Throws errors::AppError, leaving the database as it was.
+qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values);
+
+// Save rules that do not depend on the window.
+namespace rules {
+
+// The holder's street code: the chosen entry's code when the trimmed street text is not
+// empty and equals the trimmed entry text; otherwise 9999 (also when nothing is chosen).
+qint32 holderStreetCode(const QString& streetText, const std::optional<std::pair<QString, qint32>>& chosen);
+// The site's street code: the chosen entry's code when the text equals its text exactly.
+qint32 siteStreetCode(const QString& siteText, const std::optional<std::pair<QString, qint32>>& chosen);
+// The representative's NIF as stored: the digits followed by their check letter.
+QString storedDni(const QString& digits, const QString& letter);
+// The digits shown for a stored dni ("12345678Z" -> "12345678"; "" when 0 or none).
+QString dniDigits(const QString& stored);
+// CUPS: a single blank when empty, else upper case.
+QString storedCups(const QString& text);
+
+}  // namespace rules
+
+}  // namespace records

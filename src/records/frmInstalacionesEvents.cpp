@@ -1,0 +1,273 @@
+// The installation window's behaviour while the user types: key filters and limits,
+// the checks on leaving a field, the options, Accept, Exit and the tab changes.
+
+#include "frmInstalaciones.h"
+
+#include "FieldRules.h"
+#include "common/Captions.h"
+#include "common/GeneralModule.h"
+#include "common/MainShell.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+#include "platform/Services.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace records {
+
+namespace {
+
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
+}
+
+}  // namespace
+
+void frmInstalaciones::connectFields()
+{
+    for (const FieldSpec& spec : installationFields()) {
+        QLineEdit* edit = field(spec.index);
+        const int index = spec.index;
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { fieldEdited(index, text); });
+        connect(edit, &QLineEdit::textChanged, this, [this, index](const QString& text) { fieldChanged(index, text); });
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(optTension[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                voltageChosen(i);
+        });
+    connect(chkProyecto, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            errors::guarded(logged("chkProyecto_Click"), [&](errors::Step&) { showMemoryTabs(false); });
+    });
+    connect(chkMemoria, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            errors::guarded(logged("chkMemoria_Click"), [&](errors::Step&) { showMemoryTabs(true); });
+    });
+    connect(cmbLocalidad, &ChoiceList::chosen, this, [this] {
+        field(37)->setText(cmbLocalidad->currentText());
+        copyToMemory(24, cmbLocalidad->currentText());
+    });
+    connect(Command1, &QPushButton::clicked, this, &frmInstalaciones::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmInstalaciones::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmInstalaciones::Command3_Click);
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_settingTab)
+            SSTab1_Click(index);
+    });
+}
+
+// Typing and pasting: what the field's filter refuses is dropped, and nothing passes
+// its limit.
+void frmInstalaciones::fieldEdited(int index, const QString& text)
+{
+    errors::guarded(logged("txtDatos_KeyPress"), [&](errors::Step& step) {
+        step = 10;
+        const FieldSpec* spec = findField(index);
+        QLineEdit* edit = field(index);
+        int cursor = edit->cursorPosition();
+        const QString filtered = filteredEdit(spec->filter, spec->limit, m_beforeEdit[index], text, cursor);
+        if (filtered != text) {
+            step = 20;
+            edit->setText(filtered);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
+void frmInstalaciones::fieldChanged(int index, const QString& text)
+{
+    m_beforeEdit[index] = text;
+    common::shared().RecordChanged = true;
+    errors::guarded(logged("txtDatos_Change"), [&](errors::Step& step) {
+        step = 10;
+        if (index == 11) {
+            // The representative's NIF letter follows the digits.
+            lblLetraNif11->setText(text.isEmpty() ? QString() : common::LetraNif(text.toInt()));
+        } else if (index == 25) {
+            copyToMemory(2, text);
+            recalculateCircuits();
+        } else if (index == 23) {
+            copyToMemory(1, text);
+            recalculateCircuits();
+        }
+    });
+}
+
+bool frmInstalaciones::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (const auto& [index, edit] : txtDatos) {
+            if (edit != watched)
+                continue;
+            if (event->type() == QEvent::FocusIn) {
+                ValidatingField = false;
+            } else {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                // Leaving for another window or a pop-up is not leaving the field.
+                if (!ValidatingField && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    const int leaving = index;
+                    QTimer::singleShot(0, this, [this, leaving] { txtDatos_LostFocus(leaving); });
+                }
+            }
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmInstalaciones::txtDatos_LostFocus(int index)
+{
+    errors::guarded(logged("txtDatos_LostFocus"), [&](errors::Step& step) {
+        step = 10;
+        if (ValidatingField)
+            return;
+        const FieldSpec* spec = findField(index);
+        if (!spec || spec->check == FieldCheck::None)
+            return;
+        QLineEdit* edit = field(index);
+        const CheckOutcome outcome = checkField(spec->check, edit->text());
+        step = 20;
+        if (outcome.rewrite)
+            edit->setText(outcome.rewrittenText);
+        if (outcome.ok)
+            return;
+        step = 30;
+        platform::showMessage(outcome.message, platform::Icon::Warning, outcome.title);
+        ValidatingField = true;
+        edit->setFocus(Qt::OtherFocusReason);
+        if (outcome.selectAll)
+            edit->selectAll();
+    });
+}
+
+void frmInstalaciones::voltageChosen(int option)
+{
+    errors::guarded(logged("optTension_Click"), [&](errors::Step& step) {
+        step = 10;
+        QLineEdit* other = field(23);
+        if (option == 2) {
+            other->setReadOnly(false);
+        } else {
+            other->setReadOnly(true);
+            other->clear();
+            copyToMemory(1, optTension[option]->text());
+        }
+        step = 20;
+        recalculateCircuits();
+    });
+}
+
+void frmInstalaciones::showMemoryTabs(bool show)
+{
+    for (int i = 2; i <= 5; ++i)
+        SSTab1->setTabVisible(i, show);
+}
+
+bool frmInstalaciones::memoryTabsShown() const { return SSTab1->isTabVisible(2); }
+
+void frmInstalaciones::Command3_Click()
+{
+    errors::guarded(logged("Command3_Click"), [&](errors::Step& step) {
+        step = 10;
+        if (!cmbModalidad->hasCurrent()) {
+            platform::showMessage(
+                QStringLiteral("Seleccione antes una modalidad de la lista desplegable, y luego ejecute este comando."),
+                platform::Icon::Warning, QStringLiteral("Error"));
+            cmbModalidad->setFocus();
+            return;
+        }
+        step = 20;
+        QLineEdit* modality = field(39);
+        const QString number = QString::number(cmbModalidad->currentKey());
+        // Typed text, not an edit of the user's: the limit of typing does not apply.
+        modality->setText(modality->text().isEmpty() ? number : modality->text() + u',' + number);
+    });
+}
+
+void frmInstalaciones::Command1_Click()
+{
+    common::SharedState& state = common::shared();
+    if (state.LoadingRecord)
+        return;
+    errors::guarded(logged("Command1_Click"), [&](errors::Step& step) {
+        step = 10;
+        commitGridEditors();
+        memoryChecks();
+        step = 20;
+        Guardar();
+        step = 30;
+        state.RecordChanged = false;
+        step = 40;
+        QStringList site;
+        for (int index : kSiteFields)
+            site << fieldText(index);
+        common::setCaption(common::captions::accepted(site));
+        common::enableInstallationMenus();
+        step = 50;
+        documentsDecision();
+    });
+}
+
+void frmInstalaciones::Command2_Click()
+{
+    errors::guarded(logged("Command2_Click"), [&](errors::Step& step) {
+        step = 10;
+        if (common::shared().RecordChanged) {
+            const auto answer = platform::showMessage(
+                QStringLiteral("Antes de salir, es conveniente almacenar los cambios realizados. ¿Desea guardar "
+                               "los datos de la instalación?"),
+                platform::Icon::Question, QStringLiteral("Confirme acción"), platform::Buttons::YesNo,
+                platform::Answer::Yes);
+            step = 20;
+            if (answer == platform::Answer::Yes)
+                Command1_Click();
+        }
+        step = 30;
+        closeWindow();
+    });
+}
+
+void frmInstalaciones::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmInstalaciones::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Command2_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmInstalaciones::SSTab1_Click(int index)
+{
+    errors::guarded(logged("SSTab1_Click"), [&](errors::Step& step) {
+        step = 10;
+        commitGridEditors();
+        step = 20;
+        if (common::shared().RecordChanged)
+            Command1_Click();
+        // Tab 4 puts its inner tab set on its first tab here.
+        (void)index;
+    });
+}
+
+}  // namespace records

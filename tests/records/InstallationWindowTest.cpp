@@ -1,0 +1,433 @@
+#include "common/SharedState.h"
+#include "records/FieldRules.h"
+#include "records/InstallationStore.h"
+#include "records/frmInstalaciones.h"
+#include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using records::ChoiceList;
+using records::FieldPlace;
+using records::frmInstalaciones;
+using records::KeyFilter;
+
+namespace {
+
+class InstallationWindowTest : public testing_support::AppFolderTest {
+protected:
+    InstallationWindowTest()
+    {
+        prepareFolder();
+        storage::conectar(db(), "INSERT INTO Empleados (Nombre, Activo) VALUES ('ARANA ZUBIA', 1)");
+        storage::conectar(db(), "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) "
+                                "VALUES (1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV')");
+        m_window = newWindow();
+    }
+
+    static storage::Connection& db() { return common::shared().connection(); }
+
+    std::unique_ptr<frmInstalaciones> newWindow()
+    {
+        auto w = std::make_unique<frmInstalaciones>();
+        w->Form_Load();
+        w->setAllCascades(true);
+        return w;
+    }
+
+    static void choose(ChoiceList* list, const char* text)
+    {
+        const int index = list->indexOfText(QString::fromUtf8(text));
+        ASSERT_GE(index, 0) << text;
+        list->choose(index);
+    }
+
+    // The minimum an installation needs to be stored.
+    void typeMinimum(frmInstalaciones& w)
+    {
+        w.field(1)->setText("TITULAR");
+        choose(w.cmbTerrit2, "Araba/Álava");
+        choose(w.cmbMunicipio2, "Vitoria-Gasteiz");
+        choose(w.cmbLocal2, "Vitoria-Gasteiz");
+        w.field(12)->setText("MAYOR");
+        w.field(25)->setText("5750");
+    }
+
+    QVariant stored(const QString& column)
+    {
+        auto q = storage::conectar(db(), QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?")
+                                             .arg(column),
+                                   {common::shared().CurrentInstallationId});
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int rows()
+    {
+        auto q = storage::conectar(db(), "SELECT count(*) FROM Instalaciones");
+        q.next();
+        return q.value(0).toInt();
+    }
+    std::unique_ptr<frmInstalaciones> reopened()
+    {
+        auto w = newWindow();
+        w->setAllCascades(false);
+        w->Cargar(common::shared().CurrentInstallationId);
+        return w;
+    }
+
+    std::unique_ptr<frmInstalaciones> m_window;
+};
+
+// A value that a field accepts, as long as its limit, with the characters that break
+// careless SQL and encodings.
+QString sampleFor(const records::FieldSpec& spec)
+{
+    QString base;
+    switch (spec.filter) {
+    case KeyFilter::Digits: base = "9876543210"; break;
+    case KeyFilter::DigitsAndCapitals: base = "X1234567L"; break;
+    case KeyFilter::DigitsAndComma: base = "12,5"; break;
+    case KeyFilter::Any: base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(spec.index); break;
+    }
+    while (base.size() < spec.limit && spec.filter == KeyFilter::Any)
+        base += u'x';
+    return spec.limit > 0 ? base.left(spec.limit) : base;
+}
+
+TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    choose(w.cmbTerrit, "Bizkaia");
+    choose(w.cmbMunicipio, "Bilbao");
+    choose(w.cmbLocal, "Bilbao");
+    choose(w.cmbInstalador, "ARANA ZUBIA");
+    choose(w.cmbTipos, "Locales de pública concurrencia");
+    choose(w.cmbSubTipos, "Locales de espectáculos y actividades recreativas");
+    choose(w.cmbUsos, "Cines");
+    choose(w.cmbSuministradora, "TOLARGI SL");
+    choose(w.cmbLocalidad, "DONOSTI");
+    w.optTension[2]->setChecked(true);
+    w.txtCUPS->setText("es0021000000000001ab");
+    w.txtObservaciones->setPlainText("Observación en minúsculas\ncon dos líneas");
+    w.chkDocumento->setChecked(true);
+    w.chkMemoria->setChecked(true);
+    w.dtpfecha->setDate(QDate(2026, 2, 28));
+
+    std::map<int, QString> typed;
+    for (const auto& spec : records::installationFields()) {
+        if (spec.place == FieldPlace::Hidden || spec.index == 12 || spec.index == 1)
+            continue;
+        typed[spec.index] = sampleFor(spec);
+        w.field(spec.index)->setText(typed[spec.index]);
+    }
+    typed[1] = "TITULAR";
+    typed[12] = "MAYOR";
+    w.Command1_Click();
+    ASSERT_NE(common::shared().CurrentInstallationId, 0);
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+
+    const auto back = reopened();
+    for (const auto& [index, text] : typed) {
+        // Stored in upper case, but the NIF as typed.
+        const QString expected = index == 6 ? text : text.toUpper();
+        EXPECT_EQ(back->fieldText(index), expected) << "txtDatos(" << index << ")";
+    }
+    EXPECT_EQ(back->lblLetraNif11->text(), "M");  // 98765432
+    EXPECT_EQ(back->cmbTerrit->currentText(), "Bizkaia");
+    EXPECT_EQ(back->cmbMunicipio->currentText(), "Bilbao");
+    EXPECT_EQ(back->cmbLocal->currentText(), "Bilbao");
+    EXPECT_EQ(back->cmbTerrit2->currentText(), "Araba/Álava");
+    EXPECT_EQ(back->cmbMunicipio2->currentText(), "Vitoria-Gasteiz");
+    EXPECT_EQ(back->cmbLocal2->currentText(), "Vitoria-Gasteiz");
+    EXPECT_EQ(back->fieldText(45), "59");
+    EXPECT_EQ(back->fieldText(46), "61");
+    EXPECT_EQ(back->cmbInstalador->currentText(), "ARANA ZUBIA");
+    EXPECT_EQ(back->cmbTipos->currentText(), "Locales de pública concurrencia");
+    EXPECT_EQ(back->cmbSubTipos->currentText(), "Locales de espectáculos y actividades recreativas");
+    EXPECT_EQ(back->cmbUsos->currentText(), "Cines");
+    EXPECT_EQ(back->typeCode(), "i 1");
+    EXPECT_EQ(back->cmbSuministradora->currentText(), "TOLARGI SL");
+    EXPECT_EQ(back->fieldText(24), "TOLARGI SL");
+    EXPECT_EQ(back->cmbLocalidad->currentText(), "DONOSTI");
+    EXPECT_TRUE(back->optTension[2]->isChecked());
+    EXPECT_EQ(back->txtCUPS->text(), "ES0021000000000001AB");
+    EXPECT_EQ(back->txtObservaciones->toPlainText(), "Observación en minúsculas\ncon dos líneas");
+    EXPECT_TRUE(back->chkDocumento->isChecked());
+    EXPECT_TRUE(back->chkMemoria->isChecked());
+    EXPECT_TRUE(back->memoryTabsShown());
+    EXPECT_TRUE(back->chk2002->isChecked());
+    EXPECT_EQ(back->dtpfecha->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(stored("CODSUMINISTRADORA").toString(), "R1-278");
+    EXPECT_EQ(stored("dni").toString(), "98765432M");
+    EXPECT_EQ(stored("Territorio").toString(), "Bizkaia");
+    EXPECT_EQ(stored("CODPROVINS").toInt(), 1);
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(InstallationWindowTest, StreetsChosenAreStoredByCodeAndTypedOnesAs9999)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    choose(w.cmbCalles2, "DATO");
+    ASSERT_EQ(w.fieldText(12), "DATO");
+    w.field(4)->setText("CALLE ESCRITA");
+    w.Command1_Click();
+    EXPECT_EQ(stored("IdCalle2").toInt(), 10);
+    EXPECT_EQ(stored("IdCalle1").toInt(), 9999);
+
+    w.field(12)->setText("DATO 2");  // chosen, then edited by hand
+    w.Command1_Click();
+    EXPECT_EQ(stored("IdCalle2").toInt(), 9999);
+
+    const auto back = reopened();
+    EXPECT_EQ(back->fieldText(12), "DATO 2");
+    EXPECT_EQ(back->fieldText(4), "CALLE ESCRITA");
+    EXPECT_EQ(rows(), 1);  // saving twice keeps one row
+}
+
+TEST_F(InstallationWindowTest, AStoredStreetCodeReloadsItsStreet)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    choose(w.cmbCalles2, "ÁLAVA");
+    w.Command1_Click();
+    w.field(12)->clear();
+    const auto back = reopened();
+    EXPECT_EQ(back->cmbCalles2->currentText(), "ÁLAVA");
+    EXPECT_EQ(back->fieldText(48), "20");
+}
+
+TEST_F(InstallationWindowTest, CupsEmptyIsOneBlankAndNoUseIs99)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    w.Command1_Click();
+    EXPECT_EQ(w.txtCUPS->text(), " ");
+    EXPECT_EQ(stored("CUPS").toString(), " ");
+    EXPECT_EQ(stored("CodigoUso").toInt(), 99);
+    EXPECT_EQ(reopened()->txtCUPS->text(), " ");
+}
+
+TEST_F(InstallationWindowTest, AnotherVoltageThenTheStandardOne)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    EXPECT_TRUE(w.field(23)->isReadOnly());
+    w.optTension[2]->setChecked(true);
+    EXPECT_FALSE(w.field(23)->isReadOnly());
+    w.field(23)->setText("125");
+    w.Command1_Click();
+    EXPECT_TRUE(stored("TensionOtra").toBool());
+    EXPECT_FALSE(stored("Tension400").toBool());
+    EXPECT_EQ(stored("Tension").toString(), "125");
+
+    w.optTension[1]->setChecked(true);
+    EXPECT_TRUE(w.field(23)->isReadOnly());
+    EXPECT_EQ(w.fieldText(23), "");
+    w.Command1_Click();
+    EXPECT_TRUE(stored("Tension230").toBool());
+    EXPECT_FALSE(stored("TensionOtra").toBool());
+    EXPECT_EQ(stored("Tension").toString(), "");
+}
+
+TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWindowIsUpdated)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    w.field(1)->clear();
+    w.Command1_Click();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    const auto& m = messages().shown()[0];
+    EXPECT_EQ(m.text, "Al menos se necesita la siguiente información para Guardar una Instalación:\r\n\r\n"
+                      " - Titular de la Instalación\r\n - Localidad de la Instalación\r\n - Emplazamiento\r\n"
+                      " - Potencia prevista");
+    EXPECT_EQ(m.icon, platform::Icon::Question);
+    EXPECT_EQ(m.title, "Confirme acción");
+    EXPECT_EQ(m.buttons, platform::Buttons::OkCancel);
+    EXPECT_FALSE(common::shared().RecordChanged);
+}
+
+TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
+{
+    storage::conectar(db(), "CREATE TRIGGER falla BEFORE UPDATE ON Instalaciones "
+                            "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    w.Command1_Click();
+    EXPECT_EQ(rows(), 0);  // not even a row with only its key
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(w.lblIdInstal(), "0");
+    ASSERT_FALSE(messages().shown().empty());
+    EXPECT_TRUE(messages().shown().back().text.contains("Procedimiento: Guardar - A VALE:\r\n"));
+    EXPECT_TRUE(messages().shown().back().text.contains("disco lleno"));
+}
+
+struct CheckCase {
+    int field;
+    const char* text;
+    const char* message;  // empty: passes
+    const char* after;    // the field's text after the check
+};
+
+TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
+{
+    const CheckCase cases[] = {
+        {5, "94412345", "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir", "94412345"},
+        {5, "944123456", "", "944123456"},
+        {9, "4800", "El código postal debe tener cinco dígitos. Corrija el error antes de seguir", "4800"},
+        {20, "01001", "", "01001"},
+        {6, "1234567", "Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.", "1234567"},
+        {11, "12345678", "", "12345678"},
+        {36, "12345", "", "12345"},
+        {36, "123456", "El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.",
+         "123456"},
+        {36, "12,5", "", "12,5"},
+        {36, "12,555", "", "12,56"},
+        {33, "12345,67", "La máximo que puede introducir son cinco dígitos y una coma.", "12345,67"},
+        {5, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        messages().clear();
+        m_window->ValidatingField = false;
+        m_window->field(c.field)->setText(QString::fromUtf8(c.text));
+        m_window->txtDatos_LostFocus(c.field);
+        const QString expected = QString::fromUtf8(c.message);
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(messages().shown().empty()) << c.field << " " << c.text;
+            EXPECT_FALSE(m_window->ValidatingField);
+        } else {
+            ASSERT_EQ(messages().shown().size(), 1u) << c.field << " " << c.text;
+            EXPECT_EQ(messages().shown()[0].text, expected);
+            EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+            EXPECT_EQ(messages().shown()[0].title, c.field == 6 || c.field == 11 ? "Error" : "Valor incorrecto");
+            EXPECT_TRUE(m_window->ValidatingField);
+        }
+        EXPECT_EQ(m_window->fieldText(c.field), QString::fromUtf8(c.after)) << c.field;
+    }
+}
+
+TEST_F(InstallationWindowTest, NoCheckRunsWhileAFailedOneIsPuttingTheFocusBack)
+{
+    m_window->field(5)->setText("944");
+    m_window->ValidatingField = true;
+    m_window->txtDatos_LostFocus(5);
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
+{
+    QLineEdit* phone = m_window->field(5);
+    phone->insert("94-412 34a567890");  // pasted
+    EXPECT_EQ(phone->text(), "944123456");
+    QLineEdit* nif = m_window->field(6);
+    nif->insert("x1234567l-Z");
+    EXPECT_EQ(nif->text(), "1234567Z");
+    QLineEdit* resistance = m_window->field(36);
+    resistance->insert("1.5,25 Ω");
+    EXPECT_EQ(resistance->text(), "15,25");
+
+    // A longer value from the database shows whole; typing more adds nothing.
+    QLineEdit* portal = m_window->field(13);
+    portal->setText("123456");
+    EXPECT_EQ(portal->text(), "123456");
+    portal->end(false);
+    portal->insert("7");
+    EXPECT_EQ(portal->text(), "123456");
+    portal->backspace();
+    EXPECT_EQ(portal->text(), "12345");
+}
+
+TEST_F(InstallationWindowTest, TheRepresentativesNifLetterFollowsItsDigits)
+{
+    m_window->field(11)->setText("12345678");
+    EXPECT_EQ(m_window->lblLetraNif11->text(), "Z");
+    m_window->field(11)->clear();
+    EXPECT_EQ(m_window->lblLetraNif11->text(), "");
+
+    typeMinimum(*m_window);
+    m_window->field(11)->setText("01234567");
+    m_window->Command1_Click();
+    EXPECT_EQ(stored("dni").toString(), "01234567L");
+    EXPECT_EQ(reopened()->fieldText(11), "01234567");
+}
+
+TEST_F(InstallationWindowTest, AddModality)
+{
+    m_window->Command3_Click();
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text,
+              "Seleccione antes una modalidad de la lista desplegable, y luego ejecute este comando.");
+    EXPECT_EQ(messages().shown()[0].title, "Error");
+    m_window->cmbModalidad->choose(2);
+    m_window->Command3_Click();
+    m_window->Command3_Click();
+    EXPECT_EQ(m_window->fieldText(39), "3,3");
+    EXPECT_EQ(m_window->cmbModalidad->entries().size(), 9u);
+}
+
+TEST_F(InstallationWindowTest, ProjectHidesTheMemoryTabsAndMemoryShowsThem)
+{
+    EXPECT_FALSE(m_window->memoryTabsShown());
+    m_window->chkMemoria->setChecked(true);
+    EXPECT_TRUE(m_window->memoryTabsShown());
+    m_window->chkProyecto->setChecked(true);
+    EXPECT_FALSE(m_window->memoryTabsShown());
+}
+
+TEST_F(InstallationWindowTest, LeavingAnInstallationJustOpenedAsksWhetherToSave)
+{
+    typeMinimum(*m_window);
+    m_window->Command1_Click();
+    common::shared().RecordChanged = false;
+    auto back = newWindow();
+    back->Cargar(common::shared().CurrentInstallationId);
+    EXPECT_TRUE(common::shared().RecordChanged);
+
+    services().messages().answerNext(platform::Answer::No);
+    back->Command2_Click();
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text, "Antes de salir, es conveniente almacenar los cambios realizados. "
+                                          "¿Desea guardar los datos de la instalación?");
+    EXPECT_EQ(messages().shown()[0].title, "Confirme acción");
+    EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNo);
+}
+
+TEST_F(InstallationWindowTest, NothingIsStoredWhileAnInstallationLoads)
+{
+    typeMinimum(*m_window);
+    common::shared().LoadingRecord = true;
+    m_window->Command1_Click();
+    m_window->Guardar();
+    common::shared().LoadingRecord = false;
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST(SaveRules, StreetCodesDniAndCups)
+{
+    using namespace records::rules;
+    const auto dato = std::make_optional(std::make_pair(QString("DATO"), 10));
+    EXPECT_EQ(holderStreetCode(" DATO ", dato), 10);
+    EXPECT_EQ(holderStreetCode("", dato), 9999);
+    EXPECT_EQ(holderStreetCode("DATO", std::nullopt), 9999);
+    EXPECT_EQ(siteStreetCode("DATO", dato), 10);
+    EXPECT_EQ(siteStreetCode("DATO ", dato), 9999);
+    EXPECT_EQ(dniDigits("12345678Z"), "12345678");
+    EXPECT_EQ(dniDigits("00000000T"), "");
+    EXPECT_EQ(dniDigits(""), "");
+    EXPECT_EQ(storedCups(""), " ");
+    EXPECT_EQ(storedCups("es12"), "ES12");
+}
+
+}  // namespace
