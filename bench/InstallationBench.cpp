@@ -1,0 +1,129 @@
+// Loading and storing a complete installation on the full reference data: both address
+// chains restored through their cascades, including a locality with thousands of streets.
+
+#include "app/Startup.h"
+#include "common/ApplicationFolder.h"
+#include "common/SharedState.h"
+#include "records/frmInstalaciones.h"
+#include "storage/Connection.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void choose(records::ChoiceList* list, const char* text)
+{
+    list->choose(list->indexOfText(QString::fromUtf8(text)));
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    qint32 key = 0;
+
+    Fixture()
+    {
+        const QString folder = dir.path() + QStringLiteral("/app");
+        common::useApplicationFolder(folder);
+        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        storage::Connection& db = common::shared().connection();
+        storage::Transaction t(db);
+        storage::runQuery(db, QStringLiteral("INSERT INTO Empleados (Nombre, Activo) VALUES ('INSTALADOR', 1)"));
+        // Bilbao (48/20), locality 1, and Vitoria-Gasteiz (1/59), locality 61: 5,000 streets each.
+        for (const auto& [p, m, l] : {std::tuple{48, 20, 1}, std::tuple{1, 59, 61}})
+            for (int i = 1; i <= 5000; ++i)
+                storage::runQuery(db,
+                                  QStringLiteral("INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, "
+                                                 "Calle, Tipo) VALUES (?, ?, ?, ?, ?, 'CL')"),
+                                  {p, m, l, i, QStringLiteral("CALLE %1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.commit();
+
+        records::frmInstalaciones w;
+        w.Form_Load();
+        w.setAllCascades(true);
+        fill(w);
+        w.Guardar();
+        key = common::shared().CurrentInstallationId;
+    }
+
+    static void fill(records::frmInstalaciones& w)
+    {
+        for (const auto& spec : records::installationFields())
+            if (spec.place != records::FieldPlace::Hidden && spec.filter == records::KeyFilter::Any)
+                w.field(spec.index)->setText(QStringLiteral("TEXTO %1").arg(spec.index));
+        w.field(25)->setText(QStringLiteral("9200"));
+        choose(w.cmbTerrit, "Bizkaia");
+        choose(w.cmbMunicipio, "Bilbao");
+        w.cmbLocal->choose(w.cmbLocal->indexOfKey(1));
+        w.cmbCalles1->choose(w.cmbCalles1->indexOfKey(2500));
+        choose(w.cmbTerrit2, "Araba/Álava");
+        choose(w.cmbMunicipio2, "Vitoria-Gasteiz");
+        w.cmbLocal2->choose(w.cmbLocal2->indexOfKey(61));
+        w.cmbCalles2->choose(w.cmbCalles2->indexOfKey(4000));
+        choose(w.cmbInstalador, "INSTALADOR");
+        choose(w.cmbTipos, "Locales de pública concurrencia");
+        w.cmbUsos->choose(0);
+        w.cmbSuministradora->choose(0);
+        w.optTension[0]->setChecked(true);
+        w.txtObservaciones->setPlainText(QStringLiteral("Observaciones de la obra"));
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_CargarCompleteInstallation(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    records::frmInstalaciones w;
+    w.Form_Load();
+    for (auto _ : state) {
+        w.setAllCascades(false);
+        common::shared().LoadingRecord = true;
+        w.Cargar(f.key);
+        common::shared().LoadingRecord = false;
+        benchmark::DoNotOptimize(w.cmbCalles2->currentIndex());
+    }
+    if (w.cmbCalles2->currentKey() != 4000)
+        state.SkipWithError("the street was not restored");
+}
+BENCHMARK(BM_CargarCompleteInstallation)->Unit(benchmark::kMillisecond);
+
+void BM_GuardarCompleteInstallation(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    records::frmInstalaciones w;
+    w.Form_Load();
+    common::shared().LoadingRecord = true;
+    w.Cargar(f.key);
+    common::shared().LoadingRecord = false;
+    common::shared().CurrentInstallationId = f.key;
+    for (auto _ : state)
+        w.Guardar();
+}
+BENCHMARK(BM_GuardarCompleteInstallation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
