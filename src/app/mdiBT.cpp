@@ -73,6 +73,11 @@ void mdiBT::bindHandlers()
 {
     // Entries of windows not built yet have no handler and do nothing.
     on(QStringLiteral("mnuSalir"), QStringLiteral("mnuSalir_Click"), [this] { m_exit(); });
+    on(QStringLiteral("mnuNueva"), QStringLiteral("mnuNueva_Click"), [this] { mnuNueva_Click(); });
+    on(QStringLiteral("mnuLoc"), QStringLiteral("mnuLoc_Click"), [this] { mnuLoc_Click(); });
+    on(QStringLiteral("mnuModificar"), QStringLiteral("mnuModificar_Click"), [this] { mnuModificar_Click(); });
+    on(QStringLiteral("mnucopiar"), QStringLiteral("mnucopiar_Click"), [this] { mnucopiar_Click(); });
+    on(QStringLiteral("mnuEliminar"), QStringLiteral("mnuEliminar_Click"), [this] { mnuEliminar_Click(); });
     on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"), [this] {
         showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso"));
     });

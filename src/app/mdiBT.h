@@ -1,9 +1,12 @@
 #pragma once
 
 #include "common/MainShell.h"
+#include "records/frmInstalaciones.h"
+#include "records/frmLista.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -42,12 +45,26 @@ public:
     // Opens a help document of the data folder in the help text window.
     frmAyuda* showHelp(const QString& fileName, const QString& title);
 
+    // The installation window, when it is open.
+    records::frmInstalaciones* installationWindow() const { return m_installation; }
+    records::frmLista* listWindow() const { return m_list; }
+
+    // The life of an installation, from the menus.
+    void mnuNueva_Click();
+    void mnuLoc_Click();
+    void mnuModificar_Click();
+    void mnucopiar_Click();
+    void mnuEliminar_Click();
+
 private:
     struct Handler {
         QString reportName;  // the handler's name in an error report
         std::function<void()> run;
     };
 
+    // Shows the installation window at the top left of the workspace, loading it first
+    // when it was not open.
+    records::frmInstalaciones* showInstallationWindow();
     void buildMenus();
     void bindHandlers();
     void on(const QString& objectName, const QString& reportName, std::function<void()> run);
@@ -56,6 +73,8 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, Handler> m_handlers;
     std::function<void()> m_exit;
+    QPointer<records::frmInstalaciones> m_installation;
+    QPointer<records::frmLista> m_list;
 };
 
 }  // namespace app

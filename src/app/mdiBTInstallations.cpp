@@ -1,0 +1,127 @@
+// The menus Instalaciones and Acciones: new, select, modify, copy and delete.
+
+#include "mdiBT.h"
+
+#include "common/Captions.h"
+#include "common/SharedState.h"
+#include "platform/Services.h"
+#include "records/InstallationLifecycle.h"
+#include "records/frmInstalaciones.h"
+#include "records/frmLista.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace app {
+
+namespace {
+
+// The hourglass while an operation runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+records::frmInstalaciones* mdiBT::showInstallationWindow()
+{
+    if (!m_installation) {
+        m_installation = new records::frmInstalaciones;
+        QMdiSubWindow* sub = m_workspace->addSubWindow(m_installation);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        m_installation->Form_Load();
+        sub->move(0, 0);
+        sub->resize(m_workspace->viewport()->size());
+    }
+    QWidget* frame = m_installation->parentWidget();
+    frame->show();
+    frame->raise();
+    m_workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    return m_installation;
+}
+
+void mdiBT::mnuNueva_Click()
+{
+    BusyCursor busy;
+    common::SharedState& state = common::shared();
+    state.CurrentInstallationId = 0;
+    common::setCaption(common::captions::newInstallation());
+    state.RecordChanged = false;
+    if (m_installation)
+        m_installation->showMemoryTabs(false);
+    records::frmInstalaciones* window = showInstallationWindow();
+    window->showMemoryTabs(false);
+    window->setAllCascades(true);
+}
+
+void mdiBT::mnuLoc_Click()
+{
+    if (!m_list) {
+        m_list = new records::frmLista;
+        QMdiSubWindow* sub = m_workspace->addSubWindow(m_list);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        sub->show();
+        common::CenterOnMainWindow(m_list);
+    }
+    m_list->CargaGrid();
+    m_list->parentWidget()->show();
+    m_workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_list->parentWidget()));
+    m_list->grid()->setFocus();
+}
+
+void mdiBT::mnuModificar_Click()
+{
+    BusyCursor busy;
+    common::SharedState& state = common::shared();
+    state.RecordChanged = false;
+    state.LoadingRecord = true;
+    struct Loaded {  // LoadingRecord ends with the operation, whatever happens
+        ~Loaded() { common::shared().LoadingRecord = false; }
+    } loaded;
+    records::frmInstalaciones* window = showInstallationWindow();
+    window->Cargar(state.CurrentInstallationId);
+    QCoreApplication::processEvents();
+    // The decision on the documents required, with its questions, runs here.
+}
+
+void mdiBT::mnucopiar_Click()
+{
+    const auto answer = platform::showMessage(
+        QStringLiteral("Al realizar una copia se crea una nueva instalación, con los mismos datos que la "
+                       "instalación seleccionada. ¿Desea realizar la copia?"),
+        platform::Icon::Question, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo, platform::Answer::Yes);
+    if (answer != platform::Answer::Yes)
+        return;
+    common::SharedState& state = common::shared();
+    const records::CopiedInstallation copy =
+        records::copyInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
+    state.CurrentInstallationId = copy.key;
+    common::setCaption(common::captions::copied(copy.site));
+    platform::showMessage(QStringLiteral("Se ha efectuado la copia de los datos correctamente."),
+                          platform::Icon::Information, QStringLiteral("Acción realizada"));
+}
+
+void mdiBT::mnuEliminar_Click()
+{
+    const auto answer = platform::showMessage(
+        QStringLiteral("¿Está seguro de eliminar permantemente la información de la Instalación seleccionada?"),
+        platform::Icon::Critical, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo, platform::Answer::No);
+    if (answer != platform::Answer::Yes)
+        return;
+    common::SharedState& state = common::shared();
+    records::deleteInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
+    platform::showMessage(QStringLiteral("Se ha borrado toda la información de la Instalación seleccionada."),
+                          platform::Icon::Information, QStringLiteral("Acción realizada"));
+    state.CurrentInstallationId = 0;
+    common::disableMenusAfterDeletion();
+    common::setCaption(common::captions::deleted());
+}
+
+}  // namespace app
