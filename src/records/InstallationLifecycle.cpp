@@ -4,7 +4,6 @@
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -25,12 +24,12 @@ constexpr OwnedTable kOwnedTables[] = {
     {"Cargas", "idinstalacion"},
 };
 
-QString joined(const QSqlQuery& q, int from, int to)
+// "2026-03-01" -> "01/03/2026"; anything else shows empty.
+QString shortDate(const QString& iso)
 {
-    QStringList parts;
-    for (int i = from; i <= to; ++i)
-        parts << q.value(i).toString();
-    return parts.join(u' ');
+    if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-')
+        return {};
+    return iso.mid(8, 2) + u'/' + iso.mid(5, 2) + u'/' + iso.left(4);
 }
 
 // Copies the rows of one table to the new key; the table's own key column is left to
@@ -57,21 +56,26 @@ void copyRows(storage::Connection& c, const OwnedTable& owned, qint32 from, qint
 
 std::vector<InstallationListRow> listInstallations(storage::Connection& connection)
 {
+    // The cells are put together by the database: a column without value gives an empty
+    // text and the blanks around it stay.
     std::vector<InstallationListRow> rows;
     QSqlQuery q = storage::runQuery(
         connection,
-        QStringLiteral("SELECT idInstalacion, NombreTitular, Apellido1, Apellido2, Emplazamiento, Portal, Bis, "
-                       "Escalera, Piso, Puerta, LocalidadInstalacion, TerritorioInstalacion, Fecha "
-                       "FROM Instalaciones ORDER BY Fecha DESC, idInstalacion"));
+        QStringLiteral(
+            "SELECT idInstalacion, "
+            "COALESCE(NombreTitular, '') || ' ' || COALESCE(Apellido1, '') || ' ' || COALESCE(Apellido2, ''), "
+            "COALESCE(Emplazamiento, '') || ' ' || COALESCE(Portal, '') || ' ' || COALESCE(Bis, '') || ' ' || "
+            "COALESCE(Escalera, '') || ' ' || COALESCE(Piso, '') || ' ' || COALESCE(Puerta, ''), "
+            "LocalidadInstalacion, TerritorioInstalacion, Fecha "
+            "FROM Instalaciones ORDER BY Fecha DESC, idInstalacion"));
     while (q.next()) {
         InstallationListRow row;
         row.key = q.value(0).toInt();
-        row.holder = joined(q, 1, 3);
-        row.site = joined(q, 4, 9);
-        row.locality = q.value(10).toString();
-        row.territory = q.value(11).toString();
-        const QDate date = QDate::fromString(q.value(12).toString(), Qt::ISODate);
-        row.date = date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        row.holder = q.value(1).toString();
+        row.site = q.value(2).toString();
+        row.locality = q.value(3).toString();
+        row.territory = q.value(4).toString();
+        row.date = shortDate(q.value(5).toString());
         rows.push_back(std::move(row));
     }
     return rows;

@@ -1,0 +1,63 @@
+// The installation list window opened and filled with 10,000 installations.
+
+#include "app/Startup.h"
+#include "app/mdiBT.h"
+#include "common/ApplicationFolder.h"
+#include "common/SharedState.h"
+#include "storage/Connection.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ListOf10000Installations(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/app");
+    common::useApplicationFolder(folder);
+    common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    storage::Connection& db = common::shared().connection();
+    {
+        storage::Transaction t(db);
+        for (int i = 0; i < 10000; ++i)
+            storage::runQuery(db,
+                              QStringLiteral("INSERT INTO Instalaciones (NombreTitular, Apellido1, Apellido2, "
+                                             "Emplazamiento, Portal, Piso, Puerta, LocalidadInstalacion, "
+                                             "TerritorioInstalacion, Fecha) VALUES (?, 'URIBE', 'ZUBIA', ?, '12', "
+                                             "'3', 'IZDA', 'VITORIA-GASTEIZ', 'Araba/Álava', ?)"),
+                              {QStringLiteral("TITULAR %1").arg(i), QStringLiteral("CALLE MAYOR %1").arg(i % 300),
+                               QDate(2020, 1, 1).addDays(i % 2000).toString(Qt::ISODate)});
+        t.commit();
+    }
+    app::mdiBT window;
+    window.resize(1280, 900);
+    window.show();
+    for (auto _ : state) {
+        window.trigger(QStringLiteral("mnuLoc"));
+        QCoreApplication::processEvents();  // laid out and painted
+        state.PauseTiming();
+        window.workspace()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListOf10000Installations)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
