@@ -7,6 +7,7 @@
 #include "common/SharedState.h"
 #include "platform/Services.h"
 #include "records/frmInstalaciones.h"
+#include "records/frmLista.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,12 +22,15 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QAction>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <deque>
 
 namespace {
 
@@ -51,12 +55,18 @@ void shoot(const QString& folder, const QString& name)
 
 // Message boxes of the tour are printed and answered with their default button, so that
 // the tour never waits for a hand on the keyboard.
+std::deque<platform::Answer> answers;  // scripted answers; else the default button
+
 class PrintedMessages final : public platform::MessageService {
 public:
     platform::Answer show(const platform::Message& message) override
     {
         std::printf("message [%s]: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return message.defaultAnswer;
+        if (answers.empty())
+            return message.defaultAnswer;
+        const platform::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 };
 
@@ -97,25 +107,24 @@ int main(int argc, char** argv)
     shoot(out, QStringLiteral("%1-ayuda-tramitacion").arg(n++, 2, 10, QLatin1Char('0')));
     window->workspace()->closeAllSubWindows();
 
-    // The installation window, typed in as a user would: keys into the fields, the
-    // lists chosen by typing their first letters, then "Aceptar".
-    auto open = [&]() {
-        auto* w = new records::frmInstalaciones;
-        QMdiSubWindow* sub = window->workspace()->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        w->Form_Load();
-        sub->resize(window->workspace()->size());
-        sub->show();
-        settle(100);
-        return w;
+    // An installation's life through the menus, typed in as a user would: keys into the
+    // fields, the lists chosen by typing their first letters, then "Aceptar".
+    auto shot = [&](const char* name) {
+        shoot(out, QStringLiteral("%1-%2").arg(n++, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(name)));
     };
     auto type = [](QWidget* widget, const char* text) {
         widget->setFocus();
         QTest::keyClicks(widget, QString::fromUtf8(text));
         settle(30);
     };
-    records::frmInstalaciones* installation = open();
-    installation->setAllCascades(true);  // as a new installation has them
+    auto menu = [&](const char* name) {
+        window->menuAction(QString::fromLatin1(name))->trigger();
+        settle(100);
+        std::printf("%s -> caption: %s, key %d\n", name, qPrintable(window->windowTitle()),
+                    common::shared().CurrentInstallationId);
+    };
+    menu("mnuNueva");
+    records::frmInstalaciones* installation = window->installationWindow();
     type(installation->field(1), "Comunidad de Propietarios Mayor 12");
     type(installation->cmbTerrit, "Bizkaia");
     type(installation->cmbMunicipio, "Bilbao");
@@ -135,9 +144,9 @@ int main(int argc, char** argv)
     type(installation->field(22), "850");
     QTest::mouseClick(installation->optTension[0], Qt::LeftButton);
     type(installation->cmbSuministradora, "i-DE");
-    shoot(out, QStringLiteral("%1-instalacion-tecleada").arg(n++, 2, 10, QLatin1Char('0')));
+    shot("instalacion-tecleada");
     installation->cmbMunicipio2->showPopup();
-    shoot(out, QStringLiteral("%1-instalacion-municipios").arg(n++, 2, 10, QLatin1Char('0')));
+    shot("instalacion-municipios");
     installation->cmbMunicipio2->hidePopup();
     QTest::mouseClick(installation->tabs()->tabBar(), Qt::LeftButton, {},
                       installation->tabs()->tabBar()->tabRect(1).center());
@@ -146,21 +155,36 @@ int main(int argc, char** argv)
     type(installation->field(36), "12,5");
     type(installation->field(28), "Viviendas");
     QTest::mouseClick(installation->Command1, Qt::LeftButton);
-    std::printf("saved: key %d, caption: %s\n", common::shared().CurrentInstallationId,
-                qPrintable(window->windowTitle()));
-    shoot(out, QStringLiteral("%1-instalacion-certificado").arg(n++, 2, 10, QLatin1Char('0')));
-    const qint32 key = common::shared().CurrentInstallationId;
-    window->workspace()->closeAllSubWindows();
-    settle(100);
+    settle();
+    std::printf("accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
+                common::shared().CurrentInstallationId);
+    shot("instalacion-certificado");
+    QTest::mouseClick(installation->Command2, Qt::LeftButton);  // Salir
+    settle();
 
-    // Reopened from the database.
-    records::frmInstalaciones* reopened = open();
-    common::shared().LoadingRecord = true;
-    reopened->Cargar(key);
-    common::shared().LoadingRecord = false;
-    shoot(out, QStringLiteral("%1-instalacion-reabierta").arg(n++, 2, 10, QLatin1Char('0')));
-    reopened->tabs()->setCurrentIndex(1);
-    shoot(out, QStringLiteral("%1-instalacion-reabierta-certificado").arg(n++, 2, 10, QLatin1Char('0')));
+    menu("mnuLoc");
+    shot("listado");
+    records::frmLista* list = window->listWindow();
+    const QPoint cell = list->grid()->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
+    settle();
+    std::printf("selected -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
+                common::shared().CurrentInstallationId);
+    menu("mnuModificar");
+    shot("instalacion-reabierta");
+    installation = window->installationWindow();
+    installation->tabs()->setCurrentIndex(1);
+    shot("instalacion-reabierta-certificado");
+    window->workspace()->closeAllSubWindows();
+    menu("mnucopiar");
+    menu("mnuLoc");
+    shot("listado-con-copia");
+    window->listWindow()->Command2_Click();
+    answers.push_back(platform::Answer::Yes);  // "Sí" to the deletion
+    menu("mnuEliminar");
+    menu("mnuLoc");
+    shot("listado-tras-eliminar");
     window->workspace()->closeAllSubWindows();
     return 0;
 }

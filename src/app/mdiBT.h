@@ -46,8 +46,8 @@ public:
     frmAyuda* showHelp(const QString& fileName, const QString& title);
 
     // The installation window, when it is open.
-    records::frmInstalaciones* installationWindow() const { return m_installation; }
-    records::frmLista* listWindow() const { return m_list; }
+    records::frmInstalaciones* installationWindow() const { return isOpen(m_installation) ? m_installation : nullptr; }
+    records::frmLista* listWindow() const { return isOpen(m_list) ? m_list.data() : nullptr; }
 
     // The life of an installation, from the menus.
     void mnuNueva_Click();
@@ -65,6 +65,7 @@ private:
     // Shows the installation window at the top left of the workspace, loading it first
     // when it was not open.
     records::frmInstalaciones* showInstallationWindow();
+    bool isOpen(const QWidget* content) const;
     void buildMenus();
     void bindHandlers();
     void on(const QString& objectName, const QString& reportName, std::function<void()> run);

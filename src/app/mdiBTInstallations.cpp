@@ -28,9 +28,15 @@ public:
 
 }  // namespace
 
+bool mdiBT::isOpen(const QWidget* content) const
+{
+    // A closed window may still wait for its deletion: it no longer counts as open.
+    return content && m_workspace->subWindowList().contains(qobject_cast<QMdiSubWindow*>(content->parentWidget()));
+}
+
 records::frmInstalaciones* mdiBT::showInstallationWindow()
 {
-    if (!m_installation) {
+    if (!isOpen(m_installation)) {
         m_installation = new records::frmInstalaciones;
         QMdiSubWindow* sub = m_workspace->addSubWindow(m_installation);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -53,8 +59,6 @@ void mdiBT::mnuNueva_Click()
     state.CurrentInstallationId = 0;
     common::setCaption(common::captions::newInstallation());
     state.RecordChanged = false;
-    if (m_installation)
-        m_installation->showMemoryTabs(false);
     records::frmInstalaciones* window = showInstallationWindow();
     window->showMemoryTabs(false);
     window->setAllCascades(true);
@@ -62,11 +66,12 @@ void mdiBT::mnuNueva_Click()
 
 void mdiBT::mnuLoc_Click()
 {
-    if (!m_list) {
+    if (!isOpen(m_list)) {
         m_list = new records::frmLista;
         QMdiSubWindow* sub = m_workspace->addSubWindow(m_list);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
+        sub->resize(common::twipsToPixels(15000, this), common::twipsToPixels(7000, this));
         sub->show();
         common::CenterOnMainWindow(m_list);
     }

@@ -19,7 +19,7 @@ namespace {
 
 const char* const kHeadings[] = {"id", "Titular de la Instalación", "Emplazamiento de la Instalación", "Localidad",
                                  "Territorio", "Fecha"};
-constexpr int kWidthsTwips[] = {0, 3500, 4500, 1000, 1000, 1000};
+constexpr int kWidthsChars[] = {0, 26, 28, 15, 11, 10};  // capital letters
 
 errors::Operation logged(const char* name) { return {QStringLiteral("frmLista"), QString::fromLatin1(name)}; }
 
@@ -96,10 +96,14 @@ frmLista::frmLista(QWidget* parent)
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnHidden(0, true);
-    for (int c = 1; c < 6; ++c)
-        m_grid->setColumnWidth(c, common::twipsToPixels(kWidthsTwips[c], this));
+    // Widths in characters of the grid's font, so that a locality, a province and a date
+    // show whole whatever the font.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c = 1; c < 5; ++c)
+        m_grid->setColumnWidth(c, metrics.horizontalAdvance(u'N') * kWidthsChars[c] + 12);
+    m_grid->setColumnWidth(5, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { cmdModificar_Click(); });
     connect(m_select, &QPushButton::clicked, this, &frmLista::cmdModificar_Click);
     connect(m_close, &QPushButton::clicked, this, &frmLista::Command2_Click);
@@ -111,7 +115,6 @@ frmLista::frmLista(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
-    resize(common::twipsToPixels(11400, this), common::twipsToPixels(6500, this));
 }
 
 void frmLista::CargaGrid()

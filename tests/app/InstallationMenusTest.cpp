@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,22 @@ TEST_F(InstallationMenusTest, SelectingARowMakesItTheCurrentInstallation)
         EXPECT_TRUE(enabled(menu)) << menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_window.listWindow(), nullptr);  // closed
+}
+
+TEST_F(InstallationMenusTest, ADoubleClickOnARowSelectsIt)
+{
+    insert("ANA", "CALLE MAYOR", "2026-01-01");
+    const qint32 second = insert("BEÑAT", "PLAZA", "2025-01-01");
+    m_window.resize(1200, 800);
+    m_window.show();
+    m_window.trigger("mnuLoc");
+    records::frmLista* list = m_window.listWindow();
+    QTableView* grid = list->grid();
+    const QPoint cell = grid->visualRect(list->model()->index(1, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(common::shared().CurrentInstallationId, second);
+    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 -PLAZA 12  A 3 IZ");
 }
 
 TEST_F(InstallationMenusTest, AnEmptyListHasOneEmptyRowAndSelectingItChangesNothing)
