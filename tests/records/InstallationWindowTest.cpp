@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,41 @@ TEST_F(InstallationWindowTest, NothingIsStoredWhileAnInstallationLoads)
     m_window->Guardar();
     common::shared().LoadingRecord = false;
     EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(InstallationWindowTest, ChangingTabStoresPendingChangesAndEscapeLeaves)
+{
+    typeMinimum(*m_window);
+    ASSERT_TRUE(common::shared().RecordChanged);
+    m_window->tabs()->setCurrentIndex(1);  // as a click on the tab does
+    EXPECT_EQ(rows(), 1);
+    EXPECT_FALSE(common::shared().RecordChanged);
+    m_window->tabs()->setCurrentIndex(0);  // nothing pending: nothing stored again
+    EXPECT_EQ(rows(), 1);
+
+    m_window->show();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(messages().shown().empty());  // nothing pending, no question
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBack)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.field(5)->setFocus();
+    QTest::keyClicks(w.field(5), "944");
+    w.field(9)->setFocus();  // the user moves on to the postcode
+    QTest::qWait(20);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
+    EXPECT_TRUE(w.field(5)->hasFocus());
+    EXPECT_EQ(w.field(5)->selectedText(), "944");
+    EXPECT_FALSE(w.ValidatingField);  // cleared as the field got the focus back
+    // The postcode, left empty on the way, was not checked.
+    EXPECT_EQ(messages().shown().size(), 1u);
 }
 
 TEST(SaveRules, StreetCodesDniAndCups)
