@@ -78,6 +78,9 @@ void mdiBT::bindHandlers()
     on(QStringLiteral("mnuModificar"), QStringLiteral("mnuModificar_Click"), [this] { mnuModificar_Click(); });
     on(QStringLiteral("mnucopiar"), QStringLiteral("mnucopiar_Click"), [this] { mnucopiar_Click(); });
     on(QStringLiteral("mnuEliminar"), QStringLiteral("mnuEliminar_Click"), [this] { mnuEliminar_Click(); });
+    on(QStringLiteral("mnuEmpr"), QStringLiteral("mnuEmpr_Click"), [this] { mnuEmpr_Click(); });
+    on(QStringLiteral("mnuinst"), QStringLiteral("mnuInst_Click"), [this] { showPeople(1); });
+    on(QStringLiteral("mnuTecnicos"), QStringLiteral("mnuTecnicos_Click"), [this] { showPeople(2); });
     on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"), [this] {
         showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso"));
     });

@@ -2,6 +2,7 @@
 
 #include "common/MainShell.h"
 #include "records/frmInstalaciones.h"
+#include "records/MasterWindows.h"
 #include "records/frmLista.h"
 
 #include <QHash>
@@ -56,6 +57,13 @@ public:
     void mnucopiar_Click();
     void mnuEliminar_Click();
 
+    // Configuración: the company, and the installers or technicians (kind 1 or 2).
+    void mnuEmpr_Click();
+    void showPeople(int kind);
+    // What happens to the company window once filled; shown modally unless a test answers it.
+    void setCompanyHook(std::function<void(records::frmEmpresa&)> hook) { m_companyHook = std::move(hook); }
+    records::frmInstaladores* peopleWindow() const { return isOpen(m_people) ? m_people.data() : nullptr; }
+
 private:
     struct Handler {
         QString reportName;  // the handler's name in an error report
@@ -76,6 +84,8 @@ private:
     std::function<void()> m_exit;
     QPointer<records::frmInstalaciones> m_installation;
     QPointer<records::frmLista> m_list;
+    QPointer<records::frmInstaladores> m_people;
+    std::function<void(records::frmEmpresa&)> m_companyHook;
 };
 
 }  // namespace app

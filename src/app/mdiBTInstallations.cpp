@@ -129,4 +129,29 @@ void mdiBT::mnuEliminar_Click()
     common::setCaption(common::captions::deleted());
 }
 
+void mdiBT::mnuEmpr_Click()
+{
+    records::frmEmpresa company(this);
+    company.Form_Load();
+    if (m_companyHook)
+        m_companyHook(company);
+    else
+        company.exec();
+}
+
+void mdiBT::showPeople(int kind)
+{
+    if (!isOpen(m_people)) {
+        m_people = new records::frmInstaladores;
+        QMdiSubWindow* sub = m_workspace->addSubWindow(m_people);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        sub->resize(common::twipsToPixels(7500, this), common::twipsToPixels(5000, this));
+        sub->show();
+    }
+    m_people->cargarlista(kind);
+    common::CenterOnMainWindow(m_people);
+    m_workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_people->parentWidget()));
+}
+
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "ReferenceLists.h"
 
+#include "MasterData.h"
 #include "common/NumberText.h"
 #include "common/SpanishOrder.h"
 #include "storage/Connection.h"
@@ -49,7 +50,7 @@ QString code(qint32 key) { return QString::number(key); }
 
 ListEntries installers(storage::Connection& c)
 {
-    return byName(entries(c, QStringLiteral("SELECT Nombre, idempleado FROM Empleados WHERE Activo = 1")));
+    return activePeople(c, PersonKind::Installer);
 }
 
 ListEntries technicians(storage::Connection& c)

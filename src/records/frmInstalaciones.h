@@ -114,7 +114,6 @@ protected:
 
 private:
     void connectFields();
-    void fieldEdited(int index, const QString& text);
     void fieldChanged(int index, const QString& text);
     void voltageChosen(int option);
     void SSTab1_Click(int index);
@@ -165,7 +164,6 @@ private:
 
     QTabWidget* SSTab1;
     QString m_idInstal = QStringLiteral("0");
-    std::map<int, QString> m_beforeEdit;  // each field's text before the edit in progress
     bool m_settingTab = false;
     AddressChain m_holder;
     AddressChain m_site;

@@ -3,6 +3,7 @@
 
 #include "frmInstalaciones.h"
 
+#include "EditFilter.h"
 #include "FieldRules.h"
 #include "common/Captions.h"
 #include "common/GeneralModule.h"
@@ -40,8 +41,8 @@ void frmInstalaciones::connectFields()
         QLineEdit* edit = field(spec.index);
         const int index = spec.index;
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) { fieldEdited(index, text); });
-        connect(edit, &QLineEdit::textChanged, this, [this, index](const QString& text) { fieldChanged(index, text); });
+        installEditFilter(edit, spec.filter, spec.limit);
+        connect(edit, &QLineEdit::textChanged, this, [this, index] { fieldChanged(index, fieldText(index)); });
     }
     for (int i = 0; i < 3; ++i)
         connect(optTension[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -69,27 +70,8 @@ void frmInstalaciones::connectFields()
     });
 }
 
-// Typing and pasting: what the field's filter refuses is dropped, and nothing passes
-// its limit.
-void frmInstalaciones::fieldEdited(int index, const QString& text)
-{
-    errors::guarded(logged("txtDatos_KeyPress"), [&](errors::Step& step) {
-        step = 10;
-        const FieldSpec* spec = findField(index);
-        QLineEdit* edit = field(index);
-        int cursor = edit->cursorPosition();
-        const QString filtered = filteredEdit(spec->filter, spec->limit, m_beforeEdit[index], text, cursor);
-        if (filtered != text) {
-            step = 20;
-            edit->setText(filtered);
-            edit->setCursorPosition(cursor);
-        }
-    });
-}
-
 void frmInstalaciones::fieldChanged(int index, const QString& text)
 {
-    m_beforeEdit[index] = text;
     common::shared().RecordChanged = true;
     errors::guarded(logged("txtDatos_Change"), [&](errors::Step& step) {
         step = 10;
