@@ -22,11 +22,15 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
 #include <QTableView>
 #include <QAction>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
 
     platform::services().setMessages(std::make_unique<PrintedMessages>());
     QTemporaryDir scratch;
+    // The tour's own settings, never the user's.
+    platform::services().setSettings(std::make_unique<platform::IniSettingsStore>(scratch.path() + QStringLiteral("/ajustes")));
     app::CommandLine commandLine;
     commandLine.folder = scratch.path() + QStringLiteral("/app");
     auto window = app::Main(commandLine);
@@ -114,7 +120,17 @@ int main(int argc, char** argv)
     };
     auto type = [](QWidget* widget, const char* text) {
         widget->setFocus();
-        QTest::keyClicks(widget, QString::fromUtf8(text));
+        for (const QChar c : QString::fromUtf8(text)) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(widget, char(c.unicode()));
+                continue;
+            }
+            // Keys the test library has no name for ("ñ", "é") arrive as their text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+            QApplication::sendEvent(widget, &release);
+        }
         settle(30);
     };
     auto menu = [&](const char* name) {
@@ -123,6 +139,67 @@ int main(int argc, char** argv)
         std::printf("%s -> caption: %s, key %d\n", name, qPrintable(window->windowTitle()),
                     common::shared().CurrentInstallationId);
     };
+    // Configuración: the company, two installers and a technician, typed in their windows.
+    // A modal window is worked from a timer while it waits for the user.
+    auto whileModal = [&](std::function<void(QWidget*)> work) {
+        QTimer::singleShot(300, [&, work] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog)
+                work(dialog);
+        });
+    };
+    auto fieldOf = [](QWidget* dialog, int index) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("txtDatos(%1)").arg(index));
+    };
+    auto press = [](QWidget* dialog, const char* name) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton);
+    };
+    whileModal([&](QWidget* d) {
+        type(fieldOf(d, 0), "Instalaciones Eléctricas Uribe");
+        type(fieldOf(d, 1), "Uribe");
+        type(fieldOf(d, 2), "Zubia");
+        type(fieldOf(d, 3), "48/EIBT/1234");
+        shot("empresa");
+        press(d, "Command1");
+    });
+    menu("mnuEmpr");
+    menu("mnuinst");
+    struct Employee {
+        const char* name, *card, *phone, *email, *office, *nif;
+    };
+    for (const Employee& e : {Employee{"Zuriñe Arana", "48/CCBT/1234", "944123456", "zurine@uribe.eus", "Bizkaia",
+                                       "12345678"},
+                              Employee{"Ander Etxeberria", "48/CCBT/5678", "943123456", "ander@uribe.eus", "Gipuzkoa",
+                                       "87654321"}}) {
+        whileModal([&, e](QWidget* d) {
+            type(fieldOf(d, 1), e.name);
+            type(fieldOf(d, 2), e.card);
+            type(fieldOf(d, 3), e.phone);
+            type(fieldOf(d, 4), e.email);
+            type(fieldOf(d, 5), e.office);
+            type(fieldOf(d, 6), e.nif);
+            shot("empleado");
+            press(d, "Command1");
+        });
+        QTest::mouseClick(window->peopleWindow()->findChild<QPushButton*>(QStringLiteral("cmdAñadir")), Qt::LeftButton);
+        settle();
+    }
+    shot("instaladores");
+    menu("mnuTecnicos");
+    whileModal([&](QWidget* d) {
+        type(fieldOf(d, 1), "Itziar Lasa");
+        type(fieldOf(d, 2), "Ingeniera Técnica Industrial");
+        type(fieldOf(d, 3), "1234");
+        type(fieldOf(d, 4), "Colegio de Ingenieros Técnicos Industriales de Bizkaia");
+        shot("tecnico");
+        press(d, "Command1");
+    });
+    QTest::mouseClick(window->peopleWindow()->findChild<QPushButton*>(QStringLiteral("cmdAñadir")), Qt::LeftButton);
+    settle();
+    shot("tecnicos");
+    window->workspace()->closeAllSubWindows();
+    settle();
+
     menu("mnuNueva");
     records::frmInstalaciones* installation = window->installationWindow();
     type(installation->field(1), "Comunidad de Propietarios Mayor 12");
@@ -144,6 +221,7 @@ int main(int argc, char** argv)
     type(installation->field(22), "850");
     QTest::mouseClick(installation->optTension[0], Qt::LeftButton);
     type(installation->cmbSuministradora, "i-DE");
+    type(installation->cmbInstalador, "Zuri");
     shot("instalacion-tecleada");
     installation->cmbMunicipio2->showPopup();
     shot("instalacion-municipios");

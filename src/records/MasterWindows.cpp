@@ -48,7 +48,7 @@ QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* hint)
 {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    b->setObjectName(QString::fromUtf8(name));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
