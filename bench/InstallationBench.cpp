@@ -52,6 +52,8 @@ struct Fixture {
         fill(w);
         w.Guardar();
         key = common::shared().CurrentInstallationId;
+        if (key == 0)
+            qFatal("the complete installation was not stored");
     }
 
     static void fill(records::frmInstalaciones& w)
@@ -60,6 +62,10 @@ struct Fixture {
             if (spec.place != records::FieldPlace::Hidden && spec.filter == records::KeyFilter::Any)
                 w.field(spec.index)->setText(QStringLiteral("TEXTO %1").arg(spec.index));
         w.field(25)->setText(QStringLiteral("9200"));
+        w.field(5)->setText(QStringLiteral("944123456"));
+        w.field(9)->setText(QStringLiteral("48001"));
+        w.field(20)->setText(QStringLiteral("01001"));
+        w.field(23)->clear();
         choose(w.cmbTerrit, "Bizkaia");
         choose(w.cmbMunicipio, "Bilbao");
         w.cmbLocal->choose(w.cmbLocal->indexOfKey(1));

@@ -6,6 +6,7 @@
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "platform/Services.h"
+#include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <functional>
 #include <QTableView>
+#include <QTableWidget>
 #include <QAction>
 #include <QTest>
 #include <QTemporaryDir>
@@ -218,6 +220,7 @@ int main(int argc, char** argv)
     type(installation->field(12), "Calle Dato");
     type(installation->field(13), "7");
     type(installation->cmbTipos, "Edificios");
+    type(installation->field(21), "Viviendas y garaje");
     type(installation->field(22), "850");
     QTest::mouseClick(installation->optTension[0], Qt::LeftButton);
     type(installation->cmbSuministradora, "i-DE");
@@ -232,6 +235,22 @@ int main(int argc, char** argv)
     type(installation->field(25), "9200");
     type(installation->field(36), "12,5");
     type(installation->field(28), "Viviendas");
+    installation->buildingLines()->setUseTypeText(0, QStringLiteral("Vivienda"));
+    QTest::mouseClick(installation->buildingLines()->opt400230(0), Qt::LeftButton);
+    QTableWidget* lines = installation->buildingLines()->grid();
+    lines->setCurrentCell(0, 0);
+    lines->editItem(lines->item(0, 0));
+    settle();
+    type(lines->findChild<QLineEdit*>(QStringLiteral("txtpiso")), "Garaje");
+    lines->setCurrentCell(0, 13);
+    lines->editItem(lines->item(0, 13));
+    settle();
+    type(lines->findChild<QLineEdit*>(QStringLiteral("txtDatos(999)")), "12,5");
+    QTest::mouseClick(installation->Command1, Qt::LeftButton);  // line 4 lacks its voltage and use
+    settle();
+    shot("comprobacion-datos");
+    installation->buildingLines()->setUseTypeText(3, QStringLiteral("Garaje menor de cinco plazas"));
+    QTest::mouseClick(installation->buildingLines()->opt230(3), Qt::LeftButton);
     QTest::mouseClick(installation->Command1, Qt::LeftButton);
     settle();
     std::printf("accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()),

@@ -25,7 +25,8 @@ std::optional<InstallationValues> loadInstallation(storage::Connection& connecti
     return values;
 }
 
-qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values)
+qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
+                        const std::array<BuildingGridLine, 3>& lines)
 {
     storage::Transaction transaction(connection);
     if (key == 0) {
@@ -55,8 +56,41 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
                               .arg(assignments.join(QStringLiteral(", "))),
                           bound);
     }
+    storage::runQuery(connection, QStringLiteral("DELETE FROM pisos WHERE idInstalacion = ?"), {key});
+    const storage::Table* pisos = storage::findTable(QStringLiteral("pisos"));
+    QStringList columns, marks;
+    for (const storage::Column& c : pisos->columns) {
+        columns << QStringLiteral("\"%1\"").arg(c.name);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    for (int i = 0; i < 3; ++i) {
+        const BuildingGridLine& line = lines[std::size_t(i)];
+        QVariantList row = {key, i + 1};
+        for (int c = 0; c < 14; ++c)
+            row << (c < line.cells.size() ? line.cells[c] : QString());
+        row << (line.useType.isEmpty() ? QVariant() : QVariant(line.useType));
+        row << (line.tension.isEmpty() ? QVariant() : QVariant(line.tension));
+        storage::runQuery(connection, insert, row);
+    }
     transaction.commit();
     return key;
+}
+
+std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key)
+{
+    std::vector<BuildingGridLine> lines;
+    QSqlQuery q = storage::runQuery(connection, QStringLiteral("SELECT * FROM pisos WHERE idInstalacion = ? ORDER BY Idfila"),
+                                    {key});
+    while (q.next()) {
+        BuildingGridLine line;
+        for (int c = 2; c <= 15; ++c)
+            line.cells << q.value(c).toString();
+        line.useType = q.value(16).toString();
+        line.tension = q.value(17).toString();
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 namespace rules {

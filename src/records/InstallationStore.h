@@ -4,7 +4,11 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include <QStringList>
+
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace storage {
 class Connection;
@@ -24,10 +28,22 @@ using InstallationValues = QVariantMap;
 // The row of Instalaciones with that key; nothing when there is none. Throws errors::AppError.
 std::optional<InstallationValues> loadInstallation(storage::Connection& connection, qint32 key);
 
+// One of the lines 4 to 6 of a complete building, as the pisos table holds it.
+struct BuildingGridLine {
+    QStringList cells;  // 14: thirteen description cells and the power (kW)
+    QString useType;    // empty: none
+    QString tension;    // "1" 400/230 V, "2" 230 V, empty: none
+};
+
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
-// first; then its columns. All of it is stored or none of it. Returns the key.
-// Throws errors::AppError, leaving the database as it was.
-qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values);
+// first; then its columns and its three building lines (replaced whole). All of it is
+// stored or none of it. Returns the key. Throws errors::AppError, leaving the database
+// as it was.
+qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
+                        const std::array<BuildingGridLine, 3>& lines);
+
+// The building lines of an installation in line order.
+std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key);
 
 // Save rules that do not depend on the window.
 namespace rules {

@@ -1,5 +1,6 @@
 #include "frmInstalaciones.h"
 
+#include "BuildingLines.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 
@@ -299,20 +300,8 @@ QWidget* frmInstalaciones::buildCertificateTab()
     auto* building = new QGroupBox(QStringLiteral("Instalaciones comprendidas para edificios completos"));
     building->setObjectName(QStringLiteral("fraEdificios"));
     auto* b = new QGridLayout(building);
-    auto* lines = new QGridLayout;
-    lines->addWidget(new QLabel(QStringLiteral("Descripción:")), 0, 1, 1, 2);
-    lines->addWidget(new QLabel(QStringLiteral("Potencia instalada (Kw)")), 0, 3);
-    const int descriptions[3][2] = {{28, -1}, {29, 31}, {30, 32}};
-    for (int line = 0; line < 3; ++line) {
-        lines->addWidget(new QLabel(QStringLiteral("Línea %1").arg(line + 1)), line + 1, 0);
-        lines->addWidget(field(descriptions[line][0]), line + 1, 1, 1, descriptions[line][1] < 0 ? 2 : 1);
-        if (descriptions[line][1] >= 0)
-            lines->addWidget(field(descriptions[line][1]), line + 1, 2);
-        lines->addWidget(field(33 + line), line + 1, 3);
-    }
-    lines->setColumnStretch(1, 1);
-    lines->setColumnStretch(2, 1);
-    b->addLayout(lines, 0, 0, 1, 2);
+    m_lines = new BuildingLines(*this, building);
+    b->addWidget(m_lines, 0, 0, 1, 2);
     auto* regulation = new QGroupBox(QStringLiteral("Reglamento"));
     auto* r = new QHBoxLayout(regulation);
     r->addWidget(chk2002);

@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace records {
 
+class BuildingLines;
+
 // The installation window: holder, installer, site and characteristics of the
 // installation, and the certificate data, on tabs; the memory and schematic tabs are
 // shown only when the installation has a technical memory.
@@ -48,6 +50,11 @@ public:
     // that loses the focus then is not checked.
     bool ValidatingField = false;
     QString lblIdInstal() const { return m_idInstal; }
+
+    // The data check before every save: false, after showing every problem, when the
+    // electronic filing would lack something.
+    bool ComprobarDatos();
+    BuildingLines* buildingLines() const { return m_lines; }
 
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
@@ -156,13 +163,16 @@ private:
 
     // Hooks filled by later windows.
     void documentsDecision();
-    bool ComprobarDatos() { return true; }            // the data check before a save
+
     void memoryChecks() {}                              // Accept's checks of the memory tabs
     void commitGridEditors() {}                         // comprobarGrid
     void copyToMemory(int /*memoryField*/, const QString& /*value*/) {}
+    QStringList dwellingGradeProblems() const { return {}; }  // checks of the load forecast
+    QStringList circuitProblems() const { return {}; }        // checks of the circuit tables
     void recalculateCircuits() {}
 
     QTabWidget* SSTab1;
+    BuildingLines* m_lines = nullptr;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
     AddressChain m_holder;

@@ -2,6 +2,8 @@
 
 #include "frmInstalaciones.h"
 
+#include "BuildingLines.h"
+#include "DataCheck.h"
 #include "InstallationStore.h"
 #include "ReferenceLists.h"
 #include "common/SharedState.h"
@@ -114,6 +116,14 @@ InstallationValues frmInstalaciones::valuesToStore()
             v.insert(QStringLiteral("CODSUMINISTRADORA"), code);
     }
     v.insert(QStringLiteral("CUPS"), rules::storedCups(txtCUPS->text()));
+    for (int line = 0; line < 3; ++line) {
+        const QString use = m_lines->useTypeText(line);
+        if (!use.isEmpty())
+            v.insert(QStringLiteral("TipoUso%1").arg(line + 1), use);
+        const QString tension = m_lines->voltageCode(line);
+        if (!tension.isEmpty())
+            v.insert(QStringLiteral("tension%1").arg(line + 1), tension);
+    }
     return v;
 }
 
@@ -138,11 +148,55 @@ void frmInstalaciones::Guardar()
                             txtCUPS->setText(QStringLiteral(" "));
                         const InstallationValues values = valuesToStore();
                         step = 40;
-                        const qint32 key = saveInstallation(db(), state.CurrentInstallationId, values);
+                        const qint32 key = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines());
                         step = 50;
                         state.CurrentInstallationId = key;
                         m_idInstal = QString::number(key);
                     });
+}
+
+bool frmInstalaciones::ComprobarDatos()
+{
+    bool passed = true;
+    errors::Operation op{QStringLiteral("frmInstalaciones"), QStringLiteral("ComprobarDatos"), errors::Show::Yes};
+    op.commentIsDescription = true;
+    errors::guarded(op, [&](errors::Step& step) {
+        step = 10;
+        DataCheckInput in;
+        in.holderProvince = cmbTerrit->hasCurrent();
+        in.holderMunicipality = cmbMunicipio->hasCurrent();
+        in.holderLocality = cmbLocal->hasCurrent();
+        in.holderPostcode = fieldText(9);
+        in.holderTelephone = fieldText(5);
+        in.siteProvince = cmbTerrit2->hasCurrent();
+        in.siteMunicipality = cmbMunicipio2->hasCurrent();
+        in.siteLocality = cmbLocal2->hasCurrent();
+        in.sitePostcode = fieldText(20);
+        in.otherVoltage = fieldText(23);
+        const auto grid = m_lines->gridLines();
+        for (int i = 0; i < 3; ++i)
+            in.gridLines[std::size_t(i)] = {true, grid[std::size_t(i)].cells.value(13), !grid[std::size_t(i)].tension.isEmpty(),
+                                            grid[std::size_t(i)].useType};
+        in.supplyCompany = cmbSuministradora->hasCurrent();
+        in.representative = fieldText(10);
+        in.representativeNif = fieldText(11);
+        in.dwellingGradeProblems = dwellingGradeProblems();
+        const int descriptions[3][2] = {{28, 28}, {29, 31}, {30, 32}};
+        for (int i = 0; i < 3; ++i)
+            in.fieldLines[std::size_t(i)] = {!fieldText(descriptions[i][0]).isEmpty() || !fieldText(descriptions[i][1]).isEmpty(),
+                                             QString(), !m_lines->voltageCode(i).isEmpty(), m_lines->useTypeText(i)};
+        in.circuitProblems = circuitProblems();
+        in.useChosen = cmbUsos->hasCurrent();
+        in.useDescription = fieldText(21);
+        step = 20;
+        const DataCheckResult result = checkInstallationData(in);
+        if (result.clearRepresentativeNif)
+            field(11)->clear();
+        passed = result.ok();
+        if (!passed)
+            platform::showMessage(result.message(), platform::Icon::Critical, QString::fromUtf8(kDataCheckTitle));
+    });
+    return passed;
 }
 
 void frmInstalaciones::setFieldFromColumn(int index, const QVariant& value)
@@ -206,6 +260,10 @@ void frmInstalaciones::Cargar(qint32 key)
         Buscacombo(cmbSuministradora, column("EmpresaSuministradora"), 1);
         step = 90;
         txtCUPS->setText(column("CUPS").toString());
+        for (int line = 0; line < 3; ++line) {
+            m_lines->setUseTypeText(line, row.value(QStringLiteral("TipoUso%1").arg(line + 1)).toString());
+            m_lines->setVoltageCode(line, row.value(QStringLiteral("tension%1").arg(line + 1)).toString());
+        }
 
         step = 100;
         // Category, sub-type (which gives the type code) and use.
@@ -231,7 +289,9 @@ void frmInstalaciones::Cargar(qint32 key)
         setOption(optTension[2], column("TensionOtra").toBool());
         field(23)->setReadOnly(!optTension[2]->isChecked());
         setFieldFromColumn(23, column("Tension"));
-        // The building's further lines, the memory and the schematic are loaded here.
+        step = 120;
+        m_lines->setGridLines(loadBuildingLines(db(), key));
+        // The memory and the schematic are loaded here.
     });
 }
 

@@ -1,4 +1,5 @@
 #include "common/SharedState.h"
+#include "records/BuildingLines.h"
 #include "records/FieldRules.h"
 #include "records/InstallationStore.h"
 #include "records/frmInstalaciones.h"
@@ -53,15 +54,24 @@ protected:
         list->choose(index);
     }
 
-    // The minimum an installation needs to be stored.
+    // What an installation needs to be stored: the minimum data and what the data
+    // check for the electronic filing asks for.
     void typeMinimum(frmInstalaciones& w)
     {
         w.field(1)->setText("TITULAR");
+        choose(w.cmbTerrit, "Bizkaia");
+        choose(w.cmbMunicipio, "Bilbao");
+        choose(w.cmbLocal, "Bilbao");
+        w.field(9)->setText("48001");
+        w.field(5)->setText("944123456");
         choose(w.cmbTerrit2, "Araba/Álava");
         choose(w.cmbMunicipio2, "Vitoria-Gasteiz");
         choose(w.cmbLocal2, "Vitoria-Gasteiz");
+        w.field(20)->setText("01001");
         w.field(12)->setText("MAYOR");
         w.field(25)->setText("5750");
+        w.cmbSuministradora->choose(0);
+        w.field(21)->setText("VIVIENDA UNIFAMILIAR");
     }
 
     QVariant stored(const QString& column)
@@ -123,6 +133,10 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     w.chkDocumento->setChecked(true);
     w.chkMemoria->setChecked(true);
     w.dtpfecha->setDate(QDate(2026, 2, 28));
+    for (int line = 0; line < 3; ++line) {  // lines with a description need a voltage and a use
+        w.buildingLines()->setVoltageCode(line, line == 1 ? "2" : "1");
+        w.buildingLines()->setUseTypeText(line, "Vivienda");
+    }
 
     std::map<int, QString> typed;
     for (const auto& spec : records::installationFields()) {
@@ -172,6 +186,10 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     EXPECT_EQ(stored("dni").toString(), "98765432M");
     EXPECT_EQ(stored("Territorio").toString(), "Bizkaia");
     EXPECT_EQ(stored("CODPROVINS").toInt(), 1);
+    EXPECT_EQ(stored("tension2").toString(), "2");
+    EXPECT_EQ(stored("TipoUso3").toString(), "Vivienda");
+    EXPECT_EQ(back->buildingLines()->voltageCode(1), "2");
+    EXPECT_EQ(back->buildingLines()->useTypeText(0), "Vivienda");
     EXPECT_TRUE(messages().shown().empty());
 }
 
