@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
+#include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
 #include "storage/Connection.h"
 
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "support/QuietMessages.h"
 
 #include <memory>
 
@@ -66,6 +69,11 @@ struct Fixture {
         w.field(9)->setText(QStringLiteral("48001"));
         w.field(20)->setText(QStringLiteral("01001"));
         w.field(23)->clear();
+        w.field(11)->setText(QStringLiteral("12345678"));
+        for (int line = 0; line < 6; ++line) {
+            w.buildingLines()->setVoltageCode(line, QStringLiteral("1"));
+            w.buildingLines()->setUseTypeText(line, QStringLiteral("Vivienda"));
+        }
         choose(w.cmbTerrit, "Bizkaia");
         choose(w.cmbMunicipio, "Bilbao");
         w.cmbLocal->choose(w.cmbLocal->indexOfKey(1));
@@ -128,6 +136,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     app::setUpApplication(application);
+    QuietMessages::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/QuietMessages.h"
+
 namespace {
 
 void BM_ListOf10000Installations(benchmark::State& state)
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     app::setUpApplication(application);
+    QuietMessages::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

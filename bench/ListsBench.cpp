@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/QuietMessages.h"
+
 #include <memory>
 
 namespace {
@@ -88,6 +90,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     app::setUpApplication(application);
+    QuietMessages::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fixture().window.reset();

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/QuietMessages.h"
+
 namespace {
 
 void showMainWindow(const QString& folder)
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     app::setUpApplication(application);
+    QuietMessages::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
