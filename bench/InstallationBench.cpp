@@ -1,23 +1,17 @@
 // Loading and storing a complete installation on the full reference data: both address
 // chains restored through their cascades, including a locality with thousands of streets.
 
-#include "app/Startup.h"
-#include "common/ApplicationFolder.h"
+#include "support/BenchSupport.h"
+
 #include "common/SharedState.h"
 #include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
 #include "storage/Connection.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include "support/QuietMessages.h"
 
 #include <memory>
 
@@ -34,9 +28,7 @@ struct Fixture {
 
     Fixture()
     {
-        const QString folder = dir.path() + QStringLiteral("/app");
-        common::useApplicationFolder(folder);
-        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        freshApplicationFolder(dir);
         storage::Connection& db = common::shared().connection();
         storage::Transaction t(db);
         storage::runQuery(db, QStringLiteral("INSERT INTO Empleados (Nombre, Activo) VALUES ('INSTALADOR', 1)"));
@@ -130,15 +122,4 @@ BENCHMARK(BM_GuardarCompleteInstallation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::setUpApplication(application);
-    QuietMessages::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

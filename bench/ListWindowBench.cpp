@@ -1,28 +1,20 @@
 // The installation list window opened and filled with 10,000 installations.
 
-#include "app/Startup.h"
+#include "support/BenchSupport.h"
+
 #include "app/mdiBT.h"
-#include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 #include "storage/Connection.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QMdiArea>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include "support/QuietMessages.h"
 
 namespace {
 
 void BM_ListOf10000Installations(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/app");
-    common::useApplicationFolder(folder);
-    common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    freshApplicationFolder(dir);
     storage::Connection& db = common::shared().connection();
     {
         storage::Transaction t(db);
@@ -52,15 +44,4 @@ BENCHMARK(BM_ListOf10000Installations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::setUpApplication(application);
-    QuietMessages::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

@@ -1,19 +1,13 @@
 // Refilling the installation window's address lists: the municipalities of the province
 // with the most of them, and the streets of a locality with 5,000 streets.
 
-#include "app/Startup.h"
-#include "common/ApplicationFolder.h"
+#include "support/BenchSupport.h"
+
 #include "common/SharedState.h"
 #include "records/frmInstalaciones.h"
 #include "storage/Connection.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include "support/QuietMessages.h"
 
 #include <memory>
 
@@ -26,9 +20,7 @@ struct Fixture {
 
     Fixture()
     {
-        const QString folder = dir.path() + QStringLiteral("/app");
-        common::useApplicationFolder(folder);
-        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        freshApplicationFolder(dir);
         storage::Connection& db = common::shared().connection();
         {
             storage::Transaction t(db);
@@ -86,14 +78,5 @@ BENCHMARK(BM_RefillStreetsOfALocality)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::setUpApplication(application);
-    QuietMessages::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    fixture().window.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { fixture().window.reset(); });
 }

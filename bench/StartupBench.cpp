@@ -1,18 +1,12 @@
 // Start to main window shown, on an application folder already in use, and on a first
 // start that seeds a new folder and builds its database.
 
-#include "app/Startup.h"
+#include "support/BenchSupport.h"
+
 #include "app/mdiBT.h"
-#include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include "support/QuietMessages.h"
 
 namespace {
 
@@ -51,15 +45,4 @@ BENCHMARK(BM_FirstStartSeedsFolder)->Unit(benchmark::kMillisecond)->Iterations(5
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::setUpApplication(application);
-    QuietMessages::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
