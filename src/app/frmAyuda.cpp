@@ -91,12 +91,6 @@ void frmAyuda::Command1_Click()
     }
 }
 
-void frmAyuda::Command2_Click()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
+void frmAyuda::Command2_Click() { common::closeWorkingWindow(this); }
 
 }  // namespace app

@@ -62,6 +62,14 @@ int twipsToPixels(int twips, const QWidget* widget)
     return qRound(twips * dpi / 1440.0);
 }
 
+void closeWorkingWindow(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}
+
 void CenterOnMainWindow(QWidget* window)
 {
     MainShell* s = mainShell();

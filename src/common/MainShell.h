@@ -33,6 +33,9 @@ void setCaption(const QString& caption);
 // Twips (1/1440 inch) to pixels of the widget's screen.
 int twipsToPixels(int twips, const QWidget* widget = nullptr);
 
+// Closes a working window: its frame in the workspace, or the window itself.
+void closeWorkingWindow(QWidget* window);
+
 // Moves a window so that its centre lies on the main window's centre, 300 twips higher.
 // A window inside the workspace is placed in workspace coordinates.
 void CenterOnMainWindow(QWidget* window);

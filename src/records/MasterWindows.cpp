@@ -254,13 +254,7 @@ void frmInstaladores::cmdEliminar_Click()
     });
 }
 
-void frmInstaladores::cmdSalir_Click()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
+void frmInstaladores::cmdSalir_Click() { common::closeWorkingWindow(this); }
 
 // --- frmDatosEmpleados --------------------------------------------------------------
 

@@ -124,7 +124,6 @@ private:
     void fieldChanged(int index, const QString& text);
     void voltageChosen(int option);
     void SSTab1_Click(int index);
-    void closeWindow();
     bool minimumDataPresent();
     InstallationValues valuesToStore();
     void setFieldFromColumn(int index, const QVariant& value);

@@ -218,16 +218,8 @@ void frmInstalaciones::Command2_Click()
                 Command1_Click();
         }
         step = 30;
-        closeWindow();
+        common::closeWorkingWindow(this);
     });
-}
-
-void frmInstalaciones::closeWindow()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 void frmInstalaciones::keyPressEvent(QKeyEvent* event)

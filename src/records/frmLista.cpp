@@ -145,21 +145,13 @@ void frmLista::cmdModificar_Click()
         step = 40;
         common::enableInstallationMenus();
         step = 50;
-        closeWindow();
+        common::closeWorkingWindow(this);
     });
 }
 
 void frmLista::Command2_Click()
 {
-    errors::guarded(logged("Command2_Click"), [&](errors::Step&) { closeWindow(); });
-}
-
-void frmLista::closeWindow()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    errors::guarded(logged("Command2_Click"), [&](errors::Step&) { common::closeWorkingWindow(this); });
 }
 
 void frmLista::keyPressEvent(QKeyEvent* event)

@@ -45,8 +45,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void closeWindow();
-
     InstallationListModel* m_model;
     QTableView* m_grid;
     QPushButton* m_select;
