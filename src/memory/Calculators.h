@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The voltage drop and section calculators, and the table of maximum admissible currents
+// by cable section and installation method (low-voltage regulation, copper).
+namespace memory {
+
+// Conductivity of copper used by the calculators, m/(Ω·mm²).
+inline constexpr double kCopperConductivity = 56.0;
+
+// Voltage drop in percent of U: e = k·P·L / (56·S·U·cos φ), with k 1 three-phase and
+// 2 single-phase; the result is e·100/U.
+double dropPercent(double power, double length, double section, double voltage, double cosPhi, bool threePhase);
+
+// The section that gives a drop of `dropPercent` percent, mm².
+double requiredSection(double power, double length, double voltage, double dropPercent, double cosPhi, bool threePhase);
+
+// The first of the sections, in ascending order, strictly greater than the required one.
+std::optional<double> nextStandardSection(std::vector<double> sections, double required);
+
+// The line current for a power: P/(U·cos φ) single-phase, P/(U·√3·cos φ) three-phase.
+double lineCurrent(double power, double voltage, double cosPhi, bool threePhase);
+
+// The table of admissible currents: 15 rows of sections, 12 columns of arrangements;
+// 0 where the regulation lists no value. Row i belongs to the section at position i + 1
+// of the standard list ("1.5" mm² to "240" mm²).
+inline constexpr int kTableRows = 15;
+inline constexpr int kTableColumns = 12;
+double admissibleCurrent(int row, int column);  // column 1 to 12
+
+// The table row for a position of the standard section list; nothing for "1" and "300",
+// which the table does not list.
+std::optional<int> tableRowOfSection(int position);
+int sectionOfTableRow(int row);  // the list position of a table row
+
+// The first table row, in ascending order, whose value in the column reaches the current.
+std::optional<int> tableRowForCurrent(int column, double current);
+
+// The installation methods of the table, and the grid column of each arrangement
+// ("3x PVC", "2x PVC", "3x XLPE", "2x XLPE") for each method.
+struct MethodRow {
+    QString text;
+    std::array<int, 4> columns;
+};
+const std::array<MethodRow, 7>& installationMethods();
+const QStringList& arrangementNames();  // "3x\nPVC" ...
+
+// The standard section list of the table window, as texts.
+const QStringList& tableSections();
+
+}  // namespace memory
