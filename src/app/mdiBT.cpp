@@ -2,6 +2,7 @@
 
 #include "MenuTree.h"
 #include "frmAyuda.h"
+#include "memory/frmCaida.h"
 #include "common/Captions.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
@@ -81,6 +82,15 @@ void mdiBT::bindHandlers()
     on(QStringLiteral("mnuEmpr"), QStringLiteral("mnuEmpr_Click"), [this] { mnuEmpr_Click(); });
     on(QStringLiteral("mnuinst"), QStringLiteral("mnuInst_Click"), [this] { showPeople(1); });
     on(QStringLiteral("mnuTecnicos"), QStringLiteral("mnuTecnicos_Click"), [this] { showPeople(2); });
+    on(QStringLiteral("mnuCalc"), QStringLiteral("mnuCalc_Click"), [this] {
+        auto* calculator = new memory::frmCaida;
+        QMdiSubWindow* sub = m_workspace->addSubWindow(calculator);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        sub->resize(calculator->sizeHint().expandedTo(QSize(640, 520)));
+        sub->show();
+        calculator->Form_Load();
+    });
     on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"), [this] {
         showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso"));
     });

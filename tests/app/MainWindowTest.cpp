@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, SalirEndsAtOnceWithoutAskingAnything)
 
 TEST_F(MainWindowTest, EntriesOfWindowsStillToComeDoNothing)
 {
-    for (const char* name : {"mnuCalc", "mnuActualizacion"})
+    for (const char* name : {"mnuActualizacion"})
         action(name)->trigger();
     EXPECT_TRUE(m_window.workspace()->subWindowList().isEmpty());
     EXPECT_TRUE(messages().shown().empty());

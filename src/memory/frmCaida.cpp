@@ -1,0 +1,385 @@
+#include "frmCaida.h"
+
+#include "Calculators.h"
+#include "frmTabla.h"
+#include "common/MainShell.h"
+#include "common/NumberText.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+#include "platform/Services.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace memory {
+
+namespace {
+
+errors::Operation logged(const char* name) { return {QStringLiteral("frmCaida"), QString::fromLatin1(name)}; }
+
+QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLabel* resultBox(QWidget* parent, const char* name)
+{
+    QLabel* l = label(QString(), parent, name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(90);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCaida"));
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->installEventFilter(this);
+        e->setMaximumWidth(120);
+        return e;
+    };
+    m_dropOption = new QRadioButton(QStringLiteral("Caída de Tensión"), this);
+    m_dropOption->setObjectName(QStringLiteral("optCaida"));
+    m_sectionOption = new QRadioButton(QStringLiteral("Sección"), this);
+    m_sectionOption->setObjectName(QStringLiteral("Option2"));
+    m_power = edit("potencia");
+    m_current = edit("intensidad");
+    m_current->hide();
+    m_voltage = edit("Tension");
+    m_length = edit("Longitud");
+    m_cos = edit("CosenoFi");
+    m_drop = edit("caida");
+    m_sections = new QComboBox(this);
+    m_sections->setObjectName(QStringLiteral("cmbSeccion"));
+    m_tri = new QRadioButton(QStringLiteral("Trifásica"), this);
+    m_tri->setObjectName(QStringLiteral("optTri"));
+    m_tri->setChecked(true);
+    m_mono = new QRadioButton(QStringLiteral("Monofásica"), this);
+    m_mono->setObjectName(QStringLiteral("optMono"));
+    m_firstLabel = label(QStringLiteral("Potencia"), this);
+    m_firstUnit = label(QStringLiteral("W"), this);
+    m_sectionLabel = label(QStringLiteral("Sección:"), this);
+    m_sectionUnit = label(QStringLiteral("mm²"), this);
+    m_dropLabel = label(QStringLiteral("Caída de tensión"), this);
+    m_dropUnit = label(QStringLiteral("%"), this);
+    m_resultLabel = label(QString(), this);
+    m_result = resultBox(this, "lblCaida");
+    m_resultUnit = label(QString(), this);
+    m_tableLabel = label(QString(), this);
+    m_tableResult = resultBox(this, "Label21");
+    m_tableUnit = label(QString(), this);
+    m_recommendedLabel = label(QStringLiteral("Valor recomendado"), this);
+    m_recommended = resultBox(this, "Label20");
+    m_recommendedUnit = label(QStringLiteral("mm²"), this);
+    m_prompt = label(QString(), this, "lblPrompt");
+    m_prompt->setWordWrap(true);
+
+    auto* calc = new QPushButton(QStringLiteral("&Calcular"), this);
+    calc->setObjectName(QStringLiteral("cmdCalcular"));
+    m_toggle = new QPushButton(QStringLiteral("Intensidad"), this);
+    m_toggle->setObjectName(QStringLiteral("cmdIntensidad"));
+    m_table = new QPushButton(QStringLiteral("Tabla de Secciones"), this);
+    m_table->setObjectName(QStringLiteral("cmdTabla"));
+    auto* leave = new QPushButton(QStringLiteral("&Salir"), this);
+    leave->setObjectName(QStringLiteral("cmdSalir"));
+
+    m_reference = new QFrame(this);
+    m_reference->setObjectName(QStringLiteral("fraReferencia"));
+    m_reference->setAutoFillBackground(true);
+    QPalette yellow = m_reference->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 192));
+    m_reference->setPalette(yellow);
+    m_reference->setFrameShape(QFrame::Box);
+    auto* ref = new QGridLayout(m_reference);
+    const char* refs[][3] = {{"Acometida", "0,5 %", "- 1 %"}, {"Alumbrado", "3 %", ""}, {"Fuerza", "5 %", ""},
+                             {"Viviendas", "3 %", ""}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            ref->addWidget(new QLabel(QString::fromUtf8(refs[i][j]), m_reference), i, j);
+    m_reference->hide();
+
+    auto* data = new QGroupBox(QStringLiteral("Dato a Calcular"), this);
+    auto* d = new QHBoxLayout(data);
+    d->addWidget(m_dropOption);
+    d->addWidget(m_sectionOption);
+    auto* phases = new QHBoxLayout;
+    phases->addWidget(m_tri);
+    phases->addWidget(m_mono);
+    phases->addStretch();
+
+    auto* grid = new QGridLayout;
+    int r = 0;
+    auto row = [&](QWidget* a, QWidget* b, QWidget* c = nullptr, QWidget* b2 = nullptr) {
+        grid->addWidget(a, r, 0);
+        grid->addWidget(b, r, 1);
+        if (b2)
+            grid->addWidget(b2, r, 1);
+        if (c)
+            grid->addWidget(c, r, 2);
+        ++r;
+    };
+    row(m_firstLabel, m_power, m_firstUnit, m_current);
+    row(label(QStringLiteral("Tensión"), this), m_voltage, label(QStringLiteral("V"), this));
+    row(label(QStringLiteral("Longitud"), this), m_length, label(QStringLiteral("m"), this));
+    row(label(QStringLiteral("Coseno de φ"), this), m_cos);
+    row(m_sectionLabel, m_sections, m_sectionUnit);
+    row(m_dropLabel, m_drop, m_dropUnit);
+    grid->addWidget(m_reference, r - 1, 3, 2, 1);
+    grid->addLayout(phases, r++, 0, 1, 3);
+    row(m_resultLabel, m_result, m_resultUnit);
+    row(m_tableLabel, m_tableResult, m_tableUnit);
+    row(m_recommendedLabel, m_recommended, m_recommendedUnit);
+    grid->setColumnStretch(4, 1);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {calc, m_toggle, m_table, leave})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(data);
+    layout->addLayout(grid);
+    layout->addWidget(m_prompt);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    connect(m_dropOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setDropMode(true);
+    });
+    connect(m_sectionOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setDropMode(false);
+    });
+    connect(calc, &QPushButton::clicked, this, &frmCaida::cmdCalcular_Click);
+    connect(m_toggle, &QPushButton::clicked, this, &frmCaida::toggleCurrent);
+    connect(m_table, &QPushButton::clicked, this, &frmCaida::cmdTabla_Click);
+    connect(leave, &QPushButton::clicked, this, [this] { common::closeWorkingWindow(this); });
+    for (QLineEdit* e : {m_power, m_length, m_drop})
+        connect(e, &QLineEdit::textChanged, this, &frmCaida::emptyResults);
+    connect(m_tri, &QRadioButton::clicked, this, &frmCaida::emptyResults);
+    connect(m_mono, &QRadioButton::clicked, this, &frmCaida::emptyResults);
+    connect(m_sections, &QComboBox::activated, this, &frmCaida::emptyResults);
+}
+
+QLineEdit* frmCaida::box(const QString& name) const { return findChild<QLineEdit*>(name); }
+
+void frmCaida::Form_Load()
+{
+    errors::guarded(logged("Form_Load"), [&](errors::Step& step) {
+        step = 10;
+        common::CenterOnMainWindow(this);
+        step = 20;
+        m_sectionOption->setChecked(true);
+        setDropMode(false);
+        step = 30;
+        QSqlQuery q = storage::conectar(common::shared().connection(),
+                                        QStringLiteral("SELECT Seccion FROM secciones ORDER BY Seccion ASC"));
+        m_standard.clear();
+        m_sections->clear();
+        while (q.next()) {
+            m_standard.push_back(q.value(0).toDouble());
+            m_sections->addItem(common::numberText(q.value(0).toDouble()));
+        }
+        m_sections->setCurrentIndex(m_sections->count() > 0 ? 0 : -1);
+    });
+}
+
+void frmCaida::setDropMode(bool drop)
+{
+    if (drop != m_dropOption->isChecked())
+        (drop ? m_dropOption : m_sectionOption)->setChecked(true);
+    setWindowTitle(drop ? QStringLiteral("Cálculo de la Caída de Tensión") : QStringLiteral("Cálculo de la Sección"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_sections, m_sectionLabel, m_sectionUnit})
+        w->setVisible(drop);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_drop, m_dropLabel, m_dropUnit, m_recommended,
+                                                      m_recommendedLabel, m_recommendedUnit})
+        w->setVisible(!drop);
+    m_resultLabel->setText(drop ? QStringLiteral("Caída de Tensión:") : QStringLiteral("Sección según cálculo:"));
+    m_resultUnit->setText(drop ? QStringLiteral("%") : QStringLiteral("mm²"));
+    m_tableLabel->setText(drop ? QStringLiteral("I.M.A. según Tabla:") : QStringLiteral("Sección según Tabla:"));
+    m_tableUnit->setText(drop ? QStringLiteral("A") : QStringLiteral("mm²"));
+    m_prompt->setText(drop ? QStringLiteral("Introduzca los datos necesarios y pulse el botón de 'Calcular' para "
+                                            "obtener la Caída de Tensión")
+                           : QStringLiteral("Introduzca los datos necesarios y pulse el botón de 'Calcular' para "
+                                            "obtener la Sección"));
+    m_table->setToolTip(drop ? QStringLiteral("Seleccione la Sección y pulse aquí para calcular la Intensidad Máxima "
+                                              "Admitida mediante la Tabla de Secciones Normalizada")
+                             : QStringLiteral("Introduzca Potencia y Tensión y pulse aquí para calcular la sección "
+                                              "mediante la Tabla de Secciones Normalizada"));
+    emptyResults();
+    m_tableResult->clear();
+    m_recommended->clear();
+}
+
+bool frmCaida::dropMode() const { return m_dropOption->isChecked(); }
+
+void frmCaida::toggleCurrent()
+{
+    const bool toCurrent = !currentInUse();
+    m_current->setVisible(toCurrent);
+    m_power->setVisible(!toCurrent);
+    m_firstLabel->setText(toCurrent ? QStringLiteral("Intensidad") : QStringLiteral("Potencia"));
+    m_firstUnit->setText(toCurrent ? QStringLiteral("A") : QStringLiteral("W"));
+    m_toggle->setText(toCurrent ? QStringLiteral("Potencia") : QStringLiteral("Intensidad"));
+}
+
+bool frmCaida::currentInUse() const { return m_toggle->text() == QLatin1String("Potencia"); }
+
+double frmCaida::number(QLineEdit* box) const
+{
+    if (box->text().isEmpty())
+        return 0;
+    const std::optional<double> value = common::parseNumber(box->text());
+    if (!value)
+        throw errors::AppError(13, QStringLiteral("No coinciden los tipos"));
+    return *value;
+}
+
+void frmCaida::emptyResults() { m_result->clear(); }
+
+void frmCaida::currentLeft()
+{
+    errors::guarded(logged("intensidad_LostFocus"), [&](errors::Step&) {
+        if (!currentInUse())
+            return;
+        const double u = number(m_voltage);
+        const double i = number(m_current);
+        if (u > 0 && i > 0)
+            m_power->setText(common::numberText(i * u));
+        emptyResults();
+    });
+}
+
+bool frmCaida::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        // A digit or a comma goes at the end of the text, wherever the caret is; nothing else.
+        const QString text = key->text();
+        if (text.size() == 1 && (text[0].isDigit() || text[0] == u','))
+            edit->setText(edit->text() + text);
+        return true;
+    }
+    if (edit && event->type() == QEvent::FocusIn && edit == m_drop)
+        m_reference->show();
+    if (edit && event->type() == QEvent::FocusOut) {
+        if (edit == m_drop)
+            m_reference->hide();
+        if (edit == m_current || edit == m_voltage)
+            currentLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCaida::cmdCalcular_Click()
+{
+    errors::guarded(logged("cmdCalcular_Click"), [&](errors::Step& step) {
+        step = 10;
+        double p = number(m_power);
+        const double u = number(m_voltage);
+        if (currentInUse() && number(m_current) > 0 && u > 0)
+            p = number(m_current) * u;
+        const double length = number(m_length);
+        const double cos = number(m_cos);
+        if (p == 0 || length == 0 || u == 0 || m_sections->currentIndex() < 0 || cos == 0) {
+            platform::showMessage(
+                QStringLiteral("Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión."),
+                platform::Icon::Critical, QStringLiteral("Faltan datos"));
+            return;
+        }
+        const bool three = m_tri->isChecked();
+        step = 20;
+        if (dropMode()) {
+            const double section = m_standard.at(std::size_t(m_sections->currentIndex()));
+            m_result->setText(common::formatNumber(dropPercent(p, length, section, u, cos, three), QStringLiteral("#0.00")));
+            return;
+        }
+        step = 30;
+        const double required = requiredSection(p, length, u, number(m_drop), cos, three);
+        const std::optional<double> standard = nextStandardSection(m_standard, required);
+        if (!standard) {
+            const double largest = m_standard.empty() ? 0 : *std::max_element(m_standard.begin(), m_standard.end());
+            platform::showMessage(QStringLiteral("La sección máxima estándar es de %1 mm².\r\nCon lo datos introducidos "
+                                                 "la sección necesaria sería de %2 mm²")
+                                      .arg(common::numberText(largest), common::numberText(required)),
+                                  platform::Icon::None, QString());
+            return;
+        }
+        m_result->setText(common::numberText(*standard));
+        Comparar();
+    });
+}
+
+void frmCaida::Comparar()
+{
+    const QString table = m_tableResult->text();
+    const QString calculated = m_result->text();
+    m_recommended->setText(common::valueOf(table) >= common::valueOf(calculated) ? table : calculated);
+}
+
+void frmCaida::cmdTabla_Click()
+{
+    errors::guarded(logged("cmdTabla_Click"), [&](errors::Step& step) {
+        step = 10;
+        frmTabla table(this);
+        if (dropMode()) {
+            table.setMode(QStringLiteral("caida"), QStringLiteral("I. M. A. según la tabla:"),
+                          QStringLiteral("Sección utilizada:"));
+            table.setSectionPosition(m_sections->currentIndex());
+        } else {
+            if (m_power->text().isEmpty() && !(currentInUse() && !m_current->text().isEmpty())) {
+                platform::showMessage(QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
+                                      platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                return;
+            }
+            if (m_voltage->text().isEmpty() || m_cos->text().isEmpty()) {
+                platform::showMessage(QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
+                                      platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                return;
+            }
+            table.setMode(QStringLiteral("seccion"), QStringLiteral("IMA para el cálculo"),
+                          QStringLiteral("Sección a utilizar"));
+            table.setSectionPosition(-1);
+            const double current = currentInUse() && !m_current->text().isEmpty()
+                                       ? number(m_current)
+                                       : lineCurrent(number(m_power), number(m_voltage), number(m_cos), m_tri->isChecked());
+            table.setCurrentText(common::formatNumber(current, QStringLiteral("#0.00")));
+        }
+        step = 20;
+        common::CenterOnMainWindow(&table);
+        if (m_tableHook) {
+            m_tableHook(table);
+        } else if (table.exec() == QDialog::Accepted) {
+            takeFromTable(table);
+        }
+    });
+}
+
+void frmCaida::takeFromTable(const frmTabla& table)
+{
+    m_tableResult->setText(table.mode() == QLatin1String("caida") ? table.currentText() : table.sectionText());
+    Comparar();
+}
+
+}  // namespace memory
