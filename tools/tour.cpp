@@ -6,6 +6,8 @@
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "platform/Services.h"
+#include "memory/frmCaida.h"
+#include "memory/frmTabla.h"
 #include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
@@ -156,6 +158,35 @@ int main(int argc, char** argv)
     auto press = [](QWidget* dialog, const char* name) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton);
     };
+    // The calculator in both modes, with the table of admissible currents.
+    menu("mnuCalc");
+    auto* calculator = window->findChild<memory::frmCaida*>();
+    type(calculator->box(QStringLiteral("potencia")), "5750");
+    type(calculator->box(QStringLiteral("Tension")), "230");
+    type(calculator->box(QStringLiteral("Longitud")), "30");
+    type(calculator->box(QStringLiteral("CosenoFi")), "1");
+    QTest::mouseClick(calculator->singlePhase(), Qt::LeftButton);
+    type(calculator->box(QStringLiteral("caida")), "3");
+    shot("calculo-seccion");
+    QTest::mouseClick(calculator->findChild<QPushButton*>(QStringLiteral("cmdCalcular")), Qt::LeftButton);
+    whileModal([&](QWidget* d) {
+        auto* table = static_cast<memory::frmTabla*>(d);
+        table->grdTabla_Click(2, 4);
+        settle();
+        shot("tabla-intensidades");
+        press(d, "Command1");
+    });
+    QTest::mouseClick(calculator->findChild<QPushButton*>(QStringLiteral("cmdTabla")), Qt::LeftButton);
+    settle();
+    shot("calculo-seccion-resultado");
+    calculator->setDropMode(true);
+    calculator->sections()->setCurrentIndex(calculator->sections()->findText(QStringLiteral("6")));
+    QTest::mouseClick(calculator->findChild<QPushButton*>(QStringLiteral("cmdCalcular")), Qt::LeftButton);
+    settle();
+    shot("calculo-caida");
+    window->workspace()->closeAllSubWindows();
+    settle();
+
     whileModal([&](QWidget* d) {
         type(fieldOf(d, 0), "Instalaciones Eléctricas Uribe");
         type(fieldOf(d, 1), "Uribe");
