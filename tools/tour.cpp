@@ -7,6 +7,7 @@
 #include "common/SharedState.h"
 #include "platform/Services.h"
 #include "memory/frmCaida.h"
+#include "memory/frmSecciones.h"
 #include "memory/frmTabla.h"
 #include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
@@ -184,6 +185,16 @@ int main(int argc, char** argv)
     QTest::mouseClick(calculator->findChild<QPushButton*>(QStringLiteral("cmdCalcular")), Qt::LeftButton);
     settle();
     shot("calculo-caida");
+    window->workspace()->closeAllSubWindows();
+    settle();
+    // The standard sections (its menu entry is kept hidden).
+    auto* sections = new memory::frmSecciones;
+    QMdiSubWindow* sectionsFrame = window->workspace()->addSubWindow(sections);
+    sectionsFrame->resize(360, 520);
+    sectionsFrame->show();
+    sections->Form_Load();
+    shot("secciones");
+    answers.push_back(platform::Answer::Yes);  // close without saving
     window->workspace()->closeAllSubWindows();
     settle();
 

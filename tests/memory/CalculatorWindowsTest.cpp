@@ -66,6 +66,24 @@ TEST_F(CalculatorWindowsTest, SectionModeGivesTheNextStandardSection)
                                                       "Con lo datos introducidos la sección necesaria sería de "));
 }
 
+TEST_F(CalculatorWindowsTest, TheCurrentCanStandForThePower)
+{
+    m_calc.toggleCurrent();
+    EXPECT_TRUE(m_calc.currentInUse());
+    EXPECT_TRUE(m_calc.findChild<QWidget*>("intensidad")->isVisibleTo(&m_calc));
+    EXPECT_FALSE(m_calc.findChild<QWidget*>("potencia")->isVisibleTo(&m_calc));
+    m_calc.singlePhase()->setChecked(true);
+    type("intensidad", "25");  // 25 A at 230 V: 5750 W
+    type("Tension", "230");
+    type("Longitud", "30");
+    type("caida", "3");
+    type("CosenoFi", "1");
+    m_calc.cmdCalcular_Click();
+    EXPECT_EQ(m_calc.result()->text(), "4");
+    m_calc.toggleCurrent();
+    EXPECT_FALSE(m_calc.currentInUse());
+}
+
 TEST_F(CalculatorWindowsTest, MissingDataAndTypingRules)
 {
     m_calc.cmdCalcular_Click();
