@@ -36,9 +36,9 @@ struct Fixture {
         for (const auto& [p, m, l] : {std::tuple{48, 20, 1}, std::tuple{1, 59, 61}})
             for (int i = 1; i <= 5000; ++i)
                 storage::runQuery(db,
-                                  QStringLiteral("INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, "
-                                                 "Calle, Tipo) VALUES (?, ?, ?, ?, ?, 'CL')"),
-                                  {p, m, l, i, QStringLiteral("CALLE %1").arg(i, 4, 10, QLatin1Char('0'))});
+                    QStringLiteral("INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, "
+                                   "Calle, Tipo) VALUES (?, ?, ?, ?, ?, 'CL')"),
+                    {p, m, l, i, QStringLiteral("CALLE %1").arg(i, 4, 10, QLatin1Char('0'))});
         t.commit();
 
         records::frmInstalaciones w;
@@ -120,6 +120,9 @@ void BM_GuardarCompleteInstallation(benchmark::State& state)
 }
 BENCHMARK(BM_GuardarCompleteInstallation)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

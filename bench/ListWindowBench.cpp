@@ -20,12 +20,12 @@ void BM_ListOf10000Installations(benchmark::State& state)
         storage::Transaction t(db);
         for (int i = 0; i < 10000; ++i)
             storage::runQuery(db,
-                              QStringLiteral("INSERT INTO Instalaciones (NombreTitular, Apellido1, Apellido2, "
-                                             "Emplazamiento, Portal, Piso, Puerta, LocalidadInstalacion, "
-                                             "TerritorioInstalacion, Fecha) VALUES (?, 'URIBE', 'ZUBIA', ?, '12', "
-                                             "'3', 'IZDA', 'VITORIA-GASTEIZ', 'Araba/Álava', ?)"),
-                              {QStringLiteral("TITULAR %1").arg(i), QStringLiteral("CALLE MAYOR %1").arg(i % 300),
-                               QDate(2020, 1, 1).addDays(i % 2000).toString(Qt::ISODate)});
+                QStringLiteral("INSERT INTO Instalaciones (NombreTitular, Apellido1, Apellido2, "
+                               "Emplazamiento, Portal, Piso, Puerta, LocalidadInstalacion, "
+                               "TerritorioInstalacion, Fecha) VALUES (?, 'URIBE', 'ZUBIA', ?, '12', "
+                               "'3', 'IZDA', 'VITORIA-GASTEIZ', 'Araba/Álava', ?)"),
+                {QStringLiteral("TITULAR %1").arg(i), QStringLiteral("CALLE MAYOR %1").arg(i % 300),
+                    QDate(2020, 1, 1).addDays(i % 2000).toString(Qt::ISODate)});
         t.commit();
     }
     app::mdiBT window;
@@ -33,7 +33,7 @@ void BM_ListOf10000Installations(benchmark::State& state)
     window.show();
     for (auto _ : state) {
         window.trigger(QStringLiteral("mnuLoc"));
-        QCoreApplication::processEvents();  // laid out and painted
+        QCoreApplication::processEvents(); // laid out and painted
         state.PauseTiming();
         window.workspace()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -42,6 +42,9 @@ void BM_ListOf10000Installations(benchmark::State& state)
 }
 BENCHMARK(BM_ListOf10000Installations)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -26,13 +26,14 @@ struct Fixture {
             storage::Transaction t(db);
             for (int i = 1; i <= 5000; ++i)
                 storage::runQuery(db,
-                                  QStringLiteral("INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, "
-                                                 "Calle, Tipo) VALUES (48, 20, 1, ?, ?, 'CL')"),
-                                  {i, QStringLiteral("CALLE NÚMERO %1").arg(i)});
+                    QStringLiteral("INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, "
+                                   "Calle, Tipo) VALUES (48, 20, 1, ?, ?, 'CL')"),
+                    {i, QStringLiteral("CALLE NÚMERO %1").arg(i)});
             t.commit();
         }
-        auto q = storage::runQuery(db, QStringLiteral("SELECT CODPROVINC FROM MUNICIPIO GROUP BY CODPROVINC "
-                                                      "ORDER BY count(*) DESC LIMIT 1"));
+        auto q = storage::runQuery(db,
+            QStringLiteral("SELECT CODPROVINC FROM MUNICIPIO GROUP BY CODPROVINC "
+                           "ORDER BY count(*) DESC LIMIT 1"));
         q.next();
         largestProvince = q.value(0).toInt();
         window = std::make_unique<records::frmInstalaciones>();
@@ -74,7 +75,7 @@ void BM_RefillStreetsOfALocality(benchmark::State& state)
 }
 BENCHMARK(BM_RefillStreetsOfALocality)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -43,6 +43,9 @@ void BM_FirstStartSeedsFolder(benchmark::State& state)
 }
 BENCHMARK(BM_FirstStartSeedsFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

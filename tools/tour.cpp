@@ -5,38 +5,36 @@
 #include "app/Startup.h"
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
-#include "platform/Services.h"
 #include "memory/frmCaida.h"
 #include "memory/frmSecciones.h"
 #include "memory/frmTabla.h"
+#include "platform/Services.h"
 #include "records/BuildingLines.h"
 #include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QKeyEvent>
-#include <QTimer>
-#include <functional>
 #include <QTableView>
 #include <QTableWidget>
-#include <QAction>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
-#include <QKeyEvent>
 #include <QTimer>
+#include <functional>
 
 #include <cstdio>
 #include <deque>
@@ -64,7 +62,7 @@ void shoot(const QString& folder, const QString& name)
 
 // Message boxes of the tour are printed and answered with their default button, so that
 // the tour never waits for a hand on the keyboard.
-std::deque<platform::Answer> answers;  // scripted answers; else the default button
+std::deque<platform::Answer> answers; // scripted answers; else the default button
 
 class PrintedMessages final : public platform::MessageService {
 public:
@@ -79,7 +77,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -91,7 +89,8 @@ int main(int argc, char** argv)
     platform::services().setMessages(std::make_unique<PrintedMessages>());
     QTemporaryDir scratch;
     // The tour's own settings, never the user's.
-    platform::services().setSettings(std::make_unique<platform::IniSettingsStore>(scratch.path() + QStringLiteral("/ajustes")));
+    platform::services().setSettings(
+        std::make_unique<platform::IniSettingsStore>(scratch.path() + QStringLiteral("/ajustes")));
     app::CommandLine commandLine;
     commandLine.folder = scratch.path() + QStringLiteral("/app");
     auto window = app::Main(commandLine);
@@ -142,7 +141,7 @@ int main(int argc, char** argv)
         window->menuAction(QString::fromLatin1(name))->trigger();
         settle(100);
         std::printf("%s -> caption: %s, key %d\n", name, qPrintable(window->windowTitle()),
-                    common::shared().CurrentInstallationId);
+            common::shared().CurrentInstallationId);
     };
     // Configuración: the company, two installers and a technician, typed in their windows.
     // A modal window is worked from a timer while it waits for the user.
@@ -194,7 +193,7 @@ int main(int argc, char** argv)
     sectionsFrame->show();
     sections->Form_Load();
     shot("secciones");
-    answers.push_back(platform::Answer::Yes);  // close without saving
+    answers.push_back(platform::Answer::Yes); // close without saving
     window->workspace()->closeAllSubWindows();
     settle();
 
@@ -209,12 +208,11 @@ int main(int argc, char** argv)
     menu("mnuEmpr");
     menu("mnuinst");
     struct Employee {
-        const char* name, *card, *phone, *email, *office, *nif;
+        const char *name, *card, *phone, *email, *office, *nif;
     };
-    for (const Employee& e : {Employee{"Zuriñe Arana", "48/CCBT/1234", "944123456", "zurine@uribe.eus", "Bizkaia",
-                                       "12345678"},
-                              Employee{"Ander Etxeberria", "48/CCBT/5678", "943123456", "ander@uribe.eus", "Gipuzkoa",
-                                       "87654321"}}) {
+    for (const Employee& e :
+        {Employee{"Zuriñe Arana", "48/CCBT/1234", "944123456", "zurine@uribe.eus", "Bizkaia", "12345678"},
+            Employee{"Ander Etxeberria", "48/CCBT/5678", "943123456", "ander@uribe.eus", "Gipuzkoa", "87654321"}}) {
         whileModal([&, e](QWidget* d) {
             type(fieldOf(d, 1), e.name);
             type(fieldOf(d, 2), e.card);
@@ -271,8 +269,8 @@ int main(int argc, char** argv)
     installation->cmbMunicipio2->showPopup();
     shot("instalacion-municipios");
     installation->cmbMunicipio2->hidePopup();
-    QTest::mouseClick(installation->tabs()->tabBar(), Qt::LeftButton, {},
-                      installation->tabs()->tabBar()->tabRect(1).center());
+    QTest::mouseClick(
+        installation->tabs()->tabBar(), Qt::LeftButton, {}, installation->tabs()->tabBar()->tabRect(1).center());
     settle();
     type(installation->field(25), "9200");
     type(installation->field(36), "12,5");
@@ -288,17 +286,17 @@ int main(int argc, char** argv)
     lines->editItem(lines->item(0, 13));
     settle();
     type(lines->findChild<QLineEdit*>(QStringLiteral("txtDatos(999)")), "12,5");
-    QTest::mouseClick(installation->Command1, Qt::LeftButton);  // line 4 lacks its voltage and use
+    QTest::mouseClick(installation->Command1, Qt::LeftButton); // line 4 lacks its voltage and use
     settle();
     shot("comprobacion-datos");
     installation->buildingLines()->setUseTypeText(3, QStringLiteral("Garaje menor de cinco plazas"));
     QTest::mouseClick(installation->buildingLines()->opt230(3), Qt::LeftButton);
     QTest::mouseClick(installation->Command1, Qt::LeftButton);
     settle();
-    std::printf("accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
-                common::shared().CurrentInstallationId);
+    std::printf(
+        "accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()), common::shared().CurrentInstallationId);
     shot("instalacion-certificado");
-    QTest::mouseClick(installation->Command2, Qt::LeftButton);  // Salir
+    QTest::mouseClick(installation->Command2, Qt::LeftButton); // Salir
     settle();
 
     menu("mnuLoc");
@@ -308,8 +306,8 @@ int main(int argc, char** argv)
     QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
     settle();
-    std::printf("selected -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
-                common::shared().CurrentInstallationId);
+    std::printf(
+        "selected -> caption: %s, key %d\n", qPrintable(window->windowTitle()), common::shared().CurrentInstallationId);
     menu("mnuModificar");
     shot("instalacion-reabierta");
     installation = window->installationWindow();
@@ -320,7 +318,7 @@ int main(int argc, char** argv)
     menu("mnuLoc");
     shot("listado-con-copia");
     window->listWindow()->Command2_Click();
-    answers.push_back(platform::Answer::Yes);  // "Sí" to the deletion
+    answers.push_back(platform::Answer::Yes); // "Sí" to the deletion
     menu("mnuEliminar");
     menu("mnuLoc");
     shot("listado-tras-eliminar");

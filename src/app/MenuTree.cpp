@@ -6,14 +6,12 @@ namespace app {
 
 namespace {
 
-MenuEntry menu(const char* parent, const char* name, const QString& caption,
-               StartState start = StartState::On)
+MenuEntry menu(const char* parent, const char* name, const QString& caption, StartState start = StartState::On)
 {
     return {QString::fromLatin1(parent), QString::fromLatin1(name), caption, start, true, false};
 }
 
-MenuEntry item(const char* parent, const char* name, const QString& caption,
-               StartState start = StartState::On)
+MenuEntry item(const char* parent, const char* name, const QString& caption, StartState start = StartState::On)
 {
     return {QString::fromLatin1(parent), QString::fromLatin1(name), caption, start, false, false};
 }
@@ -79,7 +77,7 @@ std::vector<MenuEntry> build()
     };
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<MenuEntry>& menuTree()
 {
@@ -87,4 +85,4 @@ const std::vector<MenuEntry>& menuTree()
     return tree;
 }
 
-}  // namespace app
+} // namespace app

@@ -11,7 +11,7 @@ enum class StartState { On, Off, Hidden };
 // One entry of the main window's menu bar. A menu has children (entries whose parent is
 // its objectName); a separator has no caption.
 struct MenuEntry {
-    QString parent;  // objectName of the containing menu; empty: the menu bar
+    QString parent; // objectName of the containing menu; empty: the menu bar
     QString objectName;
     QString caption;
     StartState start = StartState::On;
@@ -22,4 +22,4 @@ struct MenuEntry {
 // The whole menu tree, in display order.
 const std::vector<MenuEntry>& menuTree();
 
-}  // namespace app
+} // namespace app

@@ -21,10 +21,38 @@ namespace {
 // Windows-1252 from 0x80 to 0x9F; the five unassigned bytes keep their Latin-1 values,
 // as Windows itself maps them. Every other byte is the same as in Latin-1.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char16_t decodeCp1252(unsigned char byte)
@@ -49,8 +77,7 @@ int hexValue(char c)
 // backslashes aside.
 bool isLatin1Text(unsigned char byte)
 {
-    return (byte >= 0x20 && byte < 0x7F && byte != '{' && byte != '}' && byte != '\\')
-           || byte >= 0xA0;
+    return (byte >= 0x20 && byte < 0x7F && byte != '{' && byte != '}' && byte != '\\') || byte >= 0xA0;
 }
 
 bool isLetter(char c)
@@ -70,9 +97,9 @@ qreal twipsToPixels(int twips)
 }
 
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kMaxHalfPoints = 3276;  // 1638 points, the largest size RTF writers accept
+constexpr int kMaxHalfPoints = 3276; // 1638 points, the largest size RTF writers accept
 constexpr int kMaxUcSkip = 64;
-constexpr int kMaxTwips = 31680;      // 22 inches, the largest page RTF allows
+constexpr int kMaxTwips = 31680; // 22 inches, the largest page RTF allows
 constexpr std::size_t kMaxDepth = 1024;
 constexpr std::size_t kMaxCachedFormats = 32;
 
@@ -101,8 +128,8 @@ struct GroupState {
     CharProps chars;
     ParaProps para;
     int ucSkip = 1;
-    bool hidden = false;  // \v text
-    bool skip = false;    // inside a destination that is not shown
+    bool hidden = false; // \v text
+    bool skip = false; // inside a destination that is not shown
 };
 
 enum class Word {
@@ -135,7 +162,7 @@ enum class Word {
 
 struct WordInfo {
     Word word;
-    char16_t character = 0;  // for Word::Character
+    char16_t character = 0; // for Word::Character
 };
 
 const std::unordered_map<std::string_view, WordInfo>& words()
@@ -369,8 +396,7 @@ private:
         bool hasParam = false;
         bool negative = false;
         std::int64_t value = 0;
-        if (m_pos < m_size && m_data[m_pos] == '-' && m_pos + 1 < m_size
-            && isDigit(m_data[m_pos + 1])) {
+        if (m_pos < m_size && m_data[m_pos] == '-' && m_pos + 1 < m_size && isDigit(m_data[m_pos + 1])) {
             negative = true;
             ++m_pos;
         }
@@ -442,8 +468,7 @@ private:
             s.hidden = on;
             break;
         case Word::FontSize:
-            s.chars.halfPoints = (hasParam && param > 0) ? std::min(param, kMaxHalfPoints)
-                                                         : kDefaultHalfPoints;
+            s.chars.halfPoints = (hasParam && param > 0) ? std::min(param, kMaxHalfPoints) : kDefaultHalfPoints;
             break;
         case Word::AlignLeft:
             s.para.alignment = Qt::AlignLeft;
@@ -491,10 +516,7 @@ private:
         }
     }
 
-    static int twips(bool hasParam, int param)
-    {
-        return hasParam ? std::clamp(param, -kMaxTwips, kMaxTwips) : 0;
-    }
+    static int twips(bool hasParam, int param) { return hasParam ? std::clamp(param, -kMaxTwips, kMaxTwips) : 0; }
 
     // True when the token just read is one of the fallback characters after \u.
     bool consumeSkippedChar()
@@ -589,15 +611,9 @@ private:
         return cache.emplace_back(props, make(props)).second;
     }
 
-    QTextCharFormat charFormat(const CharProps& chars)
-    {
-        return cached(m_charFormats, chars, makeCharFormat);
-    }
+    QTextCharFormat charFormat(const CharProps& chars) { return cached(m_charFormats, chars, makeCharFormat); }
 
-    QTextBlockFormat blockFormat(const ParaProps& para)
-    {
-        return cached(m_blockFormats, para, makeBlockFormat);
-    }
+    QTextBlockFormat blockFormat(const ParaProps& para) { return cached(m_blockFormats, para, makeBlockFormat); }
 
     static QTextCharFormat makeCharFormat(const CharProps& chars)
     {
@@ -635,7 +651,7 @@ private:
     bool m_finished = false;
     bool m_firstBlock = true;
     bool m_paragraphOpen = false;
-    ParaProps m_openPara;  // the properties the open paragraph was created with
+    ParaProps m_openPara; // the properties the open paragraph was created with
     QString m_pending;
     CharProps m_pendingChars;
     std::vector<std::pair<CharProps, QTextCharFormat>> m_charFormats;
@@ -646,8 +662,7 @@ private:
 qsizetype rtfStart(const QByteArray& rtf)
 {
     qsizetype pos = 0;
-    while (pos < rtf.size()
-           && (rtf[pos] == ' ' || rtf[pos] == '\t' || rtf[pos] == '\r' || rtf[pos] == '\n'))
+    while (pos < rtf.size() && (rtf[pos] == ' ' || rtf[pos] == '\t' || rtf[pos] == '\r' || rtf[pos] == '\n'))
         ++pos;
     if (!QByteArrayView(rtf).sliced(pos).startsWith("{\\rtf"))
         return -1;
@@ -657,7 +672,7 @@ qsizetype rtfStart(const QByteArray& rtf)
     return pos;
 }
 
-}  // namespace
+} // namespace
 
 bool readRtf(const QByteArray& rtf, QTextDocument& document)
 {
@@ -684,4 +699,4 @@ bool readRtfFile(const QString& path, QTextDocument& document)
     return readRtf(file.readAll(), document);
 }
 
-}  // namespace app
+} // namespace app

@@ -27,4 +27,4 @@ bool readRtf(const QByteArray& rtf, QTextDocument& document);
 // The same for a file; false when the file cannot be read or is not RTF.
 bool readRtfFile(const QString& path, QTextDocument& document);
 
-}  // namespace app
+} // namespace app

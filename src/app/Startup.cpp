@@ -1,17 +1,17 @@
 #include "Startup.h"
 
-#include "mdiBT.h"
 #include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
 #include "errors/Guarded.h"
+#include "mdiBT.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace app {
@@ -43,14 +43,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Uso: parvenza [opciones]\n"
-        "\n"
-        "Opciones:\n"
-        "  --carpeta DIR  carpeta de la aplicación (base de datos, esquemas, documentos).\n"
-        "                 Sin ella se usa PARVENZA_HOME o la carpeta de datos del usuario.\n"
-        "  --version      muestra la versión del programa y termina.\n"
-        "  --help         muestra esta ayuda y termina.\n");
+    return QStringLiteral("Uso: parvenza [opciones]\n"
+                          "\n"
+                          "Opciones:\n"
+                          "  --carpeta DIR  carpeta de la aplicación (base de datos, esquemas, documentos).\n"
+                          "                 Sin ella se usa PARVENZA_HOME o la carpeta de datos del usuario.\n"
+                          "  --version      muestra la versión del programa y termina.\n"
+                          "  --help         muestra esta ayuda y termina.\n");
 }
 
 namespace {
@@ -77,36 +76,35 @@ QIcon applicationIcon()
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 void setUpApplication(QApplication& application)
 {
     QApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* qtTexts = new QTranslator(&application);
-    if (qtTexts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts);
 }
 
 std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
 {
     std::unique_ptr<mdiBT> window;
-    errors::guarded({QStringLiteral("Module1"), QStringLiteral("Main"), errors::Show::Yes},
-                    [&](errors::Step& step) {
-                        step = 10;
-                        const QString folder = common::resolveApplicationFolder(commandLine.folder);
-                        // The log goes to the application folder from the first step on.
-                        common::useApplicationFolder(folder);
-                        step = 20;
-                        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
-                        step = 30;
-                        // The check of a database of the previous version comes here.
-                        step = 40;
-                        window = std::make_unique<mdiBT>();
-                        window->showMaximized();
-                    });
+    errors::guarded({QStringLiteral("Module1"), QStringLiteral("Main"), errors::Show::Yes}, [&](errors::Step& step) {
+        step = 10;
+        const QString folder = common::resolveApplicationFolder(commandLine.folder);
+        // The log goes to the application folder from the first step on.
+        common::useApplicationFolder(folder);
+        step = 20;
+        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        step = 30;
+        // The check of a database of the previous version comes here.
+        step = 40;
+        window = std::make_unique<mdiBT>();
+        window->showMaximized();
+    });
     return window;
 }
 
-}  // namespace app
+} // namespace app

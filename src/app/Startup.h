@@ -12,10 +12,10 @@ class mdiBT;
 
 // What the command line asked for.
 struct CommandLine {
-    QString folder;       // --carpeta DIR
-    bool help = false;    // --help
+    QString folder; // --carpeta DIR
+    bool help = false; // --help
     bool version = false; // --version
-    QString error;        // an option that could not be understood
+    QString error; // an option that could not be understood
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);
@@ -29,4 +29,4 @@ void setUpApplication(QApplication& application);
 // failure has then been reported and shown.
 std::unique_ptr<mdiBT> Main(const CommandLine& commandLine);
 
-}  // namespace app
+} // namespace app

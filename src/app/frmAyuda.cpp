@@ -47,8 +47,8 @@ bool frmAyuda::loadDocument(const QString& path)
         m_text->moveCursor(QTextCursor::Start);
         return true;
     }
-    m_text->setPlainText(QStringLiteral("No se puede mostrar el documento de ayuda \"%1\".")
-                             .arg(QFileInfo(path).fileName()));
+    m_text->setPlainText(
+        QStringLiteral("No se puede mostrar el documento de ayuda \"%1\".").arg(QFileInfo(path).fileName()));
     return false;
 }
 
@@ -68,15 +68,14 @@ void frmAyuda::resizeEvent(QResizeEvent* event)
 void frmAyuda::Command1_Click()
 {
     std::unique_ptr<QPrinter> printer;
-    const bool ready = errors::guarded({QStringLiteral("frmAyuda"), QStringLiteral("Command1_Click"),
-                                        errors::Show::Yes},
-                                       [&](errors::Step& step) {
-                                           step = 10;
-                                           platform::PrintRequest request;
-                                           request.allowPageSelection = false;
-                                           request.allowSelection = m_text->textCursor().hasSelection();
-                                           printer = platform::services().printers().choose(request);
-                                       });
+    const bool ready = errors::guarded(
+        {QStringLiteral("frmAyuda"), QStringLiteral("Command1_Click"), errors::Show::Yes}, [&](errors::Step& step) {
+            step = 10;
+            platform::PrintRequest request;
+            request.allowPageSelection = false;
+            request.allowSelection = m_text->textCursor().hasSelection();
+            printer = platform::services().printers().choose(request);
+        });
     if (!ready || !printer)
         return;
     // Errors while printing are not reported.
@@ -91,6 +90,9 @@ void frmAyuda::Command1_Click()
     }
 }
 
-void frmAyuda::Command2_Click() { common::closeWorkingWindow(this); }
+void frmAyuda::Command2_Click()
+{
+    common::closeWorkingWindow(this);
+}
 
-}  // namespace app
+} // namespace app

@@ -19,8 +19,8 @@ public:
     bool loadDocument(const QString& path);
 
     QTextEdit* text() const { return m_text; }
-    void Command1_Click();  // Imprimir
-    void Command2_Click();  // Salir
+    void Command1_Click(); // Imprimir
+    void Command2_Click(); // Salir
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,4 +32,4 @@ private:
     QPushButton* m_close;
 };
 
-}  // namespace app
+} // namespace app

@@ -1,6 +1,6 @@
 #include "Startup.h"
-#include "mdiBT.h"
 #include "common/Version.h"
+#include "mdiBT.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #include "mdiBT.h"
 
 #include "MenuTree.h"
-#include "frmAyuda.h"
-#include "memory/frmCaida.h"
 #include "common/Captions.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "frmAyuda.h"
+#include "memory/frmCaida.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -45,16 +45,14 @@ void mdiBT::buildMenus()
         QMenu* parentMenu = entry.parent.isEmpty() ? nullptr : menus.value(entry.parent);
         QAction* action = nullptr;
         if (entry.isMenu) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(entry.caption)
-                                     : menuBar()->addMenu(entry.caption);
+            QMenu* menu = parentMenu ? parentMenu->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
             menu->setObjectName(entry.objectName);
             menus.insert(entry.objectName, menu);
             action = menu->menuAction();
         } else if (entry.separator) {
             action = parentMenu->addSeparator();
         } else {
-            action = parentMenu ? parentMenu->addAction(entry.caption)
-                                : menuBar()->addAction(entry.caption);
+            action = parentMenu ? parentMenu->addAction(entry.caption) : menuBar()->addAction(entry.caption);
             const QString name = entry.objectName;
             connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
         }
@@ -91,12 +89,10 @@ void mdiBT::bindHandlers()
         sub->show();
         calculator->Form_Load();
     });
-    on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"), [this] {
-        showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso"));
-    });
-    on(QStringLiteral("mnuAyudaTele"), QStringLiteral("mnuAyudaTele_Click"), [this] {
-        showHelp(QStringLiteral("TeleTramitacion.rtf"), QStringLiteral("Tramitación a Industria"));
-    });
+    on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"),
+        [this] { showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso")); });
+    on(QStringLiteral("mnuAyudaTele"), QStringLiteral("mnuAyudaTele_Click"),
+        [this] { showHelp(QStringLiteral("TeleTramitacion.rtf"), QStringLiteral("Tramitación a Industria")); });
 }
 
 void mdiBT::trigger(const QString& objectName)
@@ -105,11 +101,10 @@ void mdiBT::trigger(const QString& objectName)
     if (it == m_handlers.constEnd())
         return;
     const Handler handler = it.value();
-    errors::guarded({QStringLiteral("mdiBT"), handler.reportName},
-                    [&](errors::Step& step) {
-                        step = 10;
-                        handler.run();
-                    });
+    errors::guarded({QStringLiteral("mdiBT"), handler.reportName}, [&](errors::Step& step) {
+        step = 10;
+        handler.run();
+    });
 }
 
 frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
@@ -123,11 +118,20 @@ frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
     return help;
 }
 
-void mdiBT::setCaption(const QString& caption) { setWindowTitle(caption); }
+void mdiBT::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
 
-QString mdiBT::caption() const { return windowTitle(); }
+QString mdiBT::caption() const
+{
+    return windowTitle();
+}
 
-QAction* mdiBT::menuAction(const QString& objectName) const { return m_actions.value(objectName); }
+QAction* mdiBT::menuAction(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
 
 void mdiBT::setMenuEnabled(const QString& objectName, bool enabled)
 {
@@ -141,4 +145,4 @@ bool mdiBT::isMenuEnabled(const QString& objectName) const
     return action && action->isEnabled();
 }
 
-}  // namespace app
+} // namespace app

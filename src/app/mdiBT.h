@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/MainShell.h"
-#include "records/frmInstalaciones.h"
 #include "records/MasterWindows.h"
+#include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
 
 #include <QHash>
@@ -66,7 +66,7 @@ public:
 
 private:
     struct Handler {
-        QString reportName;  // the handler's name in an error report
+        QString reportName; // the handler's name in an error report
         std::function<void()> run;
     };
 
@@ -88,4 +88,4 @@ private:
     std::function<void(records::frmEmpresa&)> m_companyHook;
 };
 
-}  // namespace app
+} // namespace app

@@ -26,7 +26,7 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-}  // namespace
+} // namespace
 
 bool mdiBT::isOpen(const QWidget* content) const
 {
@@ -87,7 +87,7 @@ void mdiBT::mnuModificar_Click()
     common::SharedState& state = common::shared();
     state.RecordChanged = false;
     state.LoadingRecord = true;
-    struct Loaded {  // LoadingRecord ends with the operation, whatever happens
+    struct Loaded { // LoadingRecord ends with the operation, whatever happens
         ~Loaded() { common::shared().LoadingRecord = false; }
     } loaded;
     records::frmInstalaciones* window = showInstallationWindow();
@@ -105,12 +105,12 @@ void mdiBT::mnucopiar_Click()
     if (answer != platform::Answer::Yes)
         return;
     common::SharedState& state = common::shared();
-    const records::CopiedInstallation copy =
-        records::copyInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
+    const records::CopiedInstallation copy
+        = records::copyInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
     state.CurrentInstallationId = copy.key;
     common::setCaption(common::captions::copied(copy.site));
     platform::showMessage(QStringLiteral("Se ha efectuado la copia de los datos correctamente."),
-                          platform::Icon::Information, QStringLiteral("Acción realizada"));
+        platform::Icon::Information, QStringLiteral("Acción realizada"));
 }
 
 void mdiBT::mnuEliminar_Click()
@@ -123,7 +123,7 @@ void mdiBT::mnuEliminar_Click()
     common::SharedState& state = common::shared();
     records::deleteInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
     platform::showMessage(QStringLiteral("Se ha borrado toda la información de la Instalación seleccionada."),
-                          platform::Icon::Information, QStringLiteral("Acción realizada"));
+        platform::Icon::Information, QStringLiteral("Acción realizada"));
     state.CurrentInstallationId = 0;
     common::disableMenusAfterDeletion();
     common::setCaption(common::captions::deleted());
@@ -154,4 +154,4 @@ void mdiBT::showPeople(int kind)
     m_workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_people->parentWidget()));
 }
 
-}  // namespace app
+} // namespace app

@@ -16,18 +16,16 @@ namespace common {
 
 namespace {
 
-const QStringList kWorkingFolders = {QStringLiteral("BD"), QStringLiteral("XSD"),
-                                     QStringLiteral("HTML"), QStringLiteral("Circuitos/Plantillas"),
-                                     QStringLiteral("Temporal")};
+const QStringList kWorkingFolders = {QStringLiteral("BD"), QStringLiteral("XSD"), QStringLiteral("HTML"),
+    QStringLiteral("Circuitos/Plantillas"), QStringLiteral("Temporal")};
 
 void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
-        throw errors::AppError(errors::kFileError,
-                               QStringLiteral("No se puede crear la carpeta \"%1\".").arg(path));
+        throw errors::AppError(errors::kFileError, QStringLiteral("No se puede crear la carpeta \"%1\".").arg(path));
 }
 
-}  // namespace
+} // namespace
 
 QString resolveApplicationFolder(const QString& option, const QProcessEnvironment& environment)
 {
@@ -36,8 +34,7 @@ QString resolveApplicationFolder(const QString& option, const QProcessEnvironmen
     const QString home = environment.value(QStringLiteral("PARVENZA_HOME"));
     if (!home.trimmed().isEmpty())
         return QDir(home).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/Parvenza");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Parvenza");
 }
 
 QString deliveredDataFolder()
@@ -63,8 +60,8 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
                 continue;
             makeFolder(QFileInfo(to).absolutePath());
             if (!QFile::copy(from, to))
-                throw errors::AppError(errors::kFileError,
-                                       QStringLiteral("No se puede copiar \"%1\" en \"%2\".").arg(from, to));
+                throw errors::AppError(
+                    errors::kFileError, QStringLiteral("No se puede copiar \"%1\" en \"%2\".").arg(from, to));
             QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
             ++result.filesCopied;
         }
@@ -81,4 +78,4 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
     return result;
 }
 
-}  // namespace common
+} // namespace common

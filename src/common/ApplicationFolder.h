@@ -7,9 +7,8 @@ namespace common {
 
 // The application folder: the --carpeta option, else PARVENZA_HOME, else the user's
 // data location.
-QString resolveApplicationFolder(const QString& option,
-                                 const QProcessEnvironment& environment =
-                                     QProcessEnvironment::systemEnvironment());
+QString resolveApplicationFolder(
+    const QString& option, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // The delivered application folder: "data" beside the program when installed, else the
 // source tree's.
@@ -25,4 +24,4 @@ struct FolderPreparation {
 // builds a new one. Throws errors::AppError.
 FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered);
 
-}  // namespace common
+} // namespace common

@@ -22,10 +22,16 @@ QString spaced(const QStringList& fields)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-QString atLoad() { return kName + QStringLiteral(" v.") + versionNumber(); }
-QString newInstallation() { return kName; }
+QString atLoad()
+{
+    return kName + QStringLiteral(" v.") + versionNumber();
+}
+QString newInstallation()
+{
+    return kName;
+}
 QString selected(const QString& location)
 {
     return kName + QStringLiteral(" v") + versionNumber() + QStringLiteral(" -") + location;
@@ -34,7 +40,13 @@ QString accepted(const QStringList& siteFields)
 {
     return kName + QStringLiteral(" v") + versionNumber() + QStringLiteral(" -") + spaced(siteFields);
 }
-QString copied(const QStringList& siteFields) { return kName + QStringLiteral(" - ") + spaced(siteFields); }
-QString deleted() { return kName; }
+QString copied(const QStringList& siteFields)
+{
+    return kName + QStringLiteral(" - ") + spaced(siteFields);
+}
+QString deleted()
+{
+    return kName;
+}
 
-}  // namespace common::captions
+} // namespace common::captions

@@ -17,8 +17,7 @@ QString Deployment::filingAddress() const
 
 Deployment Deployment::load(const QString& applicationFolder)
 {
-    QSettings ini(QDir(applicationFolder).filePath(QString::fromLatin1(kDeploymentFileName)),
-                  QSettings::IniFormat);
+    QSettings ini(QDir(applicationFolder).filePath(QString::fromLatin1(kDeploymentFileName)), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Despliegue"));
     Deployment d;
     d.updateServer = ini.value(QStringLiteral("ServidorActualizaciones")).toString();
@@ -29,4 +28,4 @@ Deployment Deployment::load(const QString& applicationFolder)
     return d;
 }
 
-}  // namespace common
+} // namespace common

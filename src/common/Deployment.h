@@ -7,11 +7,11 @@ namespace common {
 // The deployment settings: the addresses of the servers and pages the program reaches.
 // Keys of the section [Despliegue] of "Despliegue.ini" in the application folder.
 struct Deployment {
-    QString updateServer;     // ServidorActualizaciones: base address of the update files
-    QString makerWeb;         // WebFabricante: the maker's site, where new versions are offered
-    QString departmentWeb;    // WebDepartamento: the department's document server
-    QString certificatesWeb;  // WebBoletines: the department's web of certificates
-    QString filingService;    // ServicioTramitacion: host of the department's receiving service
+    QString updateServer; // ServidorActualizaciones: base address of the update files
+    QString makerWeb; // WebFabricante: the maker's site, where new versions are offered
+    QString departmentWeb; // WebDepartamento: the department's document server
+    QString certificatesWeb; // WebBoletines: the department's web of certificates
+    QString filingService; // ServicioTramitacion: host of the department's receiving service
 
     // The receiving service's full address: the host followed by its fixed path.
     QString filingAddress() const;
@@ -22,4 +22,4 @@ struct Deployment {
 inline constexpr auto kDeploymentFileName = "Despliegue.ini";
 inline constexpr auto kFilingServicePath = "/o35/o35RespTramitadoraServlet";
 
-}  // namespace common
+} // namespace common

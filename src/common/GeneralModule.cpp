@@ -8,11 +8,11 @@ namespace common {
 
 namespace {
 const errors::Operation kLetraNif{QStringLiteral("Module1"), QStringLiteral("LetraNif")};
-const errors::Operation kConvPotencia{QStringLiteral("Module1"), QStringLiteral("ConvPotencia"),
-                                      errors::Show::No, /*commentIsDescription=*/true};
+const errors::Operation kConvPotencia{
+    QStringLiteral("Module1"), QStringLiteral("ConvPotencia"), errors::Show::No, /*commentIsDescription=*/true};
 constexpr int kInvalidArgument = 5;
 constexpr int kTypeMismatch = 13;
-}  // namespace
+} // namespace
 
 QString LetraNif(qint32 number)
 {
@@ -23,13 +23,12 @@ QString LetraNif(qint32 number)
         if (number == 0) {
             step = 20;
             platform::showMessage(QStringLiteral("No se puede calcular la letra con un DNI incorrecto"),
-                                  platform::Icon::Warning, QStringLiteral("Error en DNI"));
+                platform::Icon::Warning, QStringLiteral("Error en DNI"));
             return;
         }
         step = 30;
         if (number < 0)
-            throw errors::AppError(kInvalidArgument,
-                                   QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+            throw errors::AppError(kInvalidArgument, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
         letter = letters.at(number % 23);
     });
     return letter;
@@ -54,4 +53,4 @@ QString ConvPotencia(const QString& text, const QString& pattern)
     return result;
 }
 
-}  // namespace common
+} // namespace common

@@ -13,4 +13,4 @@ QString LetraNif(qint32 number);
 // ("##0.##"). A text that is not a number is reported (logged only) and gives "".
 QString ConvPotencia(const QString& text, const QString& pattern);
 
-}  // namespace common
+} // namespace common

@@ -1,8 +1,8 @@
 #include "MainShell.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,10 +14,16 @@ MainShell*& current()
     static MainShell* shell = nullptr;
     return shell;
 }
-}  // namespace
+} // namespace
 
-MainShell* mainShell() { return current(); }
-void setMainShell(MainShell* shell) { current() = shell; }
+MainShell* mainShell()
+{
+    return current();
+}
+void setMainShell(MainShell* shell)
+{
+    current() = shell;
+}
 
 void enableInstallationMenus()
 {
@@ -87,8 +93,8 @@ void CenterOnMainWindow(QWidget* window)
         origin = s->frame()->pos();
     }
     const QSize size = placed->frameGeometry().size();
-    placed->move(origin.x() + (area.width() - size.width()) / 2,
-                 origin.y() + (area.height() - size.height()) / 2 - lift);
+    placed->move(
+        origin.x() + (area.width() - size.width()) / 2, origin.y() + (area.height() - size.height()) / 2 - lift);
 }
 
-}  // namespace common
+} // namespace common

@@ -25,9 +25,9 @@ MainShell* mainShell();
 void setMainShell(MainShell* shell);
 
 // Menu rules of an installation's life; each does nothing without a main window.
-void enableInstallationMenus();            // an installation chosen, or accepted
-void disableMenusAfterDeletion();          // Acciones and Imprimir off; Documentación kept
-void applyDocumentsMenus(bool needsMemory);  // which print entries apply
+void enableInstallationMenus(); // an installation chosen, or accepted
+void disableMenusAfterDeletion(); // Acciones and Imprimir off; Documentación kept
+void applyDocumentsMenus(bool needsMemory); // which print entries apply
 void setCaption(const QString& caption);
 
 // Twips (1/1440 inch) to pixels of the widget's screen.
@@ -40,4 +40,4 @@ void closeWorkingWindow(QWidget* window);
 // A window inside the workspace is placed in workspace coordinates.
 void CenterOnMainWindow(QWidget* window);
 
-}  // namespace common
+} // namespace common

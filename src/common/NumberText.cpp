@@ -77,7 +77,7 @@ QString assemble(double value, const QString& integerDigits, const QString& frac
     return result;
 }
 
-}  // namespace
+} // namespace
 
 double valueOf(const QString& text)
 {
@@ -144,4 +144,4 @@ QString numberText(double value)
     return assemble(value, integerDigits, fractionDigits);
 }
 
-}  // namespace common
+} // namespace common

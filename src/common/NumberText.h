@@ -24,4 +24,4 @@ QString formatNumber(double value, const QString& pattern);
 // The shortest text of a number (up to 15 significant digits), with the decimal comma.
 QString numberText(double value);
 
-}  // namespace common
+} // namespace common

@@ -42,4 +42,4 @@ void useApplicationFolder(const QString& folder)
     errors::setLogFolder(s.applicationFolder);
 }
 
-}  // namespace common
+} // namespace common

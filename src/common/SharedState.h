@@ -13,8 +13,8 @@ namespace common {
 
 // Maximum admissible current in amperes (copper) for each position of the standard
 // section list, 1 mm² to 300 mm².
-inline constexpr std::array<int, 17> ImaTable = {5,  11,  16,  20,  25,  40,  50,  64, 80,
-                                                 94, 149, 180, 208, 236, 268, 315, 360};
+inline constexpr std::array<int, 17> ImaTable
+    = {5, 11, 16, 20, 25, 40, 50, 64, 80, 94, 149, 180, 208, 236, 268, 315, 360};
 
 // The admissible current at a position of the section list; nothing outside 0 to 16.
 std::optional<int> imaAt(int position);
@@ -22,7 +22,7 @@ std::optional<int> imaAt(int position);
 // State shared by the whole run: created at start-up, owned by the application.
 struct SharedState {
     QString applicationFolder;
-    QString DataFolder;  // applicationFolder + "/BD"
+    QString DataFolder; // applicationFolder + "/BD"
     // Key of the installation that the menus act on; 0 when none or a new, unsaved one.
     qint32 CurrentInstallationId = 0;
     // An edit of the open installation has not been stored yet.
@@ -44,4 +44,4 @@ SharedState& shared();
 // shared connection and the folder of the error log. Resets the installation state.
 void useApplicationFolder(const QString& folder);
 
-}  // namespace common
+} // namespace common

@@ -21,17 +21,17 @@ struct Latin1Keys {
     }
 };
 
-}  // namespace
+} // namespace
 
 QString spanishSortKey(const QString& text)
 {
     static const Latin1Keys latin1;
-    QString key(text.size() * 2, Qt::Uninitialized);  // an "ñ" takes two
+    QString key(text.size() * 2, Qt::Uninitialized); // an "ñ" takes two
     QChar* out = key.data();
     for (const QChar c : text) {
         if (c == u'ñ' || c == u'Ñ') {
             *out++ = u'N';
-            *out++ = QChar(0x7f);  // after every letter that may follow an N, before O
+            *out++ = QChar(0x7f); // after every letter that may follow an N, before O
         } else {
             *out++ = c.unicode() < 256 ? latin1.key[c.unicode()] : keyChar(c);
         }
@@ -46,4 +46,4 @@ bool spanishLess(const QString& a, const QString& b)
     return byKey != 0 ? byKey < 0 : a < b;
 }
 
-}  // namespace common
+} // namespace common

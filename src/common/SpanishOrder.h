@@ -12,4 +12,4 @@ QString spanishSortKey(const QString& text);
 // Whether a comes before b in that order (ties broken by the texts themselves).
 bool spanishLess(const QString& a, const QString& b);
 
-}  // namespace common
+} // namespace common

@@ -10,7 +10,7 @@ namespace errors {
 enum ErrorNumber : int {
     kOutOfMemory = 7,
     kInternalError = 51,
-    kFileError = 75,      // a file or folder could not be read or written
+    kFileError = 75, // a file or folder could not be read or written
     kDatabaseError = 3000, // database error without a native code of its own
 };
 
@@ -19,8 +19,7 @@ enum ErrorNumber : int {
 class AppError : public std::runtime_error {
 public:
     AppError(int number, QString description)
-        : std::runtime_error(description.toStdString()), m_number(number),
-          m_description(std::move(description))
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(std::move(description))
     {
     }
 
@@ -32,4 +31,4 @@ private:
     QString m_description;
 };
 
-}  // namespace errors
+} // namespace errors

@@ -37,8 +37,8 @@ std::optional<bool> appendToLog(const QString& record)
     const bool restart = !info.exists() || info.size() > kLogRestartSize;
 
     QFile file(path);
-    const auto mode = restart ? (QIODevice::WriteOnly | QIODevice::Truncate)
-                              : (QIODevice::WriteOnly | QIODevice::Append);
+    const auto mode
+        = restart ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append);
     if (!file.open(mode))
         return std::nullopt;
     QString text = restart ? logHeading() + kCrLf + record : record;
@@ -50,13 +50,22 @@ std::optional<bool> appendToLog(const QString& record)
     return restart;
 }
 
-}  // namespace
+} // namespace
 
-void setClock(std::function<QDateTime()> fn) { clock() = std::move(fn); }
+void setClock(std::function<QDateTime()> fn)
+{
+    clock() = std::move(fn);
+}
 
-void setLogFolder(const QString& folder) { folderSetting() = folder; }
+void setLogFolder(const QString& folder)
+{
+    folderSetting() = folder;
+}
 
-QString logFolder() { return folderSetting(); }
+QString logFolder()
+{
+    return folderSetting();
+}
 
 QString logFilePath()
 {
@@ -66,13 +75,11 @@ QString logFilePath()
 
 QString logHeading()
 {
-    return QStringLiteral(
-        "Errores producidos en en el Programa de Instalaciones eléctricas de Baja Tensión");
+    return QStringLiteral("Errores producidos en en el Programa de Instalaciones eléctricas de Baja Tensión");
 }
 
-QString errorRecord(int number, const QString& description, const QString& comment,
-                    const QString& module, const QString& operation, int line,
-                    const QDateTime& when)
+QString errorRecord(int number, const QString& description, const QString& comment, const QString& module,
+    const QString& operation, int line, const QDateTime& when)
 {
     const QLocale spanish(QLocale::Spanish, QLocale::Spain);
     const QStringList lines = {
@@ -92,17 +99,15 @@ QString errorRecord(int number, const QString& description, const QString& comme
     return lines.join(kCrLf) + kCrLf;
 }
 
-void ReportError(const AppError& error, const QString& comment, const QString& module,
-                 const QString& operation, int line, bool showMessage)
+void ReportError(const AppError& error, const QString& comment, const QString& module, const QString& operation,
+    int line, bool showMessage)
 {
     try {
-        const QString record = errorRecord(error.number(), error.description(), comment, module,
-                                           operation, line,
-                                           clock() ? clock()() : QDateTime::currentDateTime());
+        const QString record = errorRecord(error.number(), error.description(), comment, module, operation, line,
+            clock() ? clock()() : QDateTime::currentDateTime());
         const std::optional<bool> restarted = appendToLog(record);
         if (showMessage) {
-            const QString shown = restarted.value_or(false) ? logHeading() + kCrLf + record
-                                                            : record;
+            const QString shown = restarted.value_or(false) ? logHeading() + kCrLf + record : record;
             platform::showMessage(shown, platform::Icon::None, QStringLiteral("Aviso"));
         }
     } catch (...) {
@@ -110,4 +115,4 @@ void ReportError(const AppError& error, const QString& comment, const QString& m
     }
 }
 
-}  // namespace errors
+} // namespace errors

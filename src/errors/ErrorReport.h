@@ -23,9 +23,8 @@ QString logFilePath();
 void setClock(std::function<QDateTime()> clock);
 
 // The twelve-line record of one error, each line ending in "\r\n".
-QString errorRecord(int number, const QString& description, const QString& comment,
-                    const QString& module, const QString& operation, int line,
-                    const QDateTime& when);
+QString errorRecord(int number, const QString& description, const QString& comment, const QString& module,
+    const QString& operation, int line, const QDateTime& when);
 
 // The heading line that a log started anew begins with (without its line end).
 QString logHeading();
@@ -33,7 +32,7 @@ QString logHeading();
 // Appends the record to the log (starting it anew when missing or too large) and, when
 // asked, shows it titled "Aviso". Never throws: a log that cannot be written is skipped
 // and the message still shown.
-void ReportError(const AppError& error, const QString& comment, const QString& module,
-                 const QString& operation, int line, bool showMessage);
+void ReportError(const AppError& error, const QString& comment, const QString& module, const QString& operation,
+    int line, bool showMessage);
 
-}  // namespace errors
+} // namespace errors

@@ -29,14 +29,12 @@ using Step = int;
 
 // Runs one operation's body; a failure stops it at once and is reported with the last
 // step reached. Returns true when the body ran to its end.
-template <class Body>
-bool guarded(const Operation& op, Body&& body)
+template <class Body> bool guarded(const Operation& op, Body&& body)
 {
     Step step = 0;
     auto report = [&](int number, const QString& description) {
-        ReportError(AppError(number, description),
-                    op.commentIsDescription ? description : op.comment, op.module, op.name,
-                    step, op.show == Show::Yes);
+        ReportError(AppError(number, description), op.commentIsDescription ? description : op.comment, op.module,
+            op.name, step, op.show == Show::Yes);
     };
     try {
         std::forward<Body>(body)(step);
@@ -51,4 +49,4 @@ bool guarded(const Operation& op, Body&& body)
     return false;
 }
 
-}  // namespace errors
+} // namespace errors

@@ -25,9 +25,12 @@ constexpr double kTable[kTableRows][kTableColumns] = {
     {0, 0, 0, 315, 350, 374, 401, 435, 468, 490, 552, 590},
 };
 
-double phaseFactor(bool threePhase) { return threePhase ? 1.0 : 2.0; }
+double phaseFactor(bool threePhase)
+{
+    return threePhase ? 1.0 : 2.0;
+}
 
-}  // namespace
+} // namespace
 
 double dropPercent(double power, double length, double section, double voltage, double cosPhi, bool threePhase)
 {
@@ -70,7 +73,10 @@ std::optional<int> tableRowOfSection(int position)
     return row;
 }
 
-int sectionOfTableRow(int row) { return row + 1; }
+int sectionOfTableRow(int row)
+{
+    return row + 1;
+}
 
 std::optional<int> tableRowForCurrent(int column, double current)
 {
@@ -85,27 +91,31 @@ const std::array<MethodRow, 7>& installationMethods()
     static const std::array<MethodRow, 7> methods = {{
         {QStringLiteral("A1.- Conductores aislados en tubos empotrados en paredes aislantes."), {2, 3, 5, 6}},
         {QStringLiteral("A2.- Conductores multiconductores en tubos empotrados en paredes aislantes."), {1, 2, 4, 5}},
-        {QStringLiteral("B1.- Conductores aislados en tubos en montaje superficial o empotrados en obra."), {4, 5, 7, 9}},
-        {QStringLiteral("B2.- Cables multiconductores en tubos en montaje superficial o empotrados en obra."), {3, 4, 6, 7}},
+        {QStringLiteral("B1.- Conductores aislados en tubos en montaje superficial o empotrados en obra."),
+            {4, 5, 7, 9}},
+        {QStringLiteral("B2.- Cables multiconductores en tubos en montaje superficial o empotrados en obra."),
+            {3, 4, 6, 7}},
         {QStringLiteral("C.- Cables multiconductores directamente sobre la pared."), {5, 7, 8, 10}},
-        {QStringLiteral("E.- Cables multiconductores al aire libre. Distancia a la pared no inferior a 0,3D."), {6, 8, 9, 11}},
-        {QStringLiteral("F.- Cables unipolares en contacto mutuo. Distancia a la pared no inferior a D."), {7, 9, 10, 12}},
+        {QStringLiteral("E.- Cables multiconductores al aire libre. Distancia a la pared no inferior a 0,3D."),
+            {6, 8, 9, 11}},
+        {QStringLiteral("F.- Cables unipolares en contacto mutuo. Distancia a la pared no inferior a D."),
+            {7, 9, 10, 12}},
     }};
     return methods;
 }
 
 const QStringList& arrangementNames()
 {
-    static const QStringList names = {QStringLiteral("3x\nPVC"), QStringLiteral("2x\nPVC"), QStringLiteral("3x\nXLPE"),
-                                      QStringLiteral("2x\nXLPE")};
+    static const QStringList names = {
+        QStringLiteral("3x\nPVC"), QStringLiteral("2x\nPVC"), QStringLiteral("3x\nXLPE"), QStringLiteral("2x\nXLPE")};
     return names;
 }
 
 const QStringList& tableSections()
 {
-    static const QStringList sections = {"1",  "1.5", "2.5", "4",   "6",   "10",  "16",  "25", "35",
-                                         "50", "70",  "95",  "120", "150", "185", "240", "300"};
+    static const QStringList sections
+        = {"1", "1.5", "2.5", "4", "6", "10", "16", "25", "35", "50", "70", "95", "120", "150", "185", "240", "300"};
     return sections;
 }
 
-}  // namespace memory
+} // namespace memory

@@ -32,12 +32,12 @@ double lineCurrent(double power, double voltage, double cosPhi, bool threePhase)
 // of the standard list ("1.5" mm² to "240" mm²).
 inline constexpr int kTableRows = 15;
 inline constexpr int kTableColumns = 12;
-double admissibleCurrent(int row, int column);  // column 1 to 12
+double admissibleCurrent(int row, int column); // column 1 to 12
 
 // The table row for a position of the standard section list; nothing for "1" and "300",
 // which the table does not list.
 std::optional<int> tableRowOfSection(int position);
-int sectionOfTableRow(int row);  // the list position of a table row
+int sectionOfTableRow(int row); // the list position of a table row
 
 // The first table row, in ascending order, whose value in the column reaches the current.
 std::optional<int> tableRowForCurrent(int column, double current);
@@ -49,9 +49,9 @@ struct MethodRow {
     std::array<int, 4> columns;
 };
 const std::array<MethodRow, 7>& installationMethods();
-const QStringList& arrangementNames();  // "3x\nPVC" ...
+const QStringList& arrangementNames(); // "3x\nPVC" ...
 
 // The standard section list of the table window, as texts.
 const QStringList& tableSections();
 
-}  // namespace memory
+} // namespace memory

@@ -6,8 +6,8 @@ namespace memory::loads {
 
 namespace {
 
-constexpr double kSimultaneity[] = {0, 1, 2, 3, 3.8, 4.6, 5.4, 6.2, 7, 7.8, 8.5, 9.2,
-                                    9.9, 10.6, 11.3, 11.9, 12.5, 13.1, 13.7, 14.3, 14.8, 15.3};
+constexpr double kSimultaneity[]
+    = {0, 1, 2, 3, 3.8, 4.6, 5.4, 6.2, 7, 7.8, 8.5, 9.2, 9.9, 10.6, 11.3, 11.9, 12.5, 13.1, 13.7, 14.3, 14.8, 15.3};
 
 double value(const Fields& f, int index)
 {
@@ -27,7 +27,7 @@ QString text(const Fields& f, int index)
     return it == f.end() ? QString() : it->second;
 }
 
-}  // namespace
+} // namespace
 
 double simultaneity(int dwellings)
 {
@@ -78,7 +78,8 @@ std::optional<QString> shopsAndOffices(Fields& f)
     const double product = value(f, 37) * value(f, 38);
     if (product < 3450) {
         f[39] = QStringLiteral("3450");
-        return QStringLiteral("La potencia mínima por cada oficina debe ser de 3450W.\r\nRevise los datos introducidos");
+        return QStringLiteral(
+            "La potencia mínima por cada oficina debe ser de 3450W.\r\nRevise los datos introducidos");
     }
     f[39] = common::numberText(product);
     return std::nullopt;
@@ -106,8 +107,9 @@ std::optional<QString> establishmentsLeft(Fields& f)
     }
     const double minimum = 10350 * value(f, 44);
     if (minimum > 125 * value(f, 45) && minimum != value(f, 46))
-        return QStringLiteral("La potencia mínima por cada establecimiento industrial debe ser de 10350W.\r\nComo tiene "
-                              "%1 establecimientos, le corresponden %2W")
+        return QStringLiteral(
+            "La potencia mínima por cada establecimiento industrial debe ser de 10350W.\r\nComo tiene "
+            "%1 establecimientos, le corresponden %2W")
             .arg(text(f, 44), common::numberText(minimum));
     return std::nullopt;
 }
@@ -136,4 +138,4 @@ QStringList checkAgainstForecastPower(const Fields& f, const QString& forecastPo
     return warnings;
 }
 
-}  // namespace memory::loads
+} // namespace memory::loads

@@ -43,4 +43,4 @@ QStringList checkAgainstForecastPower(const Fields& fields, const QString& forec
 inline constexpr auto kReviewTitle = "Revisar información";
 inline constexpr auto kPowerCheckTitle = "Compruebe la Potencia Prevista";
 
-}  // namespace memory::loads
+} // namespace memory::loads

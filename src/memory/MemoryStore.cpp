@@ -10,19 +10,28 @@ namespace memory {
 
 namespace {
 
-const storage::Table& table(const char* name) { return *storage::findTable(QString::fromLatin1(name)); }
+const storage::Table& table(const char* name)
+{
+    return *storage::findTable(QString::fromLatin1(name));
+}
 
-QString columnAt(const storage::Table& t, int ordinal) { return t.columns[std::size_t(ordinal)].name; }
+QString columnAt(const storage::Table& t, int ordinal)
+{
+    return t.columns[std::size_t(ordinal)].name;
+}
 
-}  // namespace
+} // namespace
 
-int memoryOrdinal(int field) { return field <= 84 ? field : field + 10; }
+int memoryOrdinal(int field)
+{
+    return field <= 84 ? field : field + 10;
+}
 
 void saveMemory(storage::Connection& connection, int key, const MemoryRecord& m)
 {
     const storage::Table& memoria = table("Memoria");
-    QSqlQuery exists = storage::runQuery(connection, QStringLiteral("SELECT count(*) FROM Memoria WHERE idInstalacion = ?"),
-                                         {key});
+    QSqlQuery exists
+        = storage::runQuery(connection, QStringLiteral("SELECT count(*) FROM Memoria WHERE idInstalacion = ?"), {key});
     exists.next();
     if (exists.value(0).toInt() == 0)
         storage::runQuery(connection, QStringLiteral("INSERT INTO Memoria (idInstalacion) VALUES (?)"), {key});
@@ -48,8 +57,7 @@ void saveMemory(storage::Connection& connection, int key, const MemoryRecord& m)
     set(QStringLiteral("MemoriaDescriptiva"), m.description);
     values << key;
     storage::runQuery(connection,
-                      QStringLiteral("UPDATE Memoria SET %1 WHERE idInstalacion = ?").arg(assignments.join(u',')),
-                      values);
+        QStringLiteral("UPDATE Memoria SET %1 WHERE idInstalacion = ?").arg(assignments.join(u',')), values);
 
     // The load list is replaced whole.
     const storage::Table& cargas = table("Cargas");
@@ -68,8 +76,7 @@ void saveMemory(storage::Connection& connection, int key, const MemoryRecord& m)
     marks << QStringLiteral("?");
     row << m.loadTotal;
     storage::runQuery(connection,
-                      QStringLiteral("INSERT INTO Cargas (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
-                      row);
+        QStringLiteral("INSERT INTO Cargas (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')), row);
 }
 
 std::optional<MemoryRecord> loadMemory(storage::Connection& connection, int key)
@@ -91,7 +98,8 @@ std::optional<MemoryRecord> loadMemory(storage::Connection& connection, int key)
     m.nightTariff = q.value(QStringLiteral("Nocturna1")).toBool();
     m.description = q.value(QStringLiteral("MemoriaDescriptiva")).toString();
 
-    QSqlQuery loads = storage::runQuery(connection, QStringLiteral("SELECT * FROM Cargas WHERE idinstalacion = ?"), {key});
+    QSqlQuery loads
+        = storage::runQuery(connection, QStringLiteral("SELECT * FROM Cargas WHERE idinstalacion = ?"), {key});
     if (loads.next()) {
         for (int r = 0; r < 9; ++r)
             for (int c = 0; c < 4; ++c)
@@ -101,4 +109,4 @@ std::optional<MemoryRecord> loadMemory(storage::Connection& connection, int key)
     return m;
 }
 
-}  // namespace memory
+} // namespace memory

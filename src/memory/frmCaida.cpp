@@ -1,11 +1,11 @@
 #include "frmCaida.h"
 
 #include "Calculators.h"
-#include "frmTabla.h"
 #include "common/MainShell.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "frmTabla.h"
 #include "platform/Services.h"
 
 #include <QComboBox>
@@ -23,7 +23,10 @@ namespace memory {
 
 namespace {
 
-errors::Operation logged(const char* name) { return {QStringLiteral("frmCaida"), QString::fromLatin1(name)}; }
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmCaida"), QString::fromLatin1(name)};
+}
 
 QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr)
 {
@@ -42,7 +45,7 @@ QLabel* resultBox(QWidget* parent, const char* name)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
 {
@@ -108,8 +111,8 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
     m_reference->setPalette(yellow);
     m_reference->setFrameShape(QFrame::Box);
     auto* ref = new QGridLayout(m_reference);
-    const char* refs[][3] = {{"Acometida", "0,5 %", "- 1 %"}, {"Alumbrado", "3 %", ""}, {"Fuerza", "5 %", ""},
-                             {"Viviendas", "3 %", ""}};
+    const char* refs[][3]
+        = {{"Acometida", "0,5 %", "- 1 %"}, {"Alumbrado", "3 %", ""}, {"Fuerza", "5 %", ""}, {"Viviendas", "3 %", ""}};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
             ref->addWidget(new QLabel(QString::fromUtf8(refs[i][j]), m_reference), i, j);
@@ -179,7 +182,10 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
     connect(m_sections, &QComboBox::activated, this, &frmCaida::emptyResults);
 }
 
-QLineEdit* frmCaida::box(const QString& name) const { return findChild<QLineEdit*>(name); }
+QLineEdit* frmCaida::box(const QString& name) const
+{
+    return findChild<QLineEdit*>(name);
+}
 
 void frmCaida::Form_Load()
 {
@@ -190,8 +196,8 @@ void frmCaida::Form_Load()
         m_sectionOption->setChecked(true);
         setDropMode(false);
         step = 30;
-        QSqlQuery q = storage::conectar(common::shared().connection(),
-                                        QStringLiteral("SELECT Seccion FROM secciones ORDER BY Seccion ASC"));
+        QSqlQuery q = storage::conectar(
+            common::shared().connection(), QStringLiteral("SELECT Seccion FROM secciones ORDER BY Seccion ASC"));
         m_standard.clear();
         m_sections->clear();
         while (q.next()) {
@@ -209,8 +215,8 @@ void frmCaida::setDropMode(bool drop)
     setWindowTitle(drop ? QStringLiteral("Cálculo de la Caída de Tensión") : QStringLiteral("Cálculo de la Sección"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_sections, m_sectionLabel, m_sectionUnit})
         w->setVisible(drop);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_drop, m_dropLabel, m_dropUnit, m_recommended,
-                                                      m_recommendedLabel, m_recommendedUnit})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_drop, m_dropLabel, m_dropUnit, m_recommended, m_recommendedLabel, m_recommendedUnit})
         w->setVisible(!drop);
     m_resultLabel->setText(drop ? QStringLiteral("Caída de Tensión:") : QStringLiteral("Sección según cálculo:"));
     m_resultUnit->setText(drop ? QStringLiteral("%") : QStringLiteral("mm²"));
@@ -229,7 +235,10 @@ void frmCaida::setDropMode(bool drop)
     m_recommended->clear();
 }
 
-bool frmCaida::dropMode() const { return m_dropOption->isChecked(); }
+bool frmCaida::dropMode() const
+{
+    return m_dropOption->isChecked();
+}
 
 void frmCaida::toggleCurrent()
 {
@@ -241,7 +250,10 @@ void frmCaida::toggleCurrent()
     m_toggle->setText(toCurrent ? QStringLiteral("Potencia") : QStringLiteral("Intensidad"));
 }
 
-bool frmCaida::currentInUse() const { return m_toggle->text() == QLatin1String("Potencia"); }
+bool frmCaida::currentInUse() const
+{
+    return m_toggle->text() == QLatin1String("Potencia");
+}
 
 double frmCaida::number(QLineEdit* box) const
 {
@@ -253,7 +265,10 @@ double frmCaida::number(QLineEdit* box) const
     return *value;
 }
 
-void frmCaida::emptyResults() { m_result->clear(); }
+void frmCaida::emptyResults()
+{
+    m_result->clear();
+}
 
 void frmCaida::currentLeft()
 {
@@ -304,7 +319,8 @@ void frmCaida::cmdCalcular_Click()
         const double cos = number(m_cos);
         if (p == 0 || length == 0 || u == 0 || m_sections->currentIndex() < 0 || cos == 0) {
             platform::showMessage(
-                QStringLiteral("Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión."),
+                QStringLiteral(
+                    "Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión."),
                 platform::Icon::Critical, QStringLiteral("Faltan datos"));
             return;
         }
@@ -312,7 +328,8 @@ void frmCaida::cmdCalcular_Click()
         step = 20;
         if (dropMode()) {
             const double section = m_standard.at(std::size_t(m_sections->currentIndex()));
-            m_result->setText(common::formatNumber(dropPercent(p, length, section, u, cos, three), QStringLiteral("#0.00")));
+            m_result->setText(
+                common::formatNumber(dropPercent(p, length, section, u, cos, three), QStringLiteral("#0.00")));
             return;
         }
         step = 30;
@@ -320,10 +337,11 @@ void frmCaida::cmdCalcular_Click()
         const std::optional<double> standard = nextStandardSection(m_standard, required);
         if (!standard) {
             const double largest = m_standard.empty() ? 0 : *std::max_element(m_standard.begin(), m_standard.end());
-            platform::showMessage(QStringLiteral("La sección máxima estándar es de %1 mm².\r\nCon lo datos introducidos "
-                                                 "la sección necesaria sería de %2 mm²")
-                                      .arg(common::numberText(largest), common::numberText(required)),
-                                  platform::Icon::None, QString());
+            platform::showMessage(
+                QStringLiteral("La sección máxima estándar es de %1 mm².\r\nCon lo datos introducidos "
+                               "la sección necesaria sería de %2 mm²")
+                    .arg(common::numberText(largest), common::numberText(required)),
+                platform::Icon::None, QString());
             return;
         }
         m_result->setText(common::numberText(*standard));
@@ -345,25 +363,27 @@ void frmCaida::cmdTabla_Click()
         frmTabla table(this);
         if (dropMode()) {
             table.setMode(QStringLiteral("caida"), QStringLiteral("I. M. A. según la tabla:"),
-                          QStringLiteral("Sección utilizada:"));
+                QStringLiteral("Sección utilizada:"));
             table.setSectionPosition(m_sections->currentIndex());
         } else {
             if (m_power->text().isEmpty() && !(currentInUse() && !m_current->text().isEmpty())) {
-                platform::showMessage(QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
-                                      platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                platform::showMessage(
+                    QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
+                    platform::Icon::Critical, QStringLiteral("Faltan datos"));
                 return;
             }
             if (m_voltage->text().isEmpty() || m_cos->text().isEmpty()) {
-                platform::showMessage(QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
-                                      platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                platform::showMessage(
+                    QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
+                    platform::Icon::Critical, QStringLiteral("Faltan datos"));
                 return;
             }
-            table.setMode(QStringLiteral("seccion"), QStringLiteral("IMA para el cálculo"),
-                          QStringLiteral("Sección a utilizar"));
+            table.setMode(
+                QStringLiteral("seccion"), QStringLiteral("IMA para el cálculo"), QStringLiteral("Sección a utilizar"));
             table.setSectionPosition(-1);
             const double current = currentInUse() && !m_current->text().isEmpty()
-                                       ? number(m_current)
-                                       : lineCurrent(number(m_power), number(m_voltage), number(m_cos), m_tri->isChecked());
+                ? number(m_current)
+                : lineCurrent(number(m_power), number(m_voltage), number(m_cos), m_tri->isChecked());
             table.setCurrentText(common::formatNumber(current, QStringLiteral("#0.00")));
         }
         step = 20;
@@ -382,4 +402,4 @@ void frmCaida::takeFromTable(const frmTabla& table)
     Comparar();
 }
 
-}  // namespace memory
+} // namespace memory

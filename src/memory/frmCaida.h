@@ -23,9 +23,9 @@ public:
     explicit frmCaida(QWidget* parent = nullptr);
 
     void Form_Load();
-    void setDropMode(bool drop);  // "Caída de Tensión" or "Sección"
+    void setDropMode(bool drop); // "Caída de Tensión" or "Sección"
     bool dropMode() const;
-    void toggleCurrent();         // the "Intensidad" / "Potencia" button
+    void toggleCurrent(); // the "Intensidad" / "Potencia" button
     bool currentInUse() const;
     void cmdCalcular_Click();
     void cmdTabla_Click();
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    double number(QLineEdit* box) const;  // empty: 0; not a number: an error
+    double number(QLineEdit* box) const; // empty: 0; not a number: an error
     void emptyResults();
     void currentLeft();
 
@@ -86,4 +86,4 @@ private:
     std::function<void(frmTabla&)> m_tableHook;
 };
 
-}  // namespace memory
+} // namespace memory

@@ -21,13 +21,16 @@ namespace memory {
 
 namespace {
 
-errors::Operation logged(const char* name) { return {QStringLiteral("frmSecciones"), QString::fromUtf8(name)}; }
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmSecciones"), QString::fromUtf8(name)};
+}
 
 // The editing box of a section: a digit or a comma goes at the end; every other key is
 // refused; Up and Down move to the row above or below.
 class SectionDelegate final : public QStyledItemDelegate {
 public:
-    explicit SectionDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit SectionDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -56,8 +59,8 @@ protected:
             }
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Escape)
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Escape)
             return QStyledItemDelegate::eventFilter(object, event);
         const QString text = key->text();
         if (text.size() == 1 && (text[0].isDigit() || text[0] == u','))
@@ -69,7 +72,7 @@ private:
     QTableWidget* m_grid;
 };
 
-}  // namespace
+} // namespace
 
 frmSecciones::frmSecciones(QWidget* parent) : QWidget(parent), m_grid(new QTableWidget(0, 1, this))
 {
@@ -113,8 +116,8 @@ void frmSecciones::Form_Load()
         step = 10;
         common::CenterOnMainWindow(this);
         step = 20;
-        QSqlQuery q = storage::conectar(common::shared().connection(),
-                                        QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
+        QSqlQuery q = storage::conectar(
+            common::shared().connection(), QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
         m_grid->setRowCount(0);
         while (q.next()) {
             const int row = m_grid->rowCount();
@@ -145,7 +148,7 @@ void frmSecciones::cmdEliminar_Click()
         QStringLiteral("¿Está seguro de eliminar la última sección de la base de datos?"), platform::Icon::Question,
         QStringLiteral("Confirmar eliminación"), platform::Buttons::YesNo, platform::Answer::No);
     if (answer == platform::Answer::Yes)
-        m_grid->removeRow(m_grid->rowCount() - 1);  // the last row, whatever row is selected
+        m_grid->removeRow(m_grid->rowCount() - 1); // the last row, whatever row is selected
 }
 
 void frmSecciones::cmdGuardar_Click()
@@ -153,7 +156,7 @@ void frmSecciones::cmdGuardar_Click()
     errors::guarded(logged("cmdGuardar_Click"), [&](errors::Step& step) {
         step = 10;
         m_saved = true;
-        m_grid->setCurrentItem(nullptr);  // leaving the cell writes an open editor into it
+        m_grid->setCurrentItem(nullptr); // leaving the cell writes an open editor into it
         step = 20;
         storage::Connection& db = common::shared().connection();
         storage::Transaction transaction(db);
@@ -162,7 +165,7 @@ void frmSecciones::cmdGuardar_Click()
             const QTableWidgetItem* cell = m_grid->item(row, 0);
             const std::optional<double> value = cell ? common::parseNumber(cell->text()) : std::nullopt;
             if (!value)
-                continue;  // an empty row is not stored: no list shows an empty section
+                continue; // an empty row is not stored: no list shows an empty section
             storage::runQuery(db, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {*value});
         }
         transaction.commit();
@@ -175,7 +178,8 @@ void frmSecciones::closeEvent(QCloseEvent* event)
         const auto answer = platform::showMessage(
             QStringLiteral("Si no guarda los cambios efectuados, no se almacenarán en la base de datos. ¿Seguro que "
                            "quiere cerrar la ventana actual?"),
-            platform::Icon::Critical, QStringLiteral("Confirme cerrar"), platform::Buttons::YesNo, platform::Answer::No);
+            platform::Icon::Critical, QStringLiteral("Confirme cerrar"), platform::Buttons::YesNo,
+            platform::Answer::No);
         if (answer != platform::Answer::Yes) {
             event->ignore();
             return;
@@ -184,4 +188,4 @@ void frmSecciones::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace memory
+} // namespace memory

@@ -27,4 +27,4 @@ private:
     bool m_saved = false;
 };
 
-}  // namespace memory
+} // namespace memory

@@ -18,9 +18,12 @@ namespace memory {
 
 namespace {
 
-void warn(const QString& text) { platform::showMessage(text, platform::Icon::Warning, QStringLiteral("Aviso")); }
+void warn(const QString& text)
+{
+    platform::showMessage(text, platform::Icon::Warning, QStringLiteral("Aviso"));
+}
 
-}  // namespace
+} // namespace
 
 frmTabla::frmTabla(QWidget* parent)
     : QDialog(parent), m_grid(new QTableWidget(7, 13, this)), m_section(new QComboBox(this)),
@@ -103,12 +106,30 @@ void frmTabla::setMode(const QString& mode, const QString& currentLabel, const Q
     m_sectionLabel->setText(sectionLabel);
 }
 
-void frmTabla::setSectionPosition(int position) { m_section->setCurrentIndex(position); }
-void frmTabla::setCurrentText(const QString& text) { m_current->setText(text); }
-QString frmTabla::mode() const { return m_mode->text(); }
-QString frmTabla::currentText() const { return m_current->text(); }
-int frmTabla::sectionPosition() const { return m_section->currentIndex(); }
-QString frmTabla::sectionText() const { return m_section->currentText(); }
+void frmTabla::setSectionPosition(int position)
+{
+    m_section->setCurrentIndex(position);
+}
+void frmTabla::setCurrentText(const QString& text)
+{
+    m_current->setText(text);
+}
+QString frmTabla::mode() const
+{
+    return m_mode->text();
+}
+QString frmTabla::currentText() const
+{
+    return m_current->text();
+}
+int frmTabla::sectionPosition() const
+{
+    return m_section->currentIndex();
+}
+QString frmTabla::sectionText() const
+{
+    return m_section->currentText();
+}
 
 bool frmTabla::highlighted(int row, int column) const
 {
@@ -145,7 +166,8 @@ void frmTabla::grdTabla_Click(int row, int column)
             const double value = tableRow ? admissibleCurrent(*tableRow, column) : 0;
             if (value == 0) {
                 m_current->clear();
-                warn(QStringLiteral("El tipo de cable seleccionado y la Sección elegida no están incluidos en la Normativa."));
+                warn(QStringLiteral(
+                    "El tipo de cable seleccionado y la Sección elegida no están incluidos en la Normativa."));
                 return;
             }
             m_current->setText(common::numberText(value));
@@ -168,4 +190,4 @@ void frmTabla::grdTabla_Click(int row, int column)
     });
 }
 
-}  // namespace memory
+} // namespace memory

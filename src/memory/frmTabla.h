@@ -18,7 +18,7 @@ public:
 
     // Set by the calculator before it shows the window.
     void setMode(const QString& mode, const QString& currentLabel, const QString& sectionLabel);
-    void setSectionPosition(int position);  // -1: none
+    void setSectionPosition(int position); // -1: none
     void setCurrentText(const QString& text);
 
     void grdTabla_Click(int row, int column);
@@ -40,4 +40,4 @@ private:
     QLabel* m_mode;
 };
 
-}  // namespace memory
+} // namespace memory

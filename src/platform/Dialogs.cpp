@@ -8,12 +8,11 @@
 
 namespace platform {
 
-std::optional<QString> QtTextPrompt::ask(const QString& title, const QString& prompt,
-                                         const QString& defaultText)
+std::optional<QString> QtTextPrompt::ask(const QString& title, const QString& prompt, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+    const QString text
+        = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -21,8 +20,8 @@ std::optional<QString> QtTextPrompt::ask(const QString& title, const QString& pr
 
 std::optional<QString> QtFileDialog::openFile(const FileDialogRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                                      request.folder, request.filter);
+    const QString path
+        = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.folder, request.filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -39,4 +38,4 @@ std::unique_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
     return printer;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -15,15 +15,15 @@ namespace platform {
 class TextPrompt {
 public:
     virtual ~TextPrompt() = default;
-    virtual std::optional<QString> ask(const QString& title, const QString& prompt,
-                                       const QString& defaultText = {}) = 0;
+    virtual std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText = {})
+        = 0;
 };
 
 // The file-open dialog. Nothing when the user cancels.
 struct FileDialogRequest {
     QString title;
     QString folder;
-    QString filter;  // Qt filter text, e.g. "Dibujos (*.cad)"
+    QString filter; // Qt filter text, e.g. "Dibujos (*.cad)"
 };
 
 class FileDialog {
@@ -35,7 +35,7 @@ public:
 // The print dialog: the printer the user chose, or nothing when cancelled.
 struct PrintRequest {
     bool allowPageSelection = true;
-    bool allowSelection = false;  // offer "print selection"
+    bool allowSelection = false; // offer "print selection"
 };
 
 class PrinterChoice {
@@ -46,8 +46,7 @@ public:
 
 class QtTextPrompt final : public TextPrompt {
 public:
-    std::optional<QString> ask(const QString& title, const QString& prompt,
-                               const QString& defaultText) override;
+    std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText) override;
 };
 
 class QtFileDialog final : public FileDialog {
@@ -60,4 +59,4 @@ public:
     std::unique_ptr<QPrinter> choose(const PrintRequest& request) override;
 };
 
-}  // namespace platform
+} // namespace platform

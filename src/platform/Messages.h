@@ -32,7 +32,7 @@ public:
 };
 
 // Shorthand for the common case.
-Answer showMessage(const QString& text, Icon icon, const QString& title,
-                   Buttons buttons = Buttons::Ok, Answer defaultAnswer = Answer::Ok);
+Answer showMessage(const QString& text, Icon icon, const QString& title, Buttons buttons = Buttons::Ok,
+    Answer defaultAnswer = Answer::Ok);
 
-}  // namespace platform
+} // namespace platform

@@ -29,8 +29,7 @@ DownloadResult HttpDownloader::download(const QUrl& url, const QString& filePath
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = manager.get(request);
 
@@ -52,4 +51,4 @@ DownloadResult HttpDownloader::download(const QUrl& url, const QString& filePath
     return result;
 }
 
-}  // namespace platform
+} // namespace platform

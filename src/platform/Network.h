@@ -15,7 +15,7 @@ public:
 struct DownloadResult {
     bool ok = false;
     int httpStatus = 0;
-    QString error;  // empty when ok
+    QString error; // empty when ok
 };
 
 // Downloads a web address into a local file (replacing it). The file is written only
@@ -34,11 +34,11 @@ public:
 
 class HttpDownloader final : public Downloader {
 public:
-    explicit HttpDownloader(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) {}
+    explicit HttpDownloader(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) { }
     DownloadResult download(const QUrl& url, const QString& filePath) override;
 
 private:
     int m_timeoutMs;
 };
 
-}  // namespace platform
+} // namespace platform

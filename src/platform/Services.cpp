@@ -8,7 +8,7 @@ std::unique_ptr<Services>& current()
     static std::unique_ptr<Services> instance;
     return instance;
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<Services> Services::desktop()
 {
@@ -39,4 +39,4 @@ std::unique_ptr<Services> install(std::unique_ptr<Services> replacement)
     return previous;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -52,4 +52,4 @@ Services& services();
 // Replaces the services in force and returns the previous ones.
 std::unique_ptr<Services> install(std::unique_ptr<Services> replacement);
 
-}  // namespace platform
+} // namespace platform

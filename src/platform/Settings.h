@@ -11,9 +11,9 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& application, const QString& section, const QString& key,
-                         const QString& defaultValue = {}) const = 0;
-    virtual void write(const QString& application, const QString& section, const QString& key,
-                       const QString& value) = 0;
+        const QString& defaultValue = {}) const = 0;
+    virtual void write(const QString& application, const QString& section, const QString& key, const QString& value)
+        = 0;
 };
 
 // One INI file per application in a folder: the user's configuration folder by default,
@@ -22,9 +22,8 @@ class IniSettingsStore final : public SettingsStore {
 public:
     explicit IniSettingsStore(QString folder = defaultFolder());
     QString read(const QString& application, const QString& section, const QString& key,
-                 const QString& defaultValue) const override;
-    void write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+        const QString& defaultValue) const override;
+    void write(const QString& application, const QString& section, const QString& key, const QString& value) override;
 
     QString fileFor(const QString& application) const;
     static QString defaultFolder();
@@ -33,4 +32,4 @@ private:
     QString m_folder;
 };
 
-}  // namespace platform
+} // namespace platform

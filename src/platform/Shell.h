@@ -17,4 +17,4 @@ public:
     bool open(const QString& target) override;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -2,9 +2,9 @@
 
 #include "EditFilter.h"
 #include "FieldRules.h"
-#include "frmInstalaciones.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "frmInstalaciones.h"
 #include "platform/Services.h"
 
 #include <QButtonGroup>
@@ -31,7 +31,7 @@ constexpr int kDescriptionColumns = 13;
 // The header with its thirteen description columns merged under one heading.
 class MergedHeader final : public QHeaderView {
 public:
-    MergedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    MergedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
@@ -62,7 +62,7 @@ protected:
 // into the cell at once; the arrows and Enter move from cell to cell.
 class LineCellDelegate final : public QStyledItemDelegate {
 public:
-    explicit LineCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit LineCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -157,13 +157,12 @@ private:
     QTableWidget* m_grid;
 };
 
-}  // namespace
+} // namespace
 
 const QStringList& BuildingLines::useTypes()
 {
-    static const QStringList types = {
-        QStringLiteral("Antena Telefonia Movil"), QStringLiteral("Ascensores"), QStringLiteral("Escalera"),
-        QStringLiteral("Escalera-Ascensor"), QStringLiteral("Garaje menor de cinco plazas"),
+    static const QStringList types = {QStringLiteral("Antena Telefonia Movil"), QStringLiteral("Ascensores"),
+        QStringLiteral("Escalera"), QStringLiteral("Escalera-Ascensor"), QStringLiteral("Garaje menor de cinco plazas"),
         QStringLiteral("Otros Usos"), QStringLiteral("Servicios generales del Edificio"),
         QStringLiteral("Telecomunicaciones"), QStringLiteral("Trasteros"), QStringLiteral("Uso Finca"),
         QStringLiteral("Vivienda")};
@@ -185,8 +184,8 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
         for (int c = 0; c < 14; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem);
     m_grid->setItemDelegate(new LineCellDelegate(m_grid));
-    m_grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                            QAbstractItemView::AnyKeyPressed);
+    m_grid->setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* layout = new QGridLayout(this);
@@ -213,7 +212,7 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
         m_opt400230[std::size_t(line)]->setObjectName(QStringLiteral("opt400230(%1)").arg(line));
         m_opt230[std::size_t(line)] = new QRadioButton(QStringLiteral("230"), voltages);
         m_opt230[std::size_t(line)]->setObjectName(QStringLiteral("opt230(%1)").arg(line));
-        auto* group = new QButtonGroup(voltages);  // each line's pair is a group of its own
+        auto* group = new QButtonGroup(voltages); // each line's pair is a group of its own
         group->addButton(m_opt400230[std::size_t(line)]);
         group->addButton(m_opt230[std::size_t(line)]);
         v->addWidget(m_opt400230[std::size_t(line)]);
@@ -251,7 +250,10 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
     layout->setColumnStretch(2, 1);
 }
 
-QString BuildingLines::useTypeText(int line) const { return m_useType[std::size_t(line)]->currentText(); }
+QString BuildingLines::useTypeText(int line) const
+{
+    return m_useType[std::size_t(line)]->currentText();
+}
 
 void BuildingLines::setUseTypeText(int line, const QString& text)
 {
@@ -317,4 +319,4 @@ void BuildingLines::clearLine(int line)
     }
 }
 
-}  // namespace records
+} // namespace records

@@ -24,9 +24,9 @@ class BuildingLines final : public QWidget {
 public:
     BuildingLines(frmInstalaciones& window, QWidget* parent = nullptr);
 
-    static const QStringList& useTypes();  // the picker's entries, sorted
+    static const QStringList& useTypes(); // the picker's entries, sorted
 
-    QComboBox* useType(int line) const { return m_useType[std::size_t(line)]; }  // lines 0 to 5
+    QComboBox* useType(int line) const { return m_useType[std::size_t(line)]; } // lines 0 to 5
     QRadioButton* opt400230(int line) const { return m_opt400230[std::size_t(line)]; }
     QRadioButton* opt230(int line) const { return m_opt230[std::size_t(line)]; }
     QTableWidget* grid() const { return m_grid; }
@@ -51,4 +51,4 @@ private:
     QTableWidget* m_grid;
 };
 
-}  // namespace records
+} // namespace records

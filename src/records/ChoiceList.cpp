@@ -67,7 +67,7 @@ void ChoiceList::choose(int index)
         return;
     }
     if (index == currentIndex())
-        Q_EMIT chosen(index);  // choosing the current entry again still runs its handler
+        Q_EMIT chosen(index); // choosing the current entry again still runs its handler
     else
         setCurrentIndex(index);
 }
@@ -90,4 +90,4 @@ int ChoiceList::indexOfKey(qint32 key) const
     return -1;
 }
 
-}  // namespace records
+} // namespace records

@@ -33,8 +33,8 @@ public:
     const ListEntries& entries() const { return m_model->entries(); }
 
     bool hasCurrent() const { return currentIndex() >= 0; }
-    qint32 currentKey() const;     // 0 when no entry is current
-    QString currentText() const;   // empty when no entry is current
+    qint32 currentKey() const; // 0 when no entry is current
+    QString currentText() const; // empty when no entry is current
 
     // Makes the entry current (its handler runs) or, for -1, leaves none current without
     // running the handler.
@@ -50,4 +50,4 @@ private:
     EntryListModel* m_model;
 };
 
-}  // namespace records
+} // namespace records

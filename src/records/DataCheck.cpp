@@ -21,7 +21,7 @@ void lineNeeds(const BuildingLineInput& line, QStringList& problems)
         problems << kNeedsUse;
 }
 
-}  // namespace
+} // namespace
 
 QString DataCheckResult::message() const
 {
@@ -84,8 +84,9 @@ DataCheckResult checkInstallationData(const DataCheckInput& in)
             lineNeeds(line, p);
     p << in.circuitProblems;
     if (!in.useChosen && in.useDescription.isEmpty())
-        p << QStringLiteral("- Debe introducir el uso de la instalación, en el recuadro a la derecha de la lista de usos.");
+        p << QStringLiteral(
+            "- Debe introducir el uso de la instalación, en el recuadro a la derecha de la lista de usos.");
     return r;
 }
 
-}  // namespace records
+} // namespace records

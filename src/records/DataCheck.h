@@ -10,7 +10,7 @@ namespace records {
 // One line of the installations included in a complete building, as the check sees it.
 struct BuildingLineInput {
     bool hasDescription = false;
-    QString power;  // the power cell, lines 4 to 6
+    QString power; // the power cell, lines 4 to 6
     bool hasVoltage = false;
     QString useType;
 };
@@ -22,18 +22,18 @@ struct DataCheckInput {
     bool siteProvince = false, siteMunicipality = false, siteLocality = false;
     QString sitePostcode;
     QString otherVoltage;
-    std::array<BuildingLineInput, 3> gridLines;   // lines 4 to 6
+    std::array<BuildingLineInput, 3> gridLines; // lines 4 to 6
     bool supplyCompany = false;
     QString representative, representativeNif;
-    QStringList dwellingGradeProblems;            // checks 14 and 15, from the load forecast
-    std::array<BuildingLineInput, 3> fieldLines;  // lines 1 to 3
-    QStringList circuitProblems;                  // checks 19 to 22, from the circuit tables
+    QStringList dwellingGradeProblems; // checks 14 and 15, from the load forecast
+    std::array<BuildingLineInput, 3> fieldLines; // lines 1 to 3
+    QStringList circuitProblems; // checks 19 to 22, from the circuit tables
     bool useChosen = false;
     QString useDescription;
 };
 
 struct DataCheckResult {
-    QStringList problems;                // in order, without their numbers
+    QStringList problems; // in order, without their numbers
     bool clearRepresentativeNif = false;
     bool ok() const { return problems.isEmpty(); }
     // The heading and the numbered problems, one per line.
@@ -44,4 +44,4 @@ DataCheckResult checkInstallationData(const DataCheckInput& input);
 
 inline constexpr auto kDataCheckTitle = "Errores en entrada de datos";
 
-}  // namespace records
+} // namespace records

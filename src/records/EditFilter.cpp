@@ -24,4 +24,4 @@ void installEditFilter(QLineEdit* edit, KeyFilter filter, int limit)
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, previous] { *previous = edit->text(); });
 }
 
-}  // namespace records
+} // namespace records

@@ -11,4 +11,4 @@ namespace records {
 // the unfiltered text last: handlers of textChanged read the field, not the signal's text.
 void installEditFilter(QLineEdit* edit, KeyFilter filter, int limit);
 
-}  // namespace records
+} // namespace records

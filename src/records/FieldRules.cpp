@@ -8,10 +8,14 @@ bool accepts(KeyFilter filter, QChar c)
 {
     const bool digit = c >= u'0' && c <= u'9';
     switch (filter) {
-    case KeyFilter::Any: return true;
-    case KeyFilter::Digits: return digit;
-    case KeyFilter::DigitsAndCapitals: return digit || (c >= u'A' && c <= u'Z');
-    case KeyFilter::DigitsAndComma: return digit || c == u',';
+    case KeyFilter::Any:
+        return true;
+    case KeyFilter::Digits:
+        return digit;
+    case KeyFilter::DigitsAndCapitals:
+        return digit || (c >= u'A' && c <= u'Z');
+    case KeyFilter::DigitsAndComma:
+        return digit || c == u',';
     }
     return true;
 }
@@ -78,7 +82,7 @@ CheckOutcome checkField(FieldCheck check, const QString& text)
                 fail("La máximo que puede introducir son cinco dígitos y una coma.", "Valor incorrecto");
         } else if (text.size() > 5) {
             fail("El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.",
-                 "Valor incorrecto");
+                "Valor incorrecto");
         }
         break;
     }
@@ -86,4 +90,4 @@ CheckOutcome checkField(FieldCheck check, const QString& text)
     return out;
 }
 
-}  // namespace records
+} // namespace records

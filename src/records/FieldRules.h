@@ -18,13 +18,13 @@ QString filteredEdit(KeyFilter filter, int limit, const QString& before, const Q
 // The outcome of a field's check on losing the focus.
 struct CheckOutcome {
     bool ok = true;
-    QString message;     // shown with a warning icon
+    QString message; // shown with a warning icon
     QString title;
-    bool selectAll = true;     // select the field's text when the focus goes back
-    QString rewrittenText;     // the decimal check may rewrite the field
+    bool selectAll = true; // select the field's text when the focus goes back
+    QString rewrittenText; // the decimal check may rewrite the field
     bool rewrite = false;
 };
 
 CheckOutcome checkField(FieldCheck check, const QString& text);
 
-}  // namespace records
+} // namespace records

@@ -49,27 +49,20 @@ std::vector<FieldSpec> build()
         {33, t("Potencia instalada (Kw)"), t("Pot1"), 10, F::DigitsAndComma, C::Decimal, P::Building},
         {34, t("Potencia instalada (Kw)"), t("Pot2"), 10, F::DigitsAndComma, C::Decimal, P::Building},
         {35, t("Potencia instalada (Kw)"), t("Pot3"), 10, F::DigitsAndComma, C::Decimal, P::Building},
-        {36, t("Resistencia de la Tierra de protección (Ohmios)"), t("Resistencia"), 6, F::DigitsAndComma,
-         C::Decimal, P::Certificate},
+        {36, t("Resistencia de la Tierra de protección (Ohmios)"), t("Resistencia"), 6, F::DigitsAndComma, C::Decimal,
+            P::Certificate},
         // Holders that lists fill.
-        {8, QString(), t("Municipio"), 50},
-        {7, QString(), t("Localidad"), 50},
-        {19, QString(), t("MunicipioInstalacion"), 50},
-        {18, QString(), t("LocalidadInstalacion"), 50},
-        {24, QString(), t("EmpresaSuministradora"), 75},
-        {37, QString(), t("LugarCertificado"), 50},
-        {41, QString(), t("CODPROVTIT"), 0},
-        {42, QString(), t("CODPROVINS"), 0},
-        {43, QString(), t("CODMUNITIT"), 0},
-        {44, QString(), t("CODLOCALTIT"), 0},
-        {45, QString(), t("CODMUNIINS"), 0},
-        {46, QString(), t("CODLOCALINS"), 0},
-        {47, QString(), QString(), 0},  // code of the holder's chosen street
-        {48, QString(), QString(), 0},  // code of the installation's chosen street
+        {8, QString(), t("Municipio"), 50}, {7, QString(), t("Localidad"), 50},
+        {19, QString(), t("MunicipioInstalacion"), 50}, {18, QString(), t("LocalidadInstalacion"), 50},
+        {24, QString(), t("EmpresaSuministradora"), 75}, {37, QString(), t("LugarCertificado"), 50},
+        {41, QString(), t("CODPROVTIT"), 0}, {42, QString(), t("CODPROVINS"), 0}, {43, QString(), t("CODMUNITIT"), 0},
+        {44, QString(), t("CODLOCALTIT"), 0}, {45, QString(), t("CODMUNIINS"), 0}, {46, QString(), t("CODLOCALINS"), 0},
+        {47, QString(), QString(), 0}, // code of the holder's chosen street
+        {48, QString(), QString(), 0}, // code of the installation's chosen street
     };
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<FieldSpec>& installationFields()
 {
@@ -85,4 +78,4 @@ const FieldSpec* findField(int index)
     return nullptr;
 }
 
-}  // namespace records
+} // namespace records

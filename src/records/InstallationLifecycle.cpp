@@ -43,24 +43,23 @@ void copyRows(storage::Connection& c, const OwnedTable& owned, qint32 from, qint
             continue;
         targets << QStringLiteral("\"%1\"").arg(column.name);
         sources << (column.name.compare(QString::fromLatin1(owned.keyColumn), Qt::CaseInsensitive) == 0
-                        ? QStringLiteral("?")
-                        : QStringLiteral("\"%1\"").arg(column.name));
+                ? QStringLiteral("?")
+                : QStringLiteral("\"%1\"").arg(column.name));
     }
     storage::runQuery(c,
-                      QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE \"%4\" = ? ORDER BY rowid")
-                          .arg(table->name, targets.join(u','), sources.join(u','), QString::fromLatin1(owned.keyColumn)),
-                      {to, from});
+        QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE \"%4\" = ? ORDER BY rowid")
+            .arg(table->name, targets.join(u','), sources.join(u','), QString::fromLatin1(owned.keyColumn)),
+        {to, from});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<InstallationListRow> listInstallations(storage::Connection& connection)
 {
     // The cells are put together by the database: a column without value gives an empty
     // text and the blanks around it stay.
     std::vector<InstallationListRow> rows;
-    QSqlQuery q = storage::runQuery(
-        connection,
+    QSqlQuery q = storage::runQuery(connection,
         QStringLiteral(
             "SELECT idInstalacion, "
             "COALESCE(NombreTitular, '') || ' ' || COALESCE(Apellido1, '') || ' ' || COALESCE(Apellido2, ''), "
@@ -81,7 +80,10 @@ std::vector<InstallationListRow> listInstallations(storage::Connection& connecti
     return rows;
 }
 
-QString schematicBaseName(qint32 key) { return QStringLiteral("%1").arg(key, 8, 10, QLatin1Char('0')); }
+QString schematicBaseName(qint32 key)
+{
+    return QStringLiteral("%1").arg(key, 8, 10, QLatin1Char('0'));
+}
 
 QString schematicFile(const QString& applicationFolder, qint32 key, const QString& extension)
 {
@@ -100,22 +102,20 @@ CopiedInstallation copyInstallation(storage::Connection& connection, const QStri
                 continue;
             targets << QStringLiteral("\"%1\"").arg(column.name);
             sources << (column.name == QLatin1String("Emplazamiento")
-                            ? QStringLiteral("'Copia de ' || COALESCE(Emplazamiento, '')")
-                            : QStringLiteral("\"%1\"").arg(column.name));
+                    ? QStringLiteral("'Copia de ' || COALESCE(Emplazamiento, '')")
+                    : QStringLiteral("\"%1\"").arg(column.name));
         }
-        QSqlQuery insert = storage::runQuery(
-            connection,
+        QSqlQuery insert = storage::runQuery(connection,
             QStringLiteral("INSERT INTO Instalaciones (%1) SELECT %2 FROM Instalaciones WHERE idInstalacion = ?")
                 .arg(targets.join(u','), sources.join(u',')),
             {key});
         if (insert.numRowsAffected() != 1)
-            throw errors::AppError(errors::kDatabaseError,
-                                   QStringLiteral("No se encuentra la instalación %1.").arg(key));
+            throw errors::AppError(
+                errors::kDatabaseError, QStringLiteral("No se encuentra la instalación %1.").arg(key));
         copy.key = insert.lastInsertId().toInt();
         for (const OwnedTable& owned : kOwnedTables)
             copyRows(connection, owned, key, copy.key);
-        QSqlQuery site = storage::runQuery(
-            connection,
+        QSqlQuery site = storage::runQuery(connection,
             QStringLiteral("SELECT Emplazamiento, Portal, Bis, Escalera, Piso, Puerta FROM Instalaciones "
                            "WHERE idInstalacion = ?"),
             {copy.key});
@@ -130,8 +130,8 @@ CopiedInstallation copyInstallation(storage::Connection& connection, const QStri
         const QString target = schematicFile(applicationFolder, copy.key, QStringLiteral(".cad"));
         QFile::remove(target);
         if (!QFile::copy(drawing, target))
-            throw errors::AppError(errors::kFileError,
-                                   QStringLiteral("No se puede copiar el esquema \"%1\".").arg(drawing));
+            throw errors::AppError(
+                errors::kFileError, QStringLiteral("No se puede copiar el esquema \"%1\".").arg(drawing));
     }
     return copy;
 }
@@ -143,9 +143,9 @@ void deleteInstallation(storage::Connection& connection, const QString& applicat
         storage::runQuery(connection, QStringLiteral("DELETE FROM Instalaciones WHERE idInstalacion = ?"), {key});
         for (const OwnedTable& owned : kOwnedTables)
             storage::runQuery(connection,
-                              QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
-                                  .arg(QString::fromLatin1(owned.table), QString::fromLatin1(owned.keyColumn)),
-                              {key});
+                QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
+                    .arg(QString::fromLatin1(owned.table), QString::fromLatin1(owned.keyColumn)),
+                {key});
         transaction.commit();
     }
     // The pictures the schematic is exported to go with its drawing.
@@ -153,4 +153,4 @@ void deleteInstallation(storage::Connection& connection, const QString& applicat
         QFile::remove(schematicFile(applicationFolder, key, QString::fromLatin1(extension)));
 }
 
-}  // namespace records
+} // namespace records

@@ -15,11 +15,11 @@ namespace records {
 // One row of the installation list.
 struct InstallationListRow {
     qint32 key = 0;
-    QString holder;     // name, surname, surname, joined by single blanks
-    QString site;       // street, number, bis, staircase, floor, door, joined by single blanks
+    QString holder; // name, surname, surname, joined by single blanks
+    QString site; // street, number, bis, staircase, floor, door, joined by single blanks
     QString locality;
     QString territory;
-    QString date;       // dd/MM/yyyy, empty when none
+    QString date; // dd/MM/yyyy, empty when none
 };
 
 // Every installation, the most recent certificate date first (equal dates in the order
@@ -33,7 +33,7 @@ QString schematicFile(const QString& applicationFolder, qint32 key, const QStrin
 // The result of a copy: the new key and the six site values of the copy.
 struct CopiedInstallation {
     qint32 key = 0;
-    QStringList site;  // Emplazamiento, Portal, Bis, Escalera, Piso, Puerta
+    QStringList site; // Emplazamiento, Portal, Bis, Escalera, Piso, Puerta
 };
 
 // Copies an installation with every row of its memory, building lines, loads and summary
@@ -45,4 +45,4 @@ CopiedInstallation copyInstallation(storage::Connection& connection, const QStri
 // schematic files. Throws errors::AppError, deleting nothing.
 void deleteInstallation(storage::Connection& connection, const QString& applicationFolder, qint32 key);
 
-}  // namespace records
+} // namespace records

@@ -14,8 +14,8 @@ namespace records {
 
 std::optional<InstallationValues> loadInstallation(storage::Connection& connection, qint32 key)
 {
-    QSqlQuery q = storage::runQuery(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"),
-                                    {key});
+    QSqlQuery q
+        = storage::runQuery(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), {key});
     if (!q.next())
         return std::nullopt;
     InstallationValues values;
@@ -26,15 +26,15 @@ std::optional<InstallationValues> loadInstallation(storage::Connection& connecti
 }
 
 qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-                        const std::array<BuildingGridLine, 3>& lines)
+    const std::array<BuildingGridLine, 3>& lines)
 {
     storage::Transaction transaction(connection);
     if (key == 0) {
         QSqlQuery insert = storage::runQuery(connection, QStringLiteral("INSERT INTO Instalaciones DEFAULT VALUES"));
         key = insert.lastInsertId().toInt();
         if (key <= 0)
-            throw errors::AppError(errors::kDatabaseError,
-                                   QStringLiteral("La base de datos no ha dado clave a la instalación nueva."));
+            throw errors::AppError(
+                errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la instalación nueva."));
     }
     if (!values.isEmpty()) {
         QStringList assignments;
@@ -45,16 +45,16 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
                 return c.name.compare(it.key(), Qt::CaseInsensitive) == 0 && c.type != storage::ColumnType::Key;
             });
             if (!known)
-                throw errors::AppError(errors::kInternalError,
-                                       QStringLiteral("La columna \"%1\" no es de la instalación.").arg(it.key()));
+                throw errors::AppError(
+                    errors::kInternalError, QStringLiteral("La columna \"%1\" no es de la instalación.").arg(it.key()));
             assignments << QStringLiteral("\"%1\" = ?").arg(it.key());
             bound << it.value();
         }
         bound << key;
         storage::runQuery(connection,
-                          QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?")
-                              .arg(assignments.join(QStringLiteral(", "))),
-                          bound);
+            QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?")
+                .arg(assignments.join(QStringLiteral(", "))),
+            bound);
     }
     storage::runQuery(connection, QStringLiteral("DELETE FROM pisos WHERE idInstalacion = ?"), {key});
     const storage::Table* pisos = storage::findTable(QStringLiteral("pisos"));
@@ -63,7 +63,8 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
         columns << QStringLiteral("\"%1\"").arg(c.name);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    const QString insert
+        = QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
     for (int i = 0; i < 3; ++i) {
         const BuildingGridLine& line = lines[std::size_t(i)];
         QVariantList row = {key, i + 1};
@@ -80,8 +81,8 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
 std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key)
 {
     std::vector<BuildingGridLine> lines;
-    QSqlQuery q = storage::runQuery(connection, QStringLiteral("SELECT * FROM pisos WHERE idInstalacion = ? ORDER BY Idfila"),
-                                    {key});
+    QSqlQuery q = storage::runQuery(
+        connection, QStringLiteral("SELECT * FROM pisos WHERE idInstalacion = ? ORDER BY Idfila"), {key});
     while (q.next()) {
         BuildingGridLine line;
         for (int c = 2; c <= 15; ++c)
@@ -110,7 +111,10 @@ qint32 siteStreetCode(const QString& siteText, const std::optional<std::pair<QSt
     return kTypedStreet;
 }
 
-QString storedDni(const QString& digits, const QString& letter) { return digits + letter; }
+QString storedDni(const QString& digits, const QString& letter)
+{
+    return digits + letter;
+}
 
 QString dniDigits(const QString& stored)
 {
@@ -124,8 +128,11 @@ QString dniDigits(const QString& stored)
     return ok && value != 0 ? digits : QString();
 }
 
-QString storedCups(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text.toUpper(); }
+QString storedCups(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text.toUpper();
+}
 
-}  // namespace rules
+} // namespace rules
 
-}  // namespace records
+} // namespace records

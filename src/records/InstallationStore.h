@@ -30,9 +30,9 @@ std::optional<InstallationValues> loadInstallation(storage::Connection& connecti
 
 // One of the lines 4 to 6 of a complete building, as the pisos table holds it.
 struct BuildingGridLine {
-    QStringList cells;  // 14: thirteen description cells and the power (kW)
-    QString useType;    // empty: none
-    QString tension;    // "1" 400/230 V, "2" 230 V, empty: none
+    QStringList cells; // 14: thirteen description cells and the power (kW)
+    QString useType; // empty: none
+    QString tension; // "1" 400/230 V, "2" 230 V, empty: none
 };
 
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
@@ -40,7 +40,7 @@ struct BuildingGridLine {
 // stored or none of it. Returns the key. Throws errors::AppError, leaving the database
 // as it was.
 qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-                        const std::array<BuildingGridLine, 3>& lines);
+    const std::array<BuildingGridLine, 3>& lines);
 
 // The building lines of an installation in line order.
 std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key);
@@ -60,6 +60,6 @@ QString dniDigits(const QString& stored);
 // CUPS: a single blank when empty, else upper case.
 QString storedCups(const QString& text);
 
-}  // namespace rules
+} // namespace rules
 
-}  // namespace records
+} // namespace records

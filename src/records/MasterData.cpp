@@ -17,7 +17,7 @@ const QString kSection = QStringLiteral("Registro");
 
 struct KindTable {
     QString table, key;
-    int fields;  // text fields stored by position, from ordinal 1
+    int fields; // text fields stored by position, from ordinal 1
 };
 
 KindTable tableOf(PersonKind kind)
@@ -36,14 +36,14 @@ QStringList fieldColumns(const KindTable& t)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 CompanyData readCompanySettings(const platform::SettingsStore& settings)
 {
     return {settings.read(kApplication, kSection, QStringLiteral("Empresa")),
-            settings.read(kApplication, kSection, QStringLiteral("Apellido1")),
-            settings.read(kApplication, kSection, QStringLiteral("Apellido2")),
-            settings.read(kApplication, kSection, QStringLiteral("NumeroEmpresa"))};
+        settings.read(kApplication, kSection, QStringLiteral("Apellido1")),
+        settings.read(kApplication, kSection, QStringLiteral("Apellido2")),
+        settings.read(kApplication, kSection, QStringLiteral("NumeroEmpresa"))};
 }
 
 void saveCompany(storage::Connection& connection, platform::SettingsStore& settings, const CompanyData& company)
@@ -55,8 +55,7 @@ void saveCompany(storage::Connection& connection, platform::SettingsStore& setti
             names << table->columns[std::size_t(i)].name;
         return names;
     }();
-    QSqlQuery update = storage::runQuery(
-        connection,
+    QSqlQuery update = storage::runQuery(connection,
         QStringLiteral("UPDATE Empresa SET \"%1\" = ?, \"%2\" = ?, \"%3\" = ?, \"%4\" = ? "
                        "WHERE rowid = (SELECT min(rowid) FROM Empresa)")
             .arg(columns[0], columns[1], columns[2], columns[3]),
@@ -78,7 +77,7 @@ ListEntries activePeople(storage::Connection& connection, PersonKind kind)
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toInt()});
     std::stable_sort(out.begin(), out.end(),
-                     [](const ListEntry& a, const ListEntry& b) { return common::spanishLess(a.text, b.text); });
+        [](const ListEntry& a, const ListEntry& b) { return common::spanishLess(a.text, b.text); });
     return out;
 }
 
@@ -91,8 +90,8 @@ void withdrawPerson(storage::Connection& connection, PersonKind kind, qint32 key
 std::optional<Person> loadPerson(storage::Connection& connection, PersonKind kind, qint32 key)
 {
     const KindTable t = tableOf(kind);
-    QSqlQuery q = storage::runQuery(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, t.key),
-                                    {key});
+    QSqlQuery q
+        = storage::runQuery(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, t.key), {key});
     if (!q.next())
         return std::nullopt;
     Person p;
@@ -110,7 +109,8 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     const KindTable t = tableOf(kind);
     storage::Transaction transaction(connection);
     if (key == 0) {
-        QSqlQuery insert = storage::runQuery(connection, QStringLiteral("INSERT INTO %1 (Activo) VALUES (1)").arg(t.table));
+        QSqlQuery insert
+            = storage::runQuery(connection, QStringLiteral("INSERT INTO %1 (Activo) VALUES (1)").arg(t.table));
         key = insert.lastInsertId().toInt();
     }
     QStringList assignments;
@@ -118,7 +118,7 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     const QStringList columns = fieldColumns(t);
     for (int i = 0; i < t.fields && i < person.fields.size(); ++i) {
         if (person.fields[i].isEmpty())
-            continue;  // an empty field leaves the stored value
+            continue; // an empty field leaves the stored value
         assignments << QStringLiteral("\"%1\" = ?").arg(columns[i]);
         values << person.fields[i].toUpper();
     }
@@ -133,8 +133,7 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     if (!assignments.isEmpty()) {
         values << key;
         storage::runQuery(connection,
-                          QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t.table, assignments.join(u','), t.key),
-                          values);
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t.table, assignments.join(u','), t.key), values);
     }
     transaction.commit();
     return key;
@@ -154,4 +153,4 @@ QStringList employeeProblems(const QString& name, const QString& card, const QSt
     return problems;
 }
 
-}  // namespace records
+} // namespace records

@@ -39,9 +39,9 @@ void withdrawPerson(storage::Connection& connection, PersonKind kind, qint32 key
 // 1 to 5 (name, card number, telephone, email, territorial office), technicians 1 to 4
 // (name, degree, registration number, association).
 struct Person {
-    QStringList fields;       // fields[0] is field 1
-    QString nif;              // employees: the NIF as stored (digits and letter)
-    bool specialist = false;  // employees: "Especialista" rather than "Básica"
+    QStringList fields; // fields[0] is field 1
+    QString nif; // employees: the NIF as stored (digits and letter)
+    bool specialist = false; // employees: "Especialista" rather than "Básica"
 };
 
 std::optional<Person> loadPerson(storage::Connection& connection, PersonKind kind, qint32 key);
@@ -53,4 +53,4 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
 // The checks of an employee before it is stored: every failing one's message, in order.
 QStringList employeeProblems(const QString& name, const QString& card, const QString& telephone);
 
-}  // namespace records
+} // namespace records

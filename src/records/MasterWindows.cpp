@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,7 +27,10 @@ namespace records {
 
 namespace {
 
-storage::Connection& db() { return common::shared().connection(); }
+storage::Connection& db()
+{
+    return common::shared().connection();
+}
 
 errors::Operation logged(const char* module, const char* name, errors::Show show = errors::Show::No)
 {
@@ -35,8 +38,7 @@ errors::Operation logged(const char* module, const char* name, errors::Show show
 }
 
 // A field with its filter, limit, hint and objectName.
-QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint = {},
-                     KeyFilter filter = KeyFilter::Any)
+QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint = {}, KeyFilter filter = KeyFilter::Any)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(index));
@@ -68,7 +70,7 @@ void centreOnScreen(QWidget* w)
         w->move(screen->availableGeometry().center() - w->rect().center());
 }
 
-}  // namespace
+} // namespace
 
 // --- frmEmpresa ---------------------------------------------------------------------
 
@@ -83,10 +85,9 @@ frmEmpresa::frmEmpresa(QWidget* parent) : QDialog(parent)
         int limit;
         const char* hint;
     };
-    const Spec specs[] = {{0, "Nombre/Razón Social:", 44, "Máximo 44 caracteres"},
-                          {1, "Primer Apellido:", 50, "Máximo 50 caracteres"},
-                          {2, "Segundo Apellido:", 50, "Máximo 50 caracteres"},
-                          {3, "Nº Empresa:", 12, "Máximo 11 caracteres"}};
+    const Spec specs[]
+        = {{0, "Nombre/Razón Social:", 44, "Máximo 44 caracteres"}, {1, "Primer Apellido:", 50, "Máximo 50 caracteres"},
+            {2, "Segundo Apellido:", 50, "Máximo 50 caracteres"}, {3, "Nº Empresa:", 12, "Máximo 11 caracteres"}};
     for (const Spec& s : specs) {
         m_fields[s.index] = makeField(this, s.index, s.limit, QString::fromUtf8(s.hint));
         if (s.index == 3) {
@@ -102,7 +103,7 @@ frmEmpresa::frmEmpresa(QWidget* parent) : QDialog(parent)
     auto* leave = button(this, "Command2", "&Salir", "Cierra la ventana actual");
     accept->setDefault(true);
     connect(accept, &QPushButton::clicked, this, &frmEmpresa::Command1_Click);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);  // Escape too
+    connect(leave, &QPushButton::clicked, this, &QDialog::reject); // Escape too
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({accept, leave}));
@@ -125,15 +126,14 @@ void frmEmpresa::Form_Load()
 
 void frmEmpresa::Command1_Click()
 {
-    const bool stored = errors::guarded(logged("frmEmpresa", "Command1_Click", errors::Show::Yes),
-                                        [&](errors::Step& step) {
-                                            step = 10;
-                                            common::CenterOnMainWindow(this);
-                                            step = 20;
-                                            saveCompany(db(), platform::services().settings(),
-                                                        {m_fields[0]->text(), m_fields[1]->text(),
-                                                         m_fields[2]->text(), m_fields[3]->text()});
-                                        });
+    const bool stored
+        = errors::guarded(logged("frmEmpresa", "Command1_Click", errors::Show::Yes), [&](errors::Step& step) {
+              step = 10;
+              common::CenterOnMainWindow(this);
+              step = 20;
+              saveCompany(db(), platform::services().settings(),
+                  {m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text(), m_fields[3]->text()});
+          });
     if (stored)
         accept();
 }
@@ -220,7 +220,7 @@ void frmInstaladores::cmdModificar_Click()
         const qint32 key = selectedKey();
         if (key == 0) {
             platform::showMessage(QStringLiteral("Seleccione un empleado antes de modificar sus datos."),
-                                  platform::Icon::Warning, QStringLiteral("Error"));
+                platform::Icon::Warning, QStringLiteral("Error"));
             return;
         }
         step = 20;
@@ -234,27 +234,33 @@ void frmInstaladores::cmdEliminar_Click()
         step = 10;
         const qint32 key = selectedKey();
         if (key == 0) {
-            platform::showMessage(QStringLiteral("Seleccione un registro antes de eliminar de la Base de Datos sus datos."),
-                                  platform::Icon::Warning, QStringLiteral("Error"));
+            platform::showMessage(
+                QStringLiteral("Seleccione un registro antes de eliminar de la Base de Datos sus datos."),
+                platform::Icon::Warning, QStringLiteral("Error"));
             return;
         }
         step = 20;
         const QString who = m_kind == PersonKind::Installer ? QStringLiteral("instalador") : QStringLiteral("Técnico");
-        const auto answer = platform::showMessage(
-            QStringLiteral("¿Seguro que quiere borrar de la base de datos al %1  %2?").arg(who, m_list->currentItem()->text()),
-            platform::Icon::Question, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo, platform::Answer::Yes);
+        const auto answer
+            = platform::showMessage(QStringLiteral("¿Seguro que quiere borrar de la base de datos al %1  %2?")
+                                        .arg(who, m_list->currentItem()->text()),
+                platform::Icon::Question, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo,
+                platform::Answer::Yes);
         if (answer != platform::Answer::Yes)
             return;
         step = 30;
         withdrawPerson(db(), m_kind, key);
         platform::showMessage(QStringLiteral("Se ha realizado la operación correctamente"), platform::Icon::None,
-                              QStringLiteral("Información"));
+            QStringLiteral("Información"));
         step = 40;
         cargarlista(int(m_kind));
     });
 }
 
-void frmInstaladores::cmdSalir_Click() { common::closeWorkingWindow(this); }
+void frmInstaladores::cmdSalir_Click()
+{
+    common::closeWorkingWindow(this);
+}
 
 // --- frmDatosEmpleados --------------------------------------------------------------
 
@@ -402,9 +408,10 @@ void frmDatosEmpleados::txtDatos_LostFocus(int index)
         const bool nif = index == 6;
         if (edit->text().size() >= (nif ? 8 : 9))
             return;
-        platform::showMessage(nif ? QStringLiteral("Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.")
-                                  : QStringLiteral("Introduzca 9 dígitos para el teléfono."),
-                              platform::Icon::Warning, QStringLiteral("Error"));
+        platform::showMessage(nif
+                ? QStringLiteral("Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.")
+                : QStringLiteral("Introduzca 9 dígitos para el teléfono."),
+            platform::Icon::Warning, QStringLiteral("Error"));
         m_validating = true;
         edit->setFocus(Qt::OtherFocusReason);
     });
@@ -470,7 +477,7 @@ void frmTecnicos::Command1_Click()
         step = 10;
         if (m_fields[1]->text().isEmpty()) {
             platform::showMessage(QStringLiteral("No puede dejar elnombre del Técnico en blanco. Rellénelo"),
-                                  platform::Icon::Warning, QStringLiteral("Error"));
+                platform::Icon::Warning, QStringLiteral("Error"));
             return;
         }
         step = 20;
@@ -484,4 +491,4 @@ void frmTecnicos::Command1_Click()
         accept();
 }
 
-}  // namespace records
+} // namespace records

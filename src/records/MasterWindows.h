@@ -22,7 +22,7 @@ class frmEmpresa final : public QDialog {
 public:
     explicit frmEmpresa(QWidget* parent = nullptr);
     void Form_Load();
-    void Command1_Click();  // Aceptar
+    void Command1_Click(); // Aceptar
     QLineEdit* field(int index) const { return m_fields.at(index); }
 
 private:
@@ -64,9 +64,9 @@ class frmDatosEmpleados final : public QDialog {
 public:
     explicit frmDatosEmpleados(QWidget* parent = nullptr);
 
-    void load(qint32 key);  // 0: a new employee
+    void load(qint32 key); // 0: a new employee
     bool Comprobar();
-    void Command1_Click();  // Aceptar
+    void Command1_Click(); // Aceptar
     void txtDatos_LostFocus(int index);
     QLineEdit* field(int index) const { return m_fields.at(index); }
     QLabel* letter() const { return m_letter; }
@@ -102,4 +102,4 @@ private:
     qint32 m_key = 0;
 };
 
-}  // namespace records
+} // namespace records

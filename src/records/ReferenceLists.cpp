@@ -28,7 +28,7 @@ ListEntries entries(storage::Connection& c, const QString& sql, const QVariantLi
 // which the database's own ordering does not give.
 ListEntries byName(ListEntries entries)
 {
-    std::vector<std::pair<QString, std::size_t>> keys;  // one key per entry, made once
+    std::vector<std::pair<QString, std::size_t>> keys; // one key per entry, made once
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         keys.emplace_back(common::spanishSortKey(entries[i].text), i);
@@ -44,9 +44,12 @@ ListEntries byName(ListEntries entries)
 }
 
 // Codes in the address tables are text without leading zeros.
-QString code(qint32 key) { return QString::number(key); }
+QString code(qint32 key)
+{
+    return QString::number(key);
+}
 
-}  // namespace
+} // namespace
 
 ListEntries installers(storage::Connection& c)
 {
@@ -65,21 +68,22 @@ ListEntries categories(storage::Connection& c)
 
 ListEntries descriptions(storage::Connection& c, qint32 category)
 {
-    return byName(entries(c, QStringLiteral("SELECT Descripcion, Codigo FROM DescripcionTipos WHERE NumeroTipo = ?"),
-                          {category}));
+    return byName(entries(
+        c, QStringLiteral("SELECT Descripcion, Codigo FROM DescripcionTipos WHERE NumeroTipo = ?"), {category}));
 }
 
 ListEntries subTypes(storage::Connection& c, qint32 category)
 {
-    return byName(entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ?"),
-                          {category}));
+    return byName(entries(
+        c, QStringLiteral("SELECT DESCRIPCION, CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ?"), {category}));
 }
 
 ListEntries uses(storage::Connection& c, qint32 category, qint32 subType)
 {
-    return byName(entries(c, QStringLiteral("SELECT DESCRIPCION, CODIGOUSO FROM Usos WHERE NUMEROTIPO = ? "
-                                            "AND CODIGOTIPO = ?"),
-                          {category, subType}));
+    return byName(entries(c,
+        QStringLiteral("SELECT DESCRIPCION, CODIGOUSO FROM Usos WHERE NUMEROTIPO = ? "
+                       "AND CODIGOTIPO = ?"),
+        {category, subType}));
 }
 
 QStringList sections(storage::Connection& c)
@@ -98,28 +102,31 @@ ListEntries provinces(storage::Connection& c)
 
 ListEntries installationProvinces(storage::Connection& c)
 {
-    return byName(entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA "
-                                            "WHERE CODPROVINC IN ('1', '20', '48')")));
+    return byName(entries(c,
+        QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA "
+                       "WHERE CODPROVINC IN ('1', '20', '48')")));
 }
 
 ListEntries municipalities(storage::Connection& c, qint32 province)
 {
-    return byName(entries(c, QStringLiteral("SELECT NOMMUNICIP, CODMUNICIP FROM MUNICIPIO WHERE CODPROVINC = ?"),
-                          {code(province)}));
+    return byName(entries(
+        c, QStringLiteral("SELECT NOMMUNICIP, CODMUNICIP FROM MUNICIPIO WHERE CODPROVINC = ?"), {code(province)}));
 }
 
 ListEntries localities(storage::Connection& c, qint32 province, qint32 municipality)
 {
-    return byName(entries(c, QStringLiteral("SELECT NOMLOCALID, CODLOCALID FROM LOCALIDAD WHERE CODPROVINC = ? "
-                                            "AND CODMUNICIP = ?"),
-                          {code(province), code(municipality)}));
+    return byName(entries(c,
+        QStringLiteral("SELECT NOMLOCALID, CODLOCALID FROM LOCALIDAD WHERE CODPROVINC = ? "
+                       "AND CODMUNICIP = ?"),
+        {code(province), code(municipality)}));
 }
 
 ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality, qint32 locality)
 {
-    return byName(entries(c, QStringLiteral("SELECT Calle, IdCalle FROM CALLES WHERE IdProvincia = ? "
-                                            "AND IdMunicipio = ? AND IdLocalidad = ?"),
-                          {province, municipality, locality}));
+    return byName(entries(c,
+        QStringLiteral("SELECT Calle, IdCalle FROM CALLES WHERE IdProvincia = ? "
+                       "AND IdMunicipio = ? AND IdLocalidad = ?"),
+        {province, municipality, locality}));
 }
 
 ListEntries supplyCompanies(storage::Connection& c)
@@ -138,8 +145,8 @@ QString typeCode(storage::Connection& c, qint32 description)
 
 qint32 descriptionOfSubType(storage::Connection& c, qint32 category, qint32 subType)
 {
-    QSqlQuery q = storage::runQuery(
-        c, QStringLiteral("SELECT Codigo FROM DescripcionTipos WHERE NumeroTipo = ? AND CodigoSubTipo = ?"),
+    QSqlQuery q = storage::runQuery(c,
+        QStringLiteral("SELECT Codigo FROM DescripcionTipos WHERE NumeroTipo = ? AND CodigoSubTipo = ?"),
         {category, subType});
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -151,4 +158,4 @@ QString supplyCompanyCode(storage::Connection& c, qint32 company)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-}  // namespace records::lists
+} // namespace records::lists

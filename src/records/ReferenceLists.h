@@ -26,18 +26,18 @@ using ListEntries = std::vector<ListEntry>;
 // alphabetical order. Throws errors::AppError.
 namespace lists {
 
-ListEntries installers(storage::Connection& c);    // active ones, by name
-ListEntries technicians(storage::Connection& c);   // active ones
-ListEntries categories(storage::Connection& c);    // in the table's order
-ListEntries descriptions(storage::Connection& c, qint32 category);  // by description
-ListEntries subTypes(storage::Connection& c, qint32 category);      // by description
+ListEntries installers(storage::Connection& c); // active ones, by name
+ListEntries technicians(storage::Connection& c); // active ones
+ListEntries categories(storage::Connection& c); // in the table's order
+ListEntries descriptions(storage::Connection& c, qint32 category); // by description
+ListEntries subTypes(storage::Connection& c, qint32 category); // by description
 ListEntries uses(storage::Connection& c, qint32 category, qint32 subType);
-QStringList sections(storage::Connection& c);      // in the order the table holds them, "1,5"
-ListEntries provinces(storage::Connection& c);     // all, by name
-ListEntries installationProvinces(storage::Connection& c);  // Araba, Bizkaia, Gipuzkoa, by name
-ListEntries municipalities(storage::Connection& c, qint32 province);                   // by name
-ListEntries localities(storage::Connection& c, qint32 province, qint32 municipality);  // by name
-ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality, qint32 locality);  // by name
+QStringList sections(storage::Connection& c); // in the order the table holds them, "1,5"
+ListEntries provinces(storage::Connection& c); // all, by name
+ListEntries installationProvinces(storage::Connection& c); // Araba, Bizkaia, Gipuzkoa, by name
+ListEntries municipalities(storage::Connection& c, qint32 province); // by name
+ListEntries localities(storage::Connection& c, qint32 province, qint32 municipality); // by name
+ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality, qint32 locality); // by name
 ListEntries supplyCompanies(storage::Connection& c);
 
 // The type code of a category description: its group letter, a blank and its type
@@ -49,6 +49,6 @@ qint32 descriptionOfSubType(storage::Connection& c, qint32 category, qint32 subT
 // The official code of a supply company (C8_CODSUMPROV_CODSUMNUM); empty when unknown.
 QString supplyCompanyCode(storage::Connection& c, qint32 company);
 
-}  // namespace lists
+} // namespace lists
 
-}  // namespace records
+} // namespace records

@@ -24,7 +24,8 @@ namespace records {
 namespace {
 
 const QStringList kModalities = {
-    QStringLiteral("Sistemas de automatización, gestión técnica de la energía y la seguridad para viviendas y edificios"),
+    QStringLiteral(
+        "Sistemas de automatización, gestión técnica de la energía y la seguridad para viviendas y edificios"),
     QStringLiteral("Sistemas de control distribuido"),
     QStringLiteral("Sistema de supervisión,control y adquisición de datos"),
     QStringLiteral("Control de procesos"),
@@ -35,8 +36,8 @@ const QStringList kModalities = {
     QStringLiteral("Instalaciones generadoras de Baja Tensión"),
 };
 
-const QStringList kDeliveryLocalities = {QStringLiteral("BILBAO"), QStringLiteral("DONOSTI"),
-                                         QStringLiteral("VITORIA")};
+const QStringList kDeliveryLocalities
+    = {QStringLiteral("BILBAO"), QStringLiteral("DONOSTI"), QStringLiteral("VITORIA")};
 
 ListEntries numbered(const QStringList& texts)
 {
@@ -67,7 +68,7 @@ QLabel* caption(const QString& text, QWidget* buddy)
     return label;
 }
 
-}  // namespace
+} // namespace
 
 frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
 {
@@ -163,9 +164,15 @@ QLineEdit* frmInstalaciones::makeField(const FieldSpec& spec)
     return edit;
 }
 
-QString frmInstalaciones::fieldText(int index) const { return field(index)->text(); }
+QString frmInstalaciones::fieldText(int index) const
+{
+    return field(index)->text();
+}
 
-QString frmInstalaciones::typeCode() const { return lblTipo->text(); }
+QString frmInstalaciones::typeCode() const
+{
+    return lblTipo->text();
+}
 
 ChoiceList* frmInstalaciones::list(const QString& objectName) const
 {
@@ -344,8 +351,8 @@ void frmInstalaciones::Form_Load()
         step = 50;
         dtpfecha->setDate(QDate::currentDate());
         chk2002->setChecked(true);
-        field(23)->setReadOnly(true);  // until "Otra" is chosen
+        field(23)->setReadOnly(true); // until "Otra" is chosen
     });
 }
 
-}  // namespace records
+} // namespace records

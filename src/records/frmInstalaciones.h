@@ -67,18 +67,18 @@ public:
     bool Buscacombo(ChoiceList* list, const QVariant& value, int mode);
 
     // Cascade flags: a choice in the list refills the list below it.
-    bool swCargado = false;   // holder's province
-    bool swCargado2 = false;  // holder's municipality
-    bool swCargado5 = false;  // holder's locality
-    bool swCargado3 = false;  // installation's province
-    bool swCargado4 = false;  // installation's municipality
-    bool swCargado6 = false;  // installation's locality
+    bool swCargado = false; // holder's province
+    bool swCargado2 = false; // holder's municipality
+    bool swCargado5 = false; // holder's locality
+    bool swCargado3 = false; // installation's province
+    bool swCargado4 = false; // installation's municipality
+    bool swCargado6 = false; // installation's locality
     bool TypeListsActive = false;
     void setAllCascades(bool on);
 
     QLineEdit* field(int index) const { return txtDatos.at(index); }
     QString fieldText(int index) const;
-    QString typeCode() const;  // the hidden lblTipo
+    QString typeCode() const; // the hidden lblTipo
 
     QTabWidget* tabs() const { return SSTab1; }
     ChoiceList* list(const QString& objectName) const;
@@ -141,12 +141,11 @@ private:
         ChoiceList* municipality;
         ChoiceList* locality;
         ChoiceList* street;
-        int provinceCode, municipalityName, municipalityCode, localityName, localityCode, streetName,
-            streetCode;
+        int provinceCode, municipalityName, municipalityCode, localityName, localityCode, streetName, streetCode;
         bool frmInstalaciones::*provinceFlag;
         bool frmInstalaciones::*municipalityFlag;
         bool frmInstalaciones::*localityFlag;
-        QString handlers[4];  // the handlers' names in error reports
+        QString handlers[4]; // the handlers' names in error reports
     };
     void provinceChosen(const AddressChain& chain);
     void municipalityChosen(const AddressChain& chain);
@@ -163,12 +162,12 @@ private:
     // Hooks filled by later windows.
     void documentsDecision();
 
-    void memoryChecks() {}                              // Accept's checks of the memory tabs
-    void commitGridEditors() {}                         // comprobarGrid
-    void copyToMemory(int /*memoryField*/, const QString& /*value*/) {}
-    QStringList dwellingGradeProblems() const { return {}; }  // checks of the load forecast
-    QStringList circuitProblems() const { return {}; }        // checks of the circuit tables
-    void recalculateCircuits() {}
+    void memoryChecks() { } // Accept's checks of the memory tabs
+    void commitGridEditors() { } // comprobarGrid
+    void copyToMemory(int /*memoryField*/, const QString& /*value*/) { }
+    QStringList dwellingGradeProblems() const { return {}; } // checks of the load forecast
+    QStringList circuitProblems() const { return {}; } // checks of the circuit tables
+    void recalculateCircuits() { }
 
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;
@@ -178,4 +177,4 @@ private:
     AddressChain m_site;
 };
 
-}  // namespace records
+} // namespace records

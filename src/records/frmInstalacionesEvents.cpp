@@ -33,7 +33,7 @@ errors::Operation logged(const char* name)
     return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
 }
 
-}  // namespace
+} // namespace
 
 void frmInstalaciones::connectFields()
 {
@@ -158,7 +158,10 @@ void frmInstalaciones::showMemoryTabs(bool show)
         SSTab1->setTabVisible(i, show);
 }
 
-bool frmInstalaciones::memoryTabsShown() const { return SSTab1->isTabVisible(2); }
+bool frmInstalaciones::memoryTabsShown() const
+{
+    return SSTab1->isTabVisible(2);
+}
 
 void frmInstalaciones::Command3_Click()
 {
@@ -244,4 +247,4 @@ void frmInstalaciones::SSTab1_Click(int index)
     });
 }
 
-}  // namespace records
+} // namespace records

@@ -14,14 +14,17 @@ namespace records {
 
 namespace {
 
-storage::Connection& db() { return common::shared().connection(); }
+storage::Connection& db()
+{
+    return common::shared().connection();
+}
 
 errors::Operation handler(const QString& name)
 {
     return {QStringLiteral("frmInstalaciones"), name};
 }
 
-}  // namespace
+} // namespace
 
 void frmInstalaciones::setAllCascades(bool on)
 {
@@ -38,14 +41,14 @@ void frmInstalaciones::connectChain(const AddressChain& chain)
 
 void frmInstalaciones::connectLists()
 {
-    m_holder = {cmbTerrit, cmbMunicipio, cmbLocal, cmbCalles1, 41, 8, 43, 7, 44, 4, 47,
-                &frmInstalaciones::swCargado, &frmInstalaciones::swCargado2, &frmInstalaciones::swCargado5,
-                {QStringLiteral("cmbTerrit_Click"), QStringLiteral("cmbMunicipio_Click"),
-                 QStringLiteral("cmbLocal_Click"), QStringLiteral("cmbCalles1_Click")}};
+    m_holder = {cmbTerrit, cmbMunicipio, cmbLocal, cmbCalles1, 41, 8, 43, 7, 44, 4, 47, &frmInstalaciones::swCargado,
+        &frmInstalaciones::swCargado2, &frmInstalaciones::swCargado5,
+        {QStringLiteral("cmbTerrit_Click"), QStringLiteral("cmbMunicipio_Click"), QStringLiteral("cmbLocal_Click"),
+            QStringLiteral("cmbCalles1_Click")}};
     m_site = {cmbTerrit2, cmbMunicipio2, cmbLocal2, cmbCalles2, 42, 19, 45, 18, 46, 12, 48,
-              &frmInstalaciones::swCargado3, &frmInstalaciones::swCargado4, &frmInstalaciones::swCargado6,
-              {QStringLiteral("cmbTerrit2_Click"), QStringLiteral("cmbMunicipio2_Click"),
-               QStringLiteral("cmbLocal2_Click"), QStringLiteral("cmbCalles2_Click")}};
+        &frmInstalaciones::swCargado3, &frmInstalaciones::swCargado4, &frmInstalaciones::swCargado6,
+        {QStringLiteral("cmbTerrit2_Click"), QStringLiteral("cmbMunicipio2_Click"), QStringLiteral("cmbLocal2_Click"),
+            QStringLiteral("cmbCalles2_Click")}};
     connectChain(m_holder);
     connectChain(m_site);
     connect(cmbTipos, &ChoiceList::chosen, this, &frmInstalaciones::cmbTipos_Click);
@@ -98,8 +101,8 @@ void frmInstalaciones::municipalityChosen(const AddressChain& chain)
             field(chain.municipalityCode)->setText(QString::number(chain.municipality->currentKey()));
         if (this->*chain.municipalityFlag) {
             step = 20;
-            chain.locality->fill(lists::localities(db(), chain.province->currentKey(),
-                                                   chain.municipality->currentKey()));
+            chain.locality->fill(
+                lists::localities(db(), chain.province->currentKey(), chain.municipality->currentKey()));
         }
     });
 }
@@ -113,8 +116,8 @@ void frmInstalaciones::localityChosen(const AddressChain& chain)
             field(chain.localityCode)->setText(QString::number(chain.locality->currentKey()));
         if (this->*chain.localityFlag) {
             step = 20;
-            chain.street->fill(lists::streets(db(), chain.province->currentKey(),
-                                              chain.municipality->currentKey(), chain.locality->currentKey()));
+            chain.street->fill(lists::streets(
+                db(), chain.province->currentKey(), chain.municipality->currentKey(), chain.locality->currentKey()));
         }
     });
 }
@@ -164,8 +167,7 @@ void frmInstalaciones::cmbSubTipos_Click()
         cmbUsos->fill(lists::uses(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey()));
         step = 20;
         // The type code follows the chosen sub-type: the description of the same type number.
-        const qint32 description =
-            lists::descriptionOfSubType(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey());
+        const qint32 description = lists::descriptionOfSubType(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey());
         const int index = cmbDescripcion->indexOfKey(description);
         if (index >= 0 && index != cmbDescripcion->currentIndex())
             cmbDescripcion->choose(index);
@@ -207,4 +209,4 @@ void frmInstalaciones::documentsDecision()
     // The decision on the documents required comes here.
 }
 
-}  // namespace records
+} // namespace records

@@ -21,7 +21,10 @@ namespace records {
 
 namespace {
 
-storage::Connection& db() { return common::shared().connection(); }
+storage::Connection& db()
+{
+    return common::shared().connection();
+}
 
 // Fields whose columns follow rules of their own rather than "the text in upper case".
 bool storedByRule(int index)
@@ -50,15 +53,15 @@ std::optional<std::pair<QString, qint32>> chosenEntry(const ChoiceList* list)
     return std::make_pair(list->currentText(), list->currentKey());
 }
 
-const QString kMinimumData = QStringLiteral(
-    "Al menos se necesita la siguiente información para Guardar una Instalación:\r\n"
-    "\r\n"
-    " - Titular de la Instalación\r\n"
-    " - Localidad de la Instalación\r\n"
-    " - Emplazamiento\r\n"
-    " - Potencia prevista");
+const QString kMinimumData
+    = QStringLiteral("Al menos se necesita la siguiente información para Guardar una Instalación:\r\n"
+                     "\r\n"
+                     " - Titular de la Instalación\r\n"
+                     " - Localidad de la Instalación\r\n"
+                     " - Emplazamiento\r\n"
+                     " - Potencia prevista");
 
-}  // namespace
+} // namespace
 
 bool frmInstalaciones::minimumDataPresent()
 {
@@ -133,26 +136,26 @@ void frmInstalaciones::Guardar()
     if (state.LoadingRecord)
         return;
     errors::guarded({QStringLiteral("frmInstalaciones"), QStringLiteral("Guardar - A VALE:"), errors::Show::Yes},
-                    [&](errors::Step& step) {
-                        step = 10;
-                        if (!minimumDataPresent()) {
-                            platform::showMessage(kMinimumData, platform::Icon::Question,
-                                                  QStringLiteral("Confirme acción"), platform::Buttons::OkCancel);
-                            return;
-                        }
-                        step = 20;
-                        if (!ComprobarDatos())
-                            return;
-                        step = 30;
-                        if (txtCUPS->text().isEmpty())
-                            txtCUPS->setText(QStringLiteral(" "));
-                        const InstallationValues values = valuesToStore();
-                        step = 40;
-                        const qint32 key = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines());
-                        step = 50;
-                        state.CurrentInstallationId = key;
-                        m_idInstal = QString::number(key);
-                    });
+        [&](errors::Step& step) {
+            step = 10;
+            if (!minimumDataPresent()) {
+                platform::showMessage(kMinimumData, platform::Icon::Question, QStringLiteral("Confirme acción"),
+                    platform::Buttons::OkCancel);
+                return;
+            }
+            step = 20;
+            if (!ComprobarDatos())
+                return;
+            step = 30;
+            if (txtCUPS->text().isEmpty())
+                txtCUPS->setText(QStringLiteral(" "));
+            const InstallationValues values = valuesToStore();
+            step = 40;
+            const qint32 key = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines());
+            step = 50;
+            state.CurrentInstallationId = key;
+            m_idInstal = QString::number(key);
+        });
 }
 
 bool frmInstalaciones::ComprobarDatos()
@@ -175,16 +178,17 @@ bool frmInstalaciones::ComprobarDatos()
         in.otherVoltage = fieldText(23);
         const auto grid = m_lines->gridLines();
         for (int i = 0; i < 3; ++i)
-            in.gridLines[std::size_t(i)] = {true, grid[std::size_t(i)].cells.value(13), !grid[std::size_t(i)].tension.isEmpty(),
-                                            grid[std::size_t(i)].useType};
+            in.gridLines[std::size_t(i)] = {true, grid[std::size_t(i)].cells.value(13),
+                !grid[std::size_t(i)].tension.isEmpty(), grid[std::size_t(i)].useType};
         in.supplyCompany = cmbSuministradora->hasCurrent();
         in.representative = fieldText(10);
         in.representativeNif = fieldText(11);
         in.dwellingGradeProblems = dwellingGradeProblems();
         const int descriptions[3][2] = {{28, 28}, {29, 31}, {30, 32}};
         for (int i = 0; i < 3; ++i)
-            in.fieldLines[std::size_t(i)] = {!fieldText(descriptions[i][0]).isEmpty() || !fieldText(descriptions[i][1]).isEmpty(),
-                                             QString(), !m_lines->voltageCode(i).isEmpty(), m_lines->useTypeText(i)};
+            in.fieldLines[std::size_t(i)]
+                = {!fieldText(descriptions[i][0]).isEmpty() || !fieldText(descriptions[i][1]).isEmpty(), QString(),
+                    !m_lines->voltageCode(i).isEmpty(), m_lines->useTypeText(i)};
         in.circuitProblems = circuitProblems();
         in.useChosen = cmbUsos->hasCurrent();
         in.useDescription = fieldText(21);
@@ -207,92 +211,92 @@ void frmInstalaciones::setFieldFromColumn(int index, const QVariant& value)
 
 void frmInstalaciones::Cargar(qint32 key)
 {
-    errors::guarded({QStringLiteral("frmInstalaciones"), QStringLiteral("cargar"), errors::Show::Yes},
-                    [&](errors::Step& step) {
-        step = 10;
-        m_idInstal = QString::number(key);
-        const std::optional<InstallationValues> found = loadInstallation(db(), key);
-        if (!found)
-            return;
-        const InstallationValues& row = *found;
-        auto column = [&](const char* name) { return row.value(QString::fromLatin1(name)); };
-
-        step = 20;
-        for (const FieldSpec& spec : installationFields())
-            if (!spec.column.isEmpty() && spec.index != 6 && spec.index != 11)
-                setFieldFromColumn(spec.index, row.value(spec.column));
-        step = 30;
-        field(6)->setText(column("Nif").toString());
-        field(11)->setText(rules::dniDigits(column("dni").toString()));
-        step = 40;
-        if (const QDate date = QDate::fromString(column("Fecha").toString(), Qt::ISODate); date.isValid())
-            dtpfecha->setDate(date);
-
-        step = 50;
-        // The address chains: each list found by its stored name refills the one below.
-        auto restore = [&](const AddressChain& chain, const char* province, const char* municipality,
-                           const char* locality, const char* street) {
-            if (!Buscacombo(chain.province, column(province), 1))
+    errors::guarded(
+        {QStringLiteral("frmInstalaciones"), QStringLiteral("cargar"), errors::Show::Yes}, [&](errors::Step& step) {
+            step = 10;
+            m_idInstal = QString::number(key);
+            const std::optional<InstallationValues> found = loadInstallation(db(), key);
+            if (!found)
                 return;
-            this->*chain.provinceFlag = true;
-            provinceChosen(chain);
-            if (!Buscacombo(chain.municipality, column(municipality), 1))
-                return;
-            this->*chain.municipalityFlag = true;
-            municipalityChosen(chain);
-            if (!Buscacombo(chain.locality, column(locality), 1))
-                return;
-            this->*chain.localityFlag = true;
-            localityChosen(chain);
-            // A typed street stays as it was typed.
-            if (column(street).toInt() != kTypedStreet)
-                Buscacombo(chain.street, column(street), 2);
-        };
-        restore(m_holder, "Territorio", "Municipio", "Localidad", "IdCalle1");
-        step = 60;
-        restore(m_site, "TerritorioInstalacion", "MunicipioInstalacion", "LocalidadInstalacion", "IdCalle2");
+            const InstallationValues& row = *found;
+            auto column = [&](const char* name) { return row.value(QString::fromLatin1(name)); };
 
-        step = 70;
-        Buscacombo(cmbInstalador, column("Instalador"), 2);
-        Buscacombo(cmbLocalidad, column("LugarCertificado"), 1);
-        step = 80;
-        TypeListsActive = false;  // the stored company name is not rewritten
-        Buscacombo(cmbSuministradora, column("EmpresaSuministradora"), 1);
-        step = 90;
-        txtCUPS->setText(column("CUPS").toString());
-        for (int line = 0; line < 3; ++line) {
-            m_lines->setUseTypeText(line, row.value(QStringLiteral("TipoUso%1").arg(line + 1)).toString());
-            m_lines->setVoltageCode(line, row.value(QStringLiteral("tension%1").arg(line + 1)).toString());
-        }
+            step = 20;
+            for (const FieldSpec& spec : installationFields())
+                if (!spec.column.isEmpty() && spec.index != 6 && spec.index != 11)
+                    setFieldFromColumn(spec.index, row.value(spec.column));
+            step = 30;
+            field(6)->setText(column("Nif").toString());
+            field(11)->setText(rules::dniDigits(column("dni").toString()));
+            step = 40;
+            if (const QDate date = QDate::fromString(column("Fecha").toString(), Qt::ISODate); date.isValid())
+                dtpfecha->setDate(date);
 
-        step = 100;
-        // Category, sub-type (which gives the type code) and use.
-        if (Buscacombo(cmbTipos, column("numerotipo"), 2)) {
+            step = 50;
+            // The address chains: each list found by its stored name refills the one below.
+            auto restore = [&](const AddressChain& chain, const char* province, const char* municipality,
+                               const char* locality, const char* street) {
+                if (!Buscacombo(chain.province, column(province), 1))
+                    return;
+                this->*chain.provinceFlag = true;
+                provinceChosen(chain);
+                if (!Buscacombo(chain.municipality, column(municipality), 1))
+                    return;
+                this->*chain.municipalityFlag = true;
+                municipalityChosen(chain);
+                if (!Buscacombo(chain.locality, column(locality), 1))
+                    return;
+                this->*chain.localityFlag = true;
+                localityChosen(chain);
+                // A typed street stays as it was typed.
+                if (column(street).toInt() != kTypedStreet)
+                    Buscacombo(chain.street, column(street), 2);
+            };
+            restore(m_holder, "Territorio", "Municipio", "Localidad", "IdCalle1");
+            step = 60;
+            restore(m_site, "TerritorioInstalacion", "MunicipioInstalacion", "LocalidadInstalacion", "IdCalle2");
+
+            step = 70;
+            Buscacombo(cmbInstalador, column("Instalador"), 2);
+            Buscacombo(cmbLocalidad, column("LugarCertificado"), 1);
+            step = 80;
+            TypeListsActive = false; // the stored company name is not rewritten
+            Buscacombo(cmbSuministradora, column("EmpresaSuministradora"), 1);
+            step = 90;
+            txtCUPS->setText(column("CUPS").toString());
+            for (int line = 0; line < 3; ++line) {
+                m_lines->setUseTypeText(line, row.value(QStringLiteral("TipoUso%1").arg(line + 1)).toString());
+                m_lines->setVoltageCode(line, row.value(QStringLiteral("tension%1").arg(line + 1)).toString());
+            }
+
+            step = 100;
+            // Category, sub-type (which gives the type code) and use.
+            if (Buscacombo(cmbTipos, column("numerotipo"), 2)) {
+                TypeListsActive = true;
+                cmbTipos_Click();
+                Buscacombo(cmbSubTipos, column("NumeroSubTipo"), 2);
+                Buscacombo(cmbUsos, column("CodigoUso"), 2);
+            }
             TypeListsActive = true;
-            cmbTipos_Click();
-            Buscacombo(cmbSubTipos, column("NumeroSubTipo"), 2);
-            Buscacombo(cmbUsos, column("CodigoUso"), 2);
-        }
-        TypeListsActive = true;
 
-        step = 110;
-        setFieldFromColumn(21, column("Descripcion"));
-        setOption(chk1973, column("RBT1973").toBool());
-        setOption(chk2002, column("RBT2002").toBool());
-        setOption(chkMemoria, column("Memoria").toBool());
-        setOption(chkProyecto, column("Proyecto").toBool());
-        showMemoryTabs(chkMemoria->isChecked());
-        txtObservaciones->setPlainText(column("Observaciones").toString());
-        chkDocumento->setChecked(column("Adjunto").toBool());
-        setOption(optTension[0], column("Tension400").toBool());
-        setOption(optTension[1], column("Tension230").toBool());
-        setOption(optTension[2], column("TensionOtra").toBool());
-        field(23)->setReadOnly(!optTension[2]->isChecked());
-        setFieldFromColumn(23, column("Tension"));
-        step = 120;
-        m_lines->setGridLines(loadBuildingLines(db(), key));
-        // The memory and the schematic are loaded here.
-    });
+            step = 110;
+            setFieldFromColumn(21, column("Descripcion"));
+            setOption(chk1973, column("RBT1973").toBool());
+            setOption(chk2002, column("RBT2002").toBool());
+            setOption(chkMemoria, column("Memoria").toBool());
+            setOption(chkProyecto, column("Proyecto").toBool());
+            showMemoryTabs(chkMemoria->isChecked());
+            txtObservaciones->setPlainText(column("Observaciones").toString());
+            chkDocumento->setChecked(column("Adjunto").toBool());
+            setOption(optTension[0], column("Tension400").toBool());
+            setOption(optTension[1], column("Tension230").toBool());
+            setOption(optTension[2], column("TensionOtra").toBool());
+            field(23)->setReadOnly(!optTension[2]->isChecked());
+            setFieldFromColumn(23, column("Tension"));
+            step = 120;
+            m_lines->setGridLines(loadBuildingLines(db(), key));
+            // The memory and the schematic are loaded here.
+        });
 }
 
-}  // namespace records
+} // namespace records

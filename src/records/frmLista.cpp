@@ -17,13 +17,16 @@ namespace records {
 
 namespace {
 
-const char* const kHeadings[] = {"id", "Titular de la Instalación", "Emplazamiento de la Instalación", "Localidad",
-                                 "Territorio", "Fecha"};
-constexpr int kWidthsChars[] = {0, 26, 28, 15, 11, 10};  // capital letters
+const char* const kHeadings[]
+    = {"id", "Titular de la Instalación", "Emplazamiento de la Instalación", "Localidad", "Territorio", "Fecha"};
+constexpr int kWidthsChars[] = {0, 26, 28, 15, 11, 10}; // capital letters
 
-errors::Operation logged(const char* name) { return {QStringLiteral("frmLista"), QString::fromLatin1(name)}; }
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmLista"), QString::fromLatin1(name)};
+}
 
-}  // namespace
+} // namespace
 
 int InstallationListModel::rowCount(const QModelIndex& parent) const
 {
@@ -31,7 +34,10 @@ int InstallationListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : std::max<int>(1, int(m_rows.size()));
 }
 
-int InstallationListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
+int InstallationListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 6;
+}
 
 QVariant InstallationListModel::data(const QModelIndex& index, int role) const
 {
@@ -43,12 +49,18 @@ QVariant InstallationListModel::data(const QModelIndex& index, int role) const
     if (!row)
         return QString();
     switch (index.column()) {
-    case 0: return row->key;
-    case 1: return row->holder;
-    case 2: return row->site;
-    case 3: return row->locality;
-    case 4: return row->territory;
-    case 5: return row->date;
+    case 0:
+        return row->key;
+    case 1:
+        return row->holder;
+    case 2:
+        return row->site;
+    case 3:
+        return row->locality;
+    case 4:
+        return row->territory;
+    case 5:
+        return row->date;
     }
     return {};
 }
@@ -126,7 +138,7 @@ void frmLista::CargaGrid()
         step = 20;
         m_grid->setCurrentIndex(m_model->index(0, 1));
         step = 30;
-        db.close();  // the next query opens it again
+        db.close(); // the next query opens it again
     });
 }
 
@@ -136,7 +148,7 @@ void frmLista::cmdModificar_Click()
         step = 10;
         const InstallationListRow* row = m_model->rowAt(m_grid->currentIndex().row());
         if (!row)
-            throw errors::AppError(13, QStringLiteral("No coinciden los tipos"));  // the empty row
+            throw errors::AppError(13, QStringLiteral("No coinciden los tipos")); // the empty row
         common::shared().CurrentInstallationId = row->key;
         step = 20;
         // The decision on the documents required runs here.
@@ -167,4 +179,4 @@ void frmLista::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace records
+} // namespace records

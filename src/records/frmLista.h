@@ -35,8 +35,8 @@ public:
     explicit frmLista(QWidget* parent = nullptr);
 
     void CargaGrid();
-    void cmdModificar_Click();  // Seleccionar
-    void Command2_Click();      // Salir
+    void cmdModificar_Click(); // Seleccionar
+    void Command2_Click(); // Salir
 
     QTableView* grid() const { return m_grid; }
     InstallationListModel* model() const { return m_model; }
@@ -51,4 +51,4 @@ private:
     QPushButton* m_close;
 };
 
-}  // namespace records
+} // namespace records

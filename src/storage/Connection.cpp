@@ -25,7 +25,7 @@ bool markedReadOnly(const QFileInfo& info)
     return !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-}  // namespace
+} // namespace
 
 Connection::Connection(QString filePath) : m_name(nextConnectionName()), m_filePath(std::move(filePath))
 {
@@ -50,16 +50,22 @@ void Connection::setFilePath(const QString& filePath)
     m_filePath = filePath;
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
 
-bool Connection::isOpen() const { return database().isOpen(); }
+bool Connection::isOpen() const
+{
+    return database().isOpen();
+}
 
 void Connection::open()
 {
     const QFileInfo info(m_filePath);
     if (m_filePath.isEmpty() || !info.isFile())
-        throw errors::AppError(14, QStringLiteral("No se encuentra el fichero de la base de datos \"%1\".")
-                                       .arg(m_filePath));
+        throw errors::AppError(
+            14, QStringLiteral("No se encuentra el fichero de la base de datos \"%1\".").arg(m_filePath));
 
     const bool readOnly = markedReadOnly(info);
     QSqlDatabase db = database();
@@ -108,8 +114,7 @@ QSqlQuery runQuery(Connection& connection, const QString& sql, const QVariantLis
     return query;
 }
 
-QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantList& values,
-                   bool reopen)
+QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantList& values, bool reopen)
 {
     int step = 0;
     try {
@@ -124,8 +129,7 @@ QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantLis
         step = 40;
         return runQuery(connection, sql, values);
     } catch (const errors::AppError& e) {
-        errors::ReportError(e, kConnectionComment, QStringLiteral("Module1"),
-                            QStringLiteral("conectar"), step, true);
+        errors::ReportError(e, kConnectionComment, QStringLiteral("Module1"), QStringLiteral("conectar"), step, true);
         throw;
     }
 }
@@ -153,4 +157,4 @@ void Transaction::commit()
     m_done = true;
 }
 
-}  // namespace storage
+} // namespace storage

@@ -42,8 +42,7 @@ private:
 // "?" placeholders. A statement that returns rows comes back positioned before its first
 // row. On failure the error is reported (shown, as the connection failure of the
 // database) and then thrown, so that the calling operation stops and reports in turn.
-QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantList& values = {},
-                   bool reopen = false);
+QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantList& values = {}, bool reopen = false);
 
 // The same, without the report: for callers that handle a failure themselves (such as
 // an expected missing table).
@@ -63,4 +62,4 @@ private:
     bool m_done = false;
 };
 
-}  // namespace storage
+} // namespace storage

@@ -14,7 +14,7 @@ std::vector<QStringList> records(const QString& text)
     QStringList record;
     QString field;
     bool quoted = false;
-    bool any = false;  // the record has content
+    bool any = false; // the record has content
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -60,7 +60,7 @@ std::vector<QStringList> records(const QString& text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CsvTable CsvTable::parse(const QByteArray& utf8)
 {
@@ -82,8 +82,8 @@ CsvTable CsvTable::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw errors::AppError(errors::kFileError,
-                               QStringLiteral("No se puede leer el fichero \"%1\": %2").arg(path, file.errorString()));
+        throw errors::AppError(
+            errors::kFileError, QStringLiteral("No se puede leer el fichero \"%1\": %2").arg(path, file.errorString()));
     return parse(file.readAll());
 }
 
@@ -93,4 +93,4 @@ QString CsvTable::value(const QStringList& row, const QString& name) const
     return i >= 0 && i < row.size() ? row[i] : QString();
 }
 
-}  // namespace storage
+} // namespace storage

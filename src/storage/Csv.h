@@ -30,4 +30,4 @@ private:
     std::vector<QStringList> m_rows;
 };
 
-}  // namespace storage
+} // namespace storage

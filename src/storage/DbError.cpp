@@ -14,4 +14,4 @@ errors::AppError databaseError(const QSqlError& error)
     return errors::AppError(number, text);
 }
 
-}  // namespace storage
+} // namespace storage

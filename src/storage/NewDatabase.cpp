@@ -14,8 +14,8 @@ void createDatabase(const QString& path, const DatabaseSeed& seed)
 {
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
-        throw errors::AppError(errors::kFileError,
-                               QStringLiteral("No se puede crear la carpeta \"%1\".").arg(target.absolutePath()));
+        throw errors::AppError(
+            errors::kFileError, QStringLiteral("No se puede crear la carpeta \"%1\".").arg(target.absolutePath()));
 
     const QString building = path + QStringLiteral(".nueva");
     QFile::remove(building);
@@ -23,8 +23,7 @@ void createDatabase(const QString& path, const DatabaseSeed& seed)
         QFile file(building);
         if (!file.open(QIODevice::WriteOnly))
             throw errors::AppError(errors::kFileError,
-                                   QStringLiteral("No se puede crear el fichero \"%1\": %2")
-                                       .arg(building, file.errorString()));
+                QStringLiteral("No se puede crear el fichero \"%1\": %2").arg(building, file.errorString()));
     }
     try {
         Connection connection(building);
@@ -50,9 +49,9 @@ void createDatabase(const QString& path, const DatabaseSeed& seed)
     QFile::remove(building + QStringLiteral("-shm"));
     if (!QFile::rename(building, path)) {
         QFile::remove(building);
-        throw errors::AppError(errors::kFileError,
-                               QStringLiteral("No se puede crear la base de datos \"%1\".").arg(path));
+        throw errors::AppError(
+            errors::kFileError, QStringLiteral("No se puede crear la base de datos \"%1\".").arg(path));
     }
 }
 
-}  // namespace storage
+} // namespace storage

@@ -11,8 +11,8 @@ inline constexpr auto kDatabaseFileName = "Corvalia.db";
 
 // What a new database is built with.
 struct DatabaseSeed {
-    QString filingAddress;    // the department's receiving service (Empresa.DireccionWeb)
-    QString referenceFolder;  // the seed files of the reference tables; empty: none
+    QString filingAddress; // the department's receiving service (Empresa.DireccionWeb)
+    QString referenceFolder; // the seed files of the reference tables; empty: none
 };
 
 // Builds a new database file at path: the whole schema with its seed rows. The file is
@@ -20,4 +20,4 @@ struct DatabaseSeed {
 // build never leaves a half-made database behind. Throws errors::AppError.
 void createDatabase(const QString& path, const DatabaseSeed& seed);
 
-}  // namespace storage
+} // namespace storage

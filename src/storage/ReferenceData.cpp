@@ -54,7 +54,7 @@ QVariant number(const QString& text)
     if (text.trimmed().isEmpty())
         return QVariant();
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);  // the seed files write decimals with a point
+    const double value = text.trimmed().toDouble(&ok); // the seed files write decimals with a point
     if (!ok)
         return text;
     if (value == double(qint64(value)))
@@ -67,16 +67,14 @@ void loadProvinces(Connection& c, const CsvTable& csv)
     BulkInsert insert(c, QStringLiteral("PROVINCIA"), {"CODPROVINC", "NOMPROVINC", "CODCOMAUT"});
     for (const QStringList& row : csv.rows())
         insert.add({withoutLeadingZeros(csv.value(row, "CODPROVINC")), csv.value(row, "NOMPROVINC"),
-                    withoutLeadingZeros(csv.value(row, "CODCOMAUT"))});
+            withoutLeadingZeros(csv.value(row, "CODCOMAUT"))});
 }
 
-void loadMunicipalitiesAndLocalities(Connection& c, const CsvTable& municipalities,
-                                     const CsvTable& localities)
+void loadMunicipalitiesAndLocalities(Connection& c, const CsvTable& municipalities, const CsvTable& localities)
 {
-    BulkInsert insertMunicipality(c, QStringLiteral("MUNICIPIO"),
-                                  {"CODPROVINC", "CODMUNICIP", "NOMMUNICIP", "CODPOSTNUM"});
-    BulkInsert insertLocality(c, QStringLiteral("LOCALIDAD"),
-                              {"CODPROVINC", "CODMUNICIP", "CODLOCALID", "NOMLOCALID"});
+    BulkInsert insertMunicipality(
+        c, QStringLiteral("MUNICIPIO"), {"CODPROVINC", "CODMUNICIP", "NOMMUNICIP", "CODPOSTNUM"});
+    BulkInsert insertLocality(c, QStringLiteral("LOCALIDAD"), {"CODPROVINC", "CODMUNICIP", "CODLOCALID", "NOMLOCALID"});
 
     // Localities listed one by one: numbered 1, 2, 3 ... within their municipality in the
     // file's order.
@@ -88,8 +86,7 @@ void loadMunicipalitiesAndLocalities(Connection& c, const CsvTable& municipaliti
         const QString key = province + u'/' + municipality;
         const int position = ++positions[key];
         listed.insert(key);
-        insertLocality.add({province, municipality, QString::number(position),
-                            localities.value(row, "NOMLOCALID")});
+        insertLocality.add({province, municipality, QString::number(position), localities.value(row, "NOMLOCALID")});
     }
 
     for (const QStringList& row : municipalities.rows()) {
@@ -132,7 +129,7 @@ void loadAsGiven(Connection& c, const QString& table, const CsvTable& csv, const
     }
 }
 
-}  // namespace
+} // namespace
 
 void loadReferenceData(Connection& connection, const QString& seedFolder)
 {
@@ -144,10 +141,10 @@ void loadReferenceData(Connection& connection, const QString& seedFolder)
     loadSupplyCompanies(connection, csv("distribuidoras.csv"));
     loadAsGiven(connection, QStringLiteral("Categorias"), csv("categorias.csv"), {"NumeroTipo"});
     loadAsGiven(connection, QStringLiteral("TiposInstalacion"), csv("tiposinstalacion.csv"),
-                {"VALORD", "VALORH", "COMPARA", "MTD", "PROY", "OCA", "NumeroTipo"});
+        {"VALORD", "VALORH", "COMPARA", "MTD", "PROY", "OCA", "NumeroTipo"});
     loadAsGiven(connection, QStringLiteral("Usos"), csv("usos.csv"), {"CODIGOTIPO", "NUMEROTIPO"});
     loadAsGiven(connection, QStringLiteral("DescripcionTipos"), csv("descripciontipos.csv"),
-                {"Codigo", "NumeroTipo", "CodigoSubTipo"});
+        {"Codigo", "NumeroTipo", "CodigoSubTipo"});
 }
 
-}  // namespace storage
+} // namespace storage

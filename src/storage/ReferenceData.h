@@ -16,7 +16,6 @@ void loadReferenceData(Connection& connection, const QString& seedFolder);
 
 // The provinces whose localities the seed lists one by one (Araba, Gipuzkoa, Bizkaia);
 // elsewhere each municipality has one locality named like it.
-inline const QStringList kBasqueProvinces = {QStringLiteral("1"), QStringLiteral("20"),
-                                             QStringLiteral("48")};
+inline const QStringList kBasqueProvinces = {QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("48")};
 
-}  // namespace storage
+} // namespace storage

@@ -16,8 +16,7 @@ Column col(const char* name, ColumnType type, int width = 0)
 }
 
 // Columns name1..nameN of one type, e.g. numbered("Desc", 1, 5, Text, 50).
-void numbered(std::vector<Column>& out, const char* stem, int first, int last, ColumnType type,
-              int width = 0)
+void numbered(std::vector<Column>& out, const char* stem, int first, int last, ColumnType type, int width = 0)
 {
     for (int i = first; i <= last; ++i)
         out.push_back(Column{QString::fromLatin1(stem) + QString::number(i), type, width});
@@ -81,11 +80,11 @@ Table instalaciones()
     numbered(c, "Pot", 1, 3, T::Text, 10);
     numbered(c, "TipoUso", 1, 3, T::Text);
     numbered(c, "tension", 1, 3, T::Text);
-    c.insert(c.end(), {col("Resistencia", T::Text, 6), col("RBT2002", T::YesNo),
-                       col("RBT1973", T::YesNo), col("Proyecto", T::YesNo), col("Memoria", T::YesNo),
-                       col("ForzarMemoria", T::YesNo), col("NumGarajes", T::Integer),
-                       col("Fecha", T::Date), col("LugarCertificado", T::Text, 50),
-                       col("Observaciones", T::Memo), col("Adjunto", T::YesNo)});
+    c.insert(c.end(),
+        {col("Resistencia", T::Text, 6), col("RBT2002", T::YesNo), col("RBT1973", T::YesNo), col("Proyecto", T::YesNo),
+            col("Memoria", T::YesNo), col("ForzarMemoria", T::YesNo), col("NumGarajes", T::Integer),
+            col("Fecha", T::Date), col("LugarCertificado", T::Text, 50), col("Observaciones", T::Memo),
+            col("Adjunto", T::YesNo)});
     return {QStringLiteral("Instalaciones"), c, {}};
 }
 
@@ -104,30 +103,27 @@ Table empresa()
 {
     // Read by position: the first four columns.
     return {QStringLiteral("Empresa"),
-            {col("Nombre", T::Text, 44), col("Apellido1", T::Text, 50),
-             col("Apellido2", T::Text, 50), col("NumeroEmpresa", T::Text, 12),
-             col("FechaActualizacion", T::Date), col("UltimaActualizacion", T::Text, 5),
-             col("DireccionWeb", T::Text, 255)},
-            {}};
+        {col("Nombre", T::Text, 44), col("Apellido1", T::Text, 50), col("Apellido2", T::Text, 50),
+            col("NumeroEmpresa", T::Text, 12), col("FechaActualizacion", T::Date),
+            col("UltimaActualizacion", T::Text, 5), col("DireccionWeb", T::Text, 255)},
+        {}};
 }
 
 Table empleados()
 {
     return {QStringLiteral("Empleados"),
-            {col("idempleado", T::Key), col("Nombre", T::Text, 100), col("numCarne", T::Text, 12),
-             col("Telefono", T::Text, 9), col("email", T::Text, 100),
-             col("Delegacion", T::Text, 50), col("Nif", T::Text, 9), col("CatBasica", T::YesNo),
-             col("CatEspec", T::YesNo), col("Activo", T::YesNo)},
-            {}};
+        {col("idempleado", T::Key), col("Nombre", T::Text, 100), col("numCarne", T::Text, 12),
+            col("Telefono", T::Text, 9), col("email", T::Text, 100), col("Delegacion", T::Text, 50),
+            col("Nif", T::Text, 9), col("CatBasica", T::YesNo), col("CatEspec", T::YesNo), col("Activo", T::YesNo)},
+        {}};
 }
 
 Table tecnicos()
 {
     return {QStringLiteral("Tecnicos"),
-            {col("idtecnico", T::Key), col("Nombre", T::Text, 100), col("Titulacion", T::Text, 50),
-             col("NumColegiado", T::Text, 15), col("Colegio", T::Text, 75),
-             col("Activo", T::YesNo)},
-            {}};
+        {col("idtecnico", T::Key), col("Nombre", T::Text, 100), col("Titulacion", T::Text, 50),
+            col("NumColegiado", T::Text, 15), col("Colegio", T::Text, 75), col("Activo", T::YesNo)},
+        {}};
 }
 
 Table memoria()
@@ -135,47 +131,109 @@ Table memoria()
     // Field n of the memory tabs lives at ordinal n (1-84); fields 85-89 at 95-99.
     std::vector<Column> c = {
         col("idInstalacion", T::Integer),
-        col("Tension", T::Text, 10), col("potencia", T::Text, 10), col("MemoPor", T::Text),
-        col("Puntocon", T::Text), col("Tipocon", T::Text), col("Seccion", T::Text, 10),
-        col("Material", T::Text, 15), col("TipoCC", T::Text, 20), col("InBase", T::Text, 3),
-        col("InCartucho", T::Text, 3), col("TipoLinea", T::Text, 12),
-        col("SeccionL", T::Text, 10), col("MaterialL", T::Text, 15), col("TipoMM", T::Text, 25),
-        col("Situacion", T::Text, 25), col("IGA", T::Text, 4), col("ICC", T::Text, 2),
-        col("id", T::Text, 8), col("Sensibilidad", T::Text, 8), col("TipoPT", T::Text, 10),
-        col("Electrodos", T::Text, 8), col("LineaEnlace", T::Text, 3),
-        col("LineaPrincipal", T::Text, 3), col("LocalidadEntrega", T::Text),
-        col("Presupuesto", T::Text, 7), col("NumViv1", T::Text, 3), col("Sup1", T::Text, 4),
-        col("Demanda1", T::Text, 10), col("NumViv2", T::Text, 3), col("Sup2", T::Text, 4),
-        col("Demanda2", T::Text, 10), col("TotalViviendas", T::Text),
-        col("Ascensores", T::Text, 5), col("Escaleras", T::Text, 5), col("Otros", T::Text, 6),
-        col("TotalServicios", T::Text, 8), col("SuperfLocales", T::Text, 6),
-        col("PotenLocales", T::Text, 4), col("TotalLocales", T::Text, 10),
-        col("TotalEdificio", T::Text, 10), col("Oficinas", T::Text, 3),
-        col("SupOficinas", T::Text, 4), col("demandaofici", T::Text, 8), col("Estab", T::Text, 3),
-        col("SupEstab", T::Text, 4), col("demandaestab", T::Text, 8),
-        col("ascensores2", T::Text, 6), col("escaleras2", T::Text, 5), col("otros2", T::Text, 6),
-        col("Descripcion", T::Text, 50), col("pototros", T::Text, 6), col("cargas2", T::Text, 10),
-        col("InsIndFin", T::Text, 4), col("Intens1", T::Text, 10), col("Intens2", T::Text, 10),
-        col("Conduc1", T::Text, 10), col("Conduc2", T::Text, 10), col("Seccion1", T::Text, 10),
-        col("Seccion2", T::Text, 10), col("Aislam1", T::Text, 8), col("Aislam2", T::Text, 8),
-        col("Tipo1", T::Text, 1), col("Tipo2", T::Text, 1), col("ima1", T::Text, 4),
-        col("ima2", T::Text, 4), col("Cpia1", T::Text, 4), col("Cpia2", T::Text, 4),
-        col("Long1", T::Text, 4), col("Long2", T::Text, 4), col("Caida1", T::Text, 10),
-        col("Caida2", T::Text, 10), col("Abrev1", T::Text, 75), col("Abrev2", T::Text, 75),
-        col("Abrev3", T::Text, 75), col("fase1", T::Text), col("fase2", T::Text),
-        col("CosAcometida", T::Text, 5), col("CosLinea", T::Text, 5),
-        col("CosAlumbrado", T::Text, 5), col("CosFuerza", T::Text, 5),
-        col("CosDerivacion", T::Text, 5), col("InfoCircuito", T::Text),
-        col("Caida1v", T::Text, 10), col("Caida2V", T::Text, 10),
+        col("Tension", T::Text, 10),
+        col("potencia", T::Text, 10),
+        col("MemoPor", T::Text),
+        col("Puntocon", T::Text),
+        col("Tipocon", T::Text),
+        col("Seccion", T::Text, 10),
+        col("Material", T::Text, 15),
+        col("TipoCC", T::Text, 20),
+        col("InBase", T::Text, 3),
+        col("InCartucho", T::Text, 3),
+        col("TipoLinea", T::Text, 12),
+        col("SeccionL", T::Text, 10),
+        col("MaterialL", T::Text, 15),
+        col("TipoMM", T::Text, 25),
+        col("Situacion", T::Text, 25),
+        col("IGA", T::Text, 4),
+        col("ICC", T::Text, 2),
+        col("id", T::Text, 8),
+        col("Sensibilidad", T::Text, 8),
+        col("TipoPT", T::Text, 10),
+        col("Electrodos", T::Text, 8),
+        col("LineaEnlace", T::Text, 3),
+        col("LineaPrincipal", T::Text, 3),
+        col("LocalidadEntrega", T::Text),
+        col("Presupuesto", T::Text, 7),
+        col("NumViv1", T::Text, 3),
+        col("Sup1", T::Text, 4),
+        col("Demanda1", T::Text, 10),
+        col("NumViv2", T::Text, 3),
+        col("Sup2", T::Text, 4),
+        col("Demanda2", T::Text, 10),
+        col("TotalViviendas", T::Text),
+        col("Ascensores", T::Text, 5),
+        col("Escaleras", T::Text, 5),
+        col("Otros", T::Text, 6),
+        col("TotalServicios", T::Text, 8),
+        col("SuperfLocales", T::Text, 6),
+        col("PotenLocales", T::Text, 4),
+        col("TotalLocales", T::Text, 10),
+        col("TotalEdificio", T::Text, 10),
+        col("Oficinas", T::Text, 3),
+        col("SupOficinas", T::Text, 4),
+        col("demandaofici", T::Text, 8),
+        col("Estab", T::Text, 3),
+        col("SupEstab", T::Text, 4),
+        col("demandaestab", T::Text, 8),
+        col("ascensores2", T::Text, 6),
+        col("escaleras2", T::Text, 5),
+        col("otros2", T::Text, 6),
+        col("Descripcion", T::Text, 50),
+        col("pototros", T::Text, 6),
+        col("cargas2", T::Text, 10),
+        col("InsIndFin", T::Text, 4),
+        col("Intens1", T::Text, 10),
+        col("Intens2", T::Text, 10),
+        col("Conduc1", T::Text, 10),
+        col("Conduc2", T::Text, 10),
+        col("Seccion1", T::Text, 10),
+        col("Seccion2", T::Text, 10),
+        col("Aislam1", T::Text, 8),
+        col("Aislam2", T::Text, 8),
+        col("Tipo1", T::Text, 1),
+        col("Tipo2", T::Text, 1),
+        col("ima1", T::Text, 4),
+        col("ima2", T::Text, 4),
+        col("Cpia1", T::Text, 4),
+        col("Cpia2", T::Text, 4),
+        col("Long1", T::Text, 4),
+        col("Long2", T::Text, 4),
+        col("Caida1", T::Text, 10),
+        col("Caida2", T::Text, 10),
+        col("Abrev1", T::Text, 75),
+        col("Abrev2", T::Text, 75),
+        col("Abrev3", T::Text, 75),
+        col("fase1", T::Text),
+        col("fase2", T::Text),
+        col("CosAcometida", T::Text, 5),
+        col("CosLinea", T::Text, 5),
+        col("CosAlumbrado", T::Text, 5),
+        col("CosFuerza", T::Text, 5),
+        col("CosDerivacion", T::Text, 5),
+        col("InfoCircuito", T::Text),
+        col("Caida1v", T::Text, 10),
+        col("Caida2V", T::Text, 10),
         // 85-94: addressed by name.
-        col("FechaMemoria", T::Date), col("Tecnico", T::Integer), col("Grado1", T::Text),
-        col("Grado2", T::Text), col("RealTecnico", T::YesNo), col("RealInstal", T::YesNo),
-        col("Mate", T::Integer), col("Nocturna1", T::YesNo), col("MemoriaDescriptiva", T::Memo),
+        col("FechaMemoria", T::Date),
+        col("Tecnico", T::Integer),
+        col("Grado1", T::Text),
+        col("Grado2", T::Text),
+        col("RealTecnico", T::YesNo),
+        col("RealInstal", T::YesNo),
+        col("Mate", T::Integer),
+        col("Nocturna1", T::YesNo),
+        col("MemoriaDescriptiva", T::Memo),
         col("CircuitoJPG", T::Image),
         // 95-101.
-        col("OtraMemoPor", T::Text, 30), col("OtraPtaTierra", T::Text, 12),
-        col("OtroPuntoConexion", T::Text, 10), col("OtroTipoLGA", T::Text, 10),
-        col("OtroTipoAcom", T::Text, 10), col("Recuadro", T::Byte), col("CircuitoGIF", T::Image),
+        col("OtraMemoPor", T::Text, 30),
+        col("OtraPtaTierra", T::Text, 12),
+        col("OtroPuntoConexion", T::Text, 10),
+        col("OtroTipoLGA", T::Text, 10),
+        col("OtroTipoAcom", T::Text, 10),
+        col("Recuadro", T::Byte),
+        col("CircuitoGIF", T::Image),
     };
     return {QStringLiteral("Memoria"), c, {QStringLiteral("idInstalacion")}};
 }
@@ -191,10 +249,8 @@ Table cargas()
 
 Table cuadroResumen()
 {
-    std::vector<Column> c = {col("idNumero", T::Key),     col("idInstalacion", T::Integer),
-                             col("Bloque", T::Integer),   col("Pagina", T::Byte),
-                             col("Descripcion", T::Text), col("AlumFuer", T::Text),
-                             col("MonTri", T::Text)};
+    std::vector<Column> c = {col("idNumero", T::Key), col("idInstalacion", T::Integer), col("Bloque", T::Integer),
+        col("Pagina", T::Byte), col("Descripcion", T::Text), col("AlumFuer", T::Text), col("MonTri", T::Text)};
     for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "C7", "C8", "c9", "c10", "C11", "C12"})
         c.push_back(col(name, T::Text));
     return {QStringLiteral("CuadroResumen"), c, {QStringLiteral("idInstalacion, Bloque")}};
@@ -204,42 +260,39 @@ std::vector<Table> referenceTables()
 {
     return {
         {QStringLiteral("PROVINCIA"),
-         {col("CODPROVINC", T::Text), col("NOMPROVINC", T::Text), col("CODCOMAUT", T::Text)},
-         {}},
+            {col("CODPROVINC", T::Text), col("NOMPROVINC", T::Text), col("CODCOMAUT", T::Text)}, {}},
         {QStringLiteral("MUNICIPIO"),
-         {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("NOMMUNICIP", T::Text),
-          col("CODPOSTNUM", T::Text)},
-         {QStringLiteral("CODPROVINC, CODMUNICIP")}},
+            {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("NOMMUNICIP", T::Text),
+                col("CODPOSTNUM", T::Text)},
+            {QStringLiteral("CODPROVINC, CODMUNICIP")}},
         {QStringLiteral("LOCALIDAD"),
-         {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("CODLOCALID", T::Text),
-          col("NOMLOCALID", T::Text)},
-         {QStringLiteral("CODPROVINC, CODMUNICIP, CODLOCALID")}},
+            {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("CODLOCALID", T::Text),
+                col("NOMLOCALID", T::Text)},
+            {QStringLiteral("CODPROVINC, CODMUNICIP, CODLOCALID")}},
         {QStringLiteral("CALLES"),
-         {col("IdProvincia", T::Integer), col("IdMunicipio", T::Integer),
-          col("IdLocalidad", T::Integer), col("IdCalle", T::Integer), col("Calle", T::Text),
-          col("Tipo", T::Text)},
-         {QStringLiteral("IdProvincia, IdMunicipio, IdLocalidad, IdCalle")}},
+            {col("IdProvincia", T::Integer), col("IdMunicipio", T::Integer), col("IdLocalidad", T::Integer),
+                col("IdCalle", T::Integer), col("Calle", T::Text), col("Tipo", T::Text)},
+            {QStringLiteral("IdProvincia, IdMunicipio, IdLocalidad, IdCalle")}},
         {QStringLiteral("SUMINISTRADORA"),
-         {col("idSuministradora", T::Key), col("C8_CODSUMPROV_CODSUMNUM", T::Text, 11),
-          col("C8_SOCNOMBRE", T::Text)},
-         {}},
+            {col("idSuministradora", T::Key), col("C8_CODSUMPROV_CODSUMNUM", T::Text, 11),
+                col("C8_SOCNOMBRE", T::Text)},
+            {}},
         {QStringLiteral("Categorias"),
-         {col("CodigoTipo", T::Text), col("Tipo", T::Text), col("NumeroTipo", T::Integer)},
-         {}},
+            {col("CodigoTipo", T::Text), col("Tipo", T::Text), col("NumeroTipo", T::Integer)}, {}},
         {QStringLiteral("TiposInstalacion"),
-         {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Text), col("CODIGOUSO", T::Text),
-          col("DESCRIPCION", T::Text), col("VALORD", T::Number), col("VALORH", T::Number),
-          col("COMPARA", T::Integer), col("RESTRIC", T::Text), col("MTD", T::Integer),
-          col("PROY", T::Integer), col("OCA", T::Integer), col("NumeroTipo", T::Integer)},
-         {QStringLiteral("NumeroTipo")}},
+            {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Text), col("CODIGOUSO", T::Text),
+                col("DESCRIPCION", T::Text), col("VALORD", T::Number), col("VALORH", T::Number),
+                col("COMPARA", T::Integer), col("RESTRIC", T::Text), col("MTD", T::Integer), col("PROY", T::Integer),
+                col("OCA", T::Integer), col("NumeroTipo", T::Integer)},
+            {QStringLiteral("NumeroTipo")}},
         {QStringLiteral("Usos"),
-         {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Integer), col("CODIGOUSO", T::Text),
-          col("DESCRIPCION", T::Text), col("NUMEROTIPO", T::Integer)},
-         {QStringLiteral("NUMEROTIPO, CODIGOTIPO")}},
+            {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Integer), col("CODIGOUSO", T::Text),
+                col("DESCRIPCION", T::Text), col("NUMEROTIPO", T::Integer)},
+            {QStringLiteral("NUMEROTIPO, CODIGOTIPO")}},
         {QStringLiteral("DescripcionTipos"),
-         {col("Codigo", T::Integer), col("Descripcion", T::Text), col("NumeroTipo", T::Integer),
-          col("CodigoTipo", T::Text), col("CodigoSubTipo", T::Integer)},
-         {}},
+            {col("Codigo", T::Integer), col("Descripcion", T::Text), col("NumeroTipo", T::Integer),
+                col("CodigoTipo", T::Text), col("CodigoSubTipo", T::Integer)},
+            {}},
         // Read in the order the rows are held (rowid): positions index the admissible currents.
         {QStringLiteral("secciones"), {col("Seccion", T::Number)}, {}},
     };
@@ -247,14 +300,14 @@ std::vector<Table> referenceTables()
 
 std::vector<Table> buildSchema()
 {
-    std::vector<Table> tables = {instalaciones(), pisos(),  memoria(),  cargas(),
-                                 cuadroResumen(), empresa(), empleados(), tecnicos()};
+    std::vector<Table> tables
+        = {instalaciones(), pisos(), memoria(), cargas(), cuadroResumen(), empresa(), empleados(), tecnicos()};
     for (Table& t : referenceTables())
         tables.push_back(std::move(t));
     return tables;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Table>& schemaTables()
 {
@@ -272,23 +325,28 @@ const Table* findTable(const QString& name)
 
 const std::vector<double>& standardSections()
 {
-    static const std::vector<double> sections = {1,  1.5, 2.5, 4,   6,   10,  16,  25, 35,
-                                                 50, 70,  95,  120, 150, 185, 240, 300};
+    static const std::vector<double> sections
+        = {1, 1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120, 150, 185, 240, 300};
     return sections;
 }
 
 QString sqlType(ColumnType type)
 {
     switch (type) {
-    case T::Key: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case T::Key:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case T::Integer:
     case T::YesNo:
-    case T::Byte: return QStringLiteral("INTEGER");
-    case T::Number: return QStringLiteral("REAL");
+    case T::Byte:
+        return QStringLiteral("INTEGER");
+    case T::Number:
+        return QStringLiteral("REAL");
     case T::Text:
     case T::Memo:
-    case T::Date: return QStringLiteral("TEXT");
-    case T::Image: return QStringLiteral("BLOB");
+    case T::Date:
+        return QStringLiteral("TEXT");
+    case T::Image:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
@@ -307,19 +365,17 @@ void createSchema(Connection& connection, const QString& filingAddress)
         runQuery(connection, createTableSql(table));
         int n = 0;
         for (const QString& index : table.indexes)
-            runQuery(connection, QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)")
-                                     .arg(table.name)
-                                     .arg(++n)
-                                     .arg(index));
+            runQuery(connection,
+                QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)").arg(table.name).arg(++n).arg(index));
     }
     for (double section : standardSections())
         runQuery(connection, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {section});
     runQuery(connection,
-             QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
-                            "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
-                            "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
-             {filingAddress});
+        QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
+                       "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
+                       "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
+        {filingAddress});
     runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
 }
 
-}  // namespace storage
+} // namespace storage

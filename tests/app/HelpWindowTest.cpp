@@ -117,4 +117,4 @@ TEST_F(HelpWindowTest, CancellingThePrintDialogPrintsNothing)
     EXPECT_TRUE(messages().shown().empty());
 }
 
-}  // namespace
+} // namespace

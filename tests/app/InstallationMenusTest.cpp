@@ -29,18 +29,17 @@ protected:
     static qint32 insert(const QString& holder, const QString& site, const QString& date)
     {
         auto q = storage::conectar(db(),
-                                   "INSERT INTO Instalaciones (NombreTitular, Apellido1, Apellido2, Emplazamiento, "
-                                   "Portal, Bis, Escalera, Piso, Puerta, LocalidadInstalacion, TerritorioInstalacion, "
-                                   "Fecha) VALUES (?, 'URIBE', NULL, ?, '12', NULL, 'A', '3', 'IZ', 'BILBAO', "
-                                   "'Bizkaia', ?)",
-                                   {holder, site, date.isEmpty() ? QVariant() : QVariant(date)});
+            "INSERT INTO Instalaciones (NombreTitular, Apellido1, Apellido2, Emplazamiento, "
+            "Portal, Bis, Escalera, Piso, Puerta, LocalidadInstalacion, TerritorioInstalacion, "
+            "Fecha) VALUES (?, 'URIBE', NULL, ?, '12', NULL, 'A', '3', 'IZ', 'BILBAO', "
+            "'Bizkaia', ?)",
+            {holder, site, date.isEmpty() ? QVariant() : QVariant(date)});
         return q.lastInsertId().toInt();
     }
     static int count(const char* table, qint32 key)
     {
-        auto q = storage::conectar(db(), QStringLiteral("SELECT count(*) FROM %1 WHERE idInstalacion = ?")
-                                             .arg(QString::fromLatin1(table)),
-                                   {key});
+        auto q = storage::conectar(db(),
+            QStringLiteral("SELECT count(*) FROM %1 WHERE idInstalacion = ?").arg(QString::fromLatin1(table)), {key});
         q.next();
         return q.value(0).toInt();
     }
@@ -49,14 +48,16 @@ protected:
     {
         const qint32 key = insert("ANA", "CALLE MAYOR", "2026-03-01");
         storage::conectar(db(), "INSERT INTO Memoria (idInstalacion, MemoPor, CircuitoJPG) VALUES (?, 'NU', ?)",
-                          {key, QByteArray("BM\x01\x02", 4)});
+            {key, QByteArray("BM\x01\x02", 4)});
         for (int line = 1; line <= 3; ++line)
-            storage::conectar(db(), "INSERT INTO pisos (idInstalacion, Idfila, Celda1) VALUES (?, ?, 'P')", {key, line});
+            storage::conectar(
+                db(), "INSERT INTO pisos (idInstalacion, Idfila, Celda1) VALUES (?, ?, 'P')", {key, line});
         storage::conectar(db(), "INSERT INTO Cargas (idinstalacion, C1, Total) VALUES (?, 'ALUMBRADO', '3450')", {key});
         for (int block = 1; block <= 4; ++block)
-            storage::conectar(db(), "INSERT INTO CuadroResumen (idInstalacion, Bloque, Pagina, Descripcion) "
-                                    "VALUES (?, ?, 1, 'C')",
-                              {key, block});
+            storage::conectar(db(),
+                "INSERT INTO CuadroResumen (idInstalacion, Bloque, Pagina, Descripcion) "
+                "VALUES (?, ?, 1, 'C')",
+                {key, block});
         QDir().mkpath(folder() + "/Circuitos");
         for (const char* ext : {".cad", ".bmp", ".gif"}) {
             QFile f(records::schematicFile(folder(), key, QString::fromLatin1(ext)));
@@ -83,15 +84,15 @@ TEST_F(InstallationMenusTest, TheListShowsEveryInstallationNewestFirst)
     EXPECT_EQ(list->windowTitle(), "Listado de Instalaciones");
     const auto* model = list->model();
     ASSERT_EQ(model->rowCount(), 4);
-    EXPECT_EQ(model->rowAt(0)->key, tieA);  // equal dates keep the order they were stored in
+    EXPECT_EQ(model->rowAt(0)->key, tieA); // equal dates keep the order they were stored in
     EXPECT_EQ(model->rowAt(1)->key, tieB);
     EXPECT_EQ(model->rowAt(2)->key, older);
     EXPECT_EQ(model->rowAt(3)->key, undated);
     const QStringList cells = {model->data(model->index(0, 1), Qt::DisplayRole).toString(),
-                               model->data(model->index(0, 2), Qt::DisplayRole).toString(),
-                               model->data(model->index(0, 3), Qt::DisplayRole).toString(),
-                               model->data(model->index(0, 4), Qt::DisplayRole).toString(),
-                               model->data(model->index(0, 5), Qt::DisplayRole).toString()};
+        model->data(model->index(0, 2), Qt::DisplayRole).toString(),
+        model->data(model->index(0, 3), Qt::DisplayRole).toString(),
+        model->data(model->index(0, 4), Qt::DisplayRole).toString(),
+        model->data(model->index(0, 5), Qt::DisplayRole).toString()};
     EXPECT_EQ(cells, (QStringList{"BEÑAT URIBE ", "PLAZA 12  A 3 IZ", "BILBAO", "Bizkaia", "01/03/2026"}));
     EXPECT_EQ(model->data(model->index(3, 5), Qt::DisplayRole).toString(), "");
     EXPECT_TRUE(list->grid()->isColumnHidden(0));
@@ -110,7 +111,7 @@ TEST_F(InstallationMenusTest, SelectingARowMakesItTheCurrentInstallation)
     for (const char* menu : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_TRUE(enabled(menu)) << menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(m_window.listWindow(), nullptr);  // closed
+    EXPECT_EQ(m_window.listWindow(), nullptr); // closed
 }
 
 TEST_F(InstallationMenusTest, ADoubleClickOnARowSelectsIt)
@@ -154,8 +155,8 @@ TEST_F(InstallationMenusTest, CopyCopiesEveryRowAndTheDrawingUnderANewKey)
     const qint32 copy = common::shared().CurrentInstallationId;
     ASSERT_NE(copy, key);
     ASSERT_NE(copy, 0);
-    auto site = storage::conectar(db(), "SELECT Emplazamiento, NombreTitular FROM Instalaciones WHERE idInstalacion = ?",
-                                  {copy});
+    auto site = storage::conectar(
+        db(), "SELECT Emplazamiento, NombreTitular FROM Instalaciones WHERE idInstalacion = ?", {copy});
     ASSERT_TRUE(site.next());
     EXPECT_EQ(site.value(0).toString(), "Copia de CALLE MAYOR");
     EXPECT_EQ(site.value(1).toString(), "ANA");
@@ -164,7 +165,7 @@ TEST_F(InstallationMenusTest, CopyCopiesEveryRowAndTheDrawingUnderANewKey)
     EXPECT_EQ(count("pisos", copy), 3);
     EXPECT_EQ(count("Cargas", copy), 1);
     EXPECT_EQ(count("CuadroResumen", copy), 4);
-    EXPECT_EQ(count("pisos", key), 3);  // the original keeps its own
+    EXPECT_EQ(count("pisos", key), 3); // the original keeps its own
     auto picture = storage::conectar(db(), "SELECT CircuitoJPG FROM Memoria WHERE idInstalacion = ?", {copy});
     ASSERT_TRUE(picture.next());
     EXPECT_EQ(picture.value(0).toByteArray(), QByteArray("BM\x01\x02", 4));
@@ -227,7 +228,7 @@ TEST_F(InstallationMenusTest, AnsweringNoToCopyOrDeleteChangesNothing)
     const qint32 key = complete();
     common::enableInstallationMenus();
     common::shared().CurrentInstallationId = key;
-    m_window.trigger("mnuEliminar");  // Enter: the default No
+    m_window.trigger("mnuEliminar"); // Enter: the default No
     services().messages().answerNext(platform::Answer::No);
     m_window.trigger("mnucopiar");
     EXPECT_EQ(count("Instalaciones", key), 1);
@@ -250,19 +251,19 @@ TEST_F(InstallationMenusTest, NewOpensAnEmptyWindowAndModifyLoadsTheCurrentOne)
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV");
     EXPECT_FALSE(common::shared().RecordChanged);
-    EXPECT_TRUE(window->swCargado && window->swCargado2 && window->swCargado3 && window->swCargado4 &&
-                window->swCargado5 && window->swCargado6);
+    EXPECT_TRUE(window->swCargado && window->swCargado2 && window->swCargado3 && window->swCargado4
+        && window->swCargado5 && window->swCargado6);
     EXPECT_FALSE(window->memoryTabsShown());
     EXPECT_EQ(window->fieldText(1), "");
 
     common::shared().CurrentInstallationId = key;
     m_window.trigger("mnuModificar");
-    EXPECT_EQ(m_window.installationWindow(), window);  // the same window
+    EXPECT_EQ(m_window.installationWindow(), window); // the same window
     EXPECT_EQ(window->fieldText(1), "ANA");
     EXPECT_EQ(window->fieldText(12), "CALLE MAYOR");
     EXPECT_EQ(window->lblIdInstal(), QString::number(key));
     EXPECT_FALSE(common::shared().LoadingRecord);
-    EXPECT_TRUE(common::shared().RecordChanged);  // an installation just opened counts as changed
+    EXPECT_TRUE(common::shared().RecordChanged); // an installation just opened counts as changed
 }
 
-}  // namespace
+} // namespace

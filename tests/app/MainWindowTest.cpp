@@ -48,10 +48,9 @@ TEST_F(MainWindowTest, AFreshStartShowsTheVersionCaptionAndTheStartStates)
 
     for (const char* off : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_FALSE(enabled(off)) << off;
-    for (const char* on : {"mnuInsta", "mnuNueva", "mnuLoc", "mnuConf", "mnuEmpr", "mnuinst",
-                           "mnuTecnicos", "mnuUtili", "mnuCalc", "mnudocb", "mnuAyuda", "mnuAyuBol",
-                           "mnuAyudaTele", "mnuinstr", "mnutipos", "mnureq", "mnuTabla", "mnuSoporte",
-                           "mnuActualizacion", "mnuActP", "mnuWeb", "mnuSalir"})
+    for (const char* on : {"mnuInsta", "mnuNueva", "mnuLoc", "mnuConf", "mnuEmpr", "mnuinst", "mnuTecnicos", "mnuUtili",
+             "mnuCalc", "mnudocb", "mnuAyuda", "mnuAyuBol", "mnuAyudaTele", "mnuinstr", "mnutipos", "mnureq",
+             "mnuTabla", "mnuSoporte", "mnuActualizacion", "mnuActP", "mnuWeb", "mnuSalir"})
         EXPECT_TRUE(enabled(on)) << on;
     EXPECT_FALSE(action("mnuSec")->isVisible());
 }
@@ -61,31 +60,29 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryEntryWithItsCaptionInOrder)
     QStringList bar;
     for (const QAction* a : m_window.menuBar()->actions())
         bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"&Instalaciones", "&Acciones", "&Imprimir", "&Configuración",
-                                "&Utilidades", "&Ayuda", "S&oporte Técnico", "&Salir"}));
+    EXPECT_EQ(bar,
+        (QStringList{"&Instalaciones", "&Acciones", "&Imprimir", "&Configuración", "&Utilidades", "&Ayuda",
+            "S&oporte Técnico", "&Salir"}));
 
     auto menu = [&](const char* name) { return m_window.findChild<QMenu*>(QString::fromLatin1(name)); };
     EXPECT_EQ(visibleCaptions(menu("mnuInsta")), (QStringList{"&Nueva", "&Seleccionar"}));
     EXPECT_EQ(visibleCaptions(menu("mnuacciones")),
-              (QStringList{"&Modificar", "&Copiar", "&Eliminar", "-", "&Tramitación a Industria"}));
+        (QStringList{"&Modificar", "&Copiar", "&Eliminar", "-", "&Tramitación a Industria"}));
     EXPECT_EQ(visibleCaptions(menu("mnuImprimir")),
-              (QStringList{"&Certificado de Instalación", "&Memoria Técnica", "&Certificado de Dirección",
-                           "&Solicitud de puesta en Servicio"}));
+        (QStringList{"&Certificado de Instalación", "&Memoria Técnica", "&Certificado de Dirección",
+            "&Solicitud de puesta en Servicio"}));
     EXPECT_EQ(visibleCaptions(menu("mnuConf")),
-              (QStringList{"&Datos de la Empresa", "Datos de &Instaladores", "Datos de &Técnicos Titulados"}));
+        (QStringList{"&Datos de la Empresa", "Datos de &Instaladores", "Datos de &Técnicos Titulados"}));
     EXPECT_EQ(visibleCaptions(menu("mnuUtili")),
-              (QStringList{"&Documentación a presentar", "&Cálculo de la caida de tensión",
-                           "&Documentos en blanco"}));
+        (QStringList{"&Documentación a presentar", "&Cálculo de la caida de tensión", "&Documentos en blanco"}));
     EXPECT_EQ(visibleCaptions(menu("mnudocb")),
-              (QStringList{"&Certificado de instalación", "&Memoria Técnica", "&Certificado de Dirección",
-                           "&Solicitud de Puesta en Servicio"}));
+        (QStringList{"&Certificado de instalación", "&Memoria Técnica", "&Certificado de Dirección",
+            "&Solicitud de Puesta en Servicio"}));
     EXPECT_EQ(visibleCaptions(menu("mnuAyuda")),
-              (QStringList{"&Demo del Parvenza", "&Tramitación a Industria", "-", "&Instrucciones de uso",
-                           "&Tipos de locales", "&Requisitos", "-",
-                           "&Tabla de Intensidades Máximas Admisibles"}));
+        (QStringList{"&Demo del Parvenza", "&Tramitación a Industria", "-", "&Instrucciones de uso",
+            "&Tipos de locales", "&Requisitos", "-", "&Tabla de Intensidades Máximas Admisibles"}));
     EXPECT_EQ(visibleCaptions(menu("mnuSoporte")),
-              (QStringList{"&Actualización de Tablas", "A&ctualización de Programa", "-",
-                           "&Web de Industria"}));
+        (QStringList{"&Actualización de Tablas", "A&ctualización de Programa", "-", "&Web de Industria"}));
 }
 
 TEST_F(MainWindowTest, SelectionAcceptAndDeletionFollowTheEnablingRules)
@@ -98,7 +95,7 @@ TEST_F(MainWindowTest, SelectionAcceptAndDeletionFollowTheEnablingRules)
     common::setCaption(common::captions::deleted());
     EXPECT_FALSE(enabled("mnuacciones"));
     EXPECT_FALSE(enabled("mnuImprimir"));
-    EXPECT_TRUE(enabled("mnudoc"));  // kept as it was
+    EXPECT_TRUE(enabled("mnudoc")); // kept as it was
     EXPECT_EQ(m_window.windowTitle(), "Zerariredevuz OV");
     for (const char* always : {"mnuInsta", "mnuConf", "mnuUtili", "mnuAyuda", "mnuSoporte", "mnuSalir"})
         EXPECT_TRUE(enabled(always)) << always;
@@ -123,7 +120,7 @@ TEST_F(MainWindowTest, SalirEndsAtOnceWithoutAskingAnything)
 {
     int exits = 0;
     m_window.setExitAction([&] { ++exits; });
-    common::shared().RecordChanged = true;  // an unsaved edit is not asked about
+    common::shared().RecordChanged = true; // an unsaved edit is not asked about
     action("mnuSalir")->trigger();
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(messages().shown().empty());
@@ -151,9 +148,8 @@ TEST_F(MainWindowTest, CenterOnMainWindowCentresInTheWorkspace300TwipsHigher)
     const QSize area = m_window.workspace()->viewport()->size();
     const QSize size = sub->frameGeometry().size();
     const int lift = common::twipsToPixels(300, inner);
-    EXPECT_EQ(sub->pos(), QPoint((area.width() - size.width()) / 2,
-                                 (area.height() - size.height()) / 2 - lift));
+    EXPECT_EQ(sub->pos(), QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2 - lift));
     EXPECT_EQ(common::twipsToPixels(1440, nullptr) > 0, true);
 }
 
-}  // namespace
+} // namespace

@@ -31,10 +31,7 @@ protected:
         return texts;
     }
 
-    QTextBlockFormat blockFormat(int index) const
-    {
-        return m_document.findBlockByNumber(index).blockFormat();
-    }
+    QTextBlockFormat blockFormat(int index) const { return m_document.findBlockByNumber(index).blockFormat(); }
 
     // Every run of text with one character format, as "text|flags size": flags are b, i
     // and u for bold, italic and underline, the size is in points.
@@ -87,10 +84,10 @@ TEST_F(RtfReaderTest, HexCharactersFollowWindows1252IncludingItsUpperControlRang
 struct TextCase {
     const char* name;
     const char* rtf;
-    const char16_t* text;  // the document's raw text
+    const char16_t* text; // the document's raw text
 };
 
-class RtfTextTest : public RtfReaderTest, public ::testing::WithParamInterface<TextCase> {};
+class RtfTextTest : public RtfReaderTest, public ::testing::WithParamInterface<TextCase> { };
 
 TEST_P(RtfTextTest, ReadsTheText)
 {
@@ -100,8 +97,7 @@ TEST_P(RtfTextTest, ReadsTheText)
 
 const TextCase kTextCases[] = {
     {"EscapedSymbols", "{\\rtf1 a\\\\b\\{c\\}d}", u"a\\b{c}d"},
-    {"NonBreakingSpaceAndHyphenOptionalHyphenIgnored", "{\\rtf1 a\\~b\\_c op\\-cional}",
-     u"a\u00A0b\u2011c opcional"},
+    {"NonBreakingSpaceAndHyphenOptionalHyphenIgnored", "{\\rtf1 a\\~b\\_c op\\-cional}", u"a\u00A0b\u2011c opcional"},
     {"LineEndsInTheSourceAreNotText", "{\\rtf1 uno\r\ndos\ntres\r}", u"unodostres"},
     {"OneSpaceEndsAControlWordTheNextIsText", "{\\rtf1\\b  dos}", u" dos"},
     {"ANonLetterEndsAControlWord", "{\\rtf1\\b0x\\i-y\\fs20;z}", u"x-y;z"},
@@ -109,8 +105,7 @@ const TextCase kTextCases[] = {
     {"SourceBytesAboveAsciiAreWindows1252", "{\\rtf1 caf\xe9 \x93x\x94}", u"café “x”"},
     {"UnknownControlWordsShowNothing", "{\\rtf1 a\\foo b\\bar12 c\\baz-3 d}", u"abcd"},
     {"TabsAndTypographicCharacters",
-     "{\\rtf1 a\\tab b\\emdash\\endash\\bullet\\lquote x\\rquote\\ldblquote y\\rdblquote}",
-     u"a\tb—–•‘x’“y”"},
+        "{\\rtf1 a\\tab b\\emdash\\endash\\bullet\\lquote x\\rquote\\ldblquote y\\rdblquote}", u"a\tb—–•‘x’“y”"},
     {"UnicodeSkipsOneFallbackByDefault", "{\\rtf1 \\u241?and\\u250 u}", u"ñandú"},
     {"NegativeUnicodeIsSixteenBitsUnsigned", "{\\rtf1 \\u-255?\\u-4064?}", u"\uFF01\uF020"},
     {"UnicodeWithoutFallback", "{\\rtf1\\uc0\\u241 n}", u"ñn"},
@@ -124,8 +119,8 @@ const TextCase kTextCases[] = {
     {"SectionAndPageBreaksEndParagraphs", "{\\rtf1 a\\sect b\\page c}", u"a\u2029b\u2029c"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rtf, RtfTextTest, ::testing::ValuesIn(kTextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfTextTest, ::testing::ValuesIn(kTextCases), [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Character formats -----------------------------------------------------------------
 
@@ -135,7 +130,7 @@ struct StyleCase {
     QStringList runs;
 };
 
-class RtfStyleTest : public RtfReaderTest, public ::testing::WithParamInterface<StyleCase> {};
+class RtfStyleTest : public RtfReaderTest, public ::testing::WithParamInterface<StyleCase> { };
 
 TEST_P(RtfStyleTest, FormatsLandOnTheirCharacters)
 {
@@ -148,18 +143,18 @@ const StyleCase kStyleCases[] = {
     {"BoldGroupEndsAtItsBrace", "{\\rtf1 a{\\b bc}d}", {"a|12", "bc|b12", "d|12"}},
     {"ItalicSwitchesOffWithZero", "{\\rtf1 \\i ab\\i0 c\\i1 d}", {"ab|i12", "c|12", "d|i12"}},
     {"UnderlineSwitchesOffWithZeroOrNone", "{\\rtf1 a\\ul b\\ulnone c\\ul d\\ul0 e}",
-     {"a|12", "b|u12", "c|12", "d|u12", "e|12"}},
+        {"a|12", "b|u12", "c|12", "d|u12", "e|12"}},
     {"SizeIsInHalfPoints", "{\\rtf1\\fs20 ab{\\fs37 c}d}", {"ab|10", "c|18.5", "d|10"}},
     {"NestedGroupsRestoreTheirParents", "{\\rtf1 {\\b a{\\i b{\\ul\\fs16 c}d}e}f}",
-     {"a|b12", "b|bi12", "c|biu8", "d|bi12", "e|b12", "f|12"}},
+        {"a|b12", "b|bi12", "c|biu8", "d|bi12", "e|b12", "f|12"}},
     {"PlainResetsEverything", "{\\rtf1\\b\\i\\ul\\fs40 a\\plain b}", {"a|biu20", "b|12"}},
     {"PlainInsideAGroupIsUndoneAtItsEnd", "{\\rtf1\\b a{\\plain b}c}", {"a|b12", "b|12", "c|b12"}},
     {"SwitchesThatChangeNothingKeepOneRun", "{\\rtf1 a\\b0 b\\i0\\fs24 c{}d}", {"abcd|12"}},
     {"FormatsSpanParagraphs", "{\\rtf1\\b a\\par b\\b0 c}", {"a|b12", "b|b12", "c|12"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rtf, RtfStyleTest, ::testing::ValuesIn(kStyleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfStyleTest, ::testing::ValuesIn(kStyleCases), [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Paragraphs ------------------------------------------------------------------------
 
@@ -191,11 +186,10 @@ TEST_F(RtfReaderTest, LineBreaksStayInsideTheBlock)
 struct AlignmentCase {
     const char* name;
     const char* rtf;
-    std::vector<Qt::Alignment> alignments;  // one per block
+    std::vector<Qt::Alignment> alignments; // one per block
 };
 
-class RtfAlignmentTest : public RtfReaderTest,
-                         public ::testing::WithParamInterface<AlignmentCase> {};
+class RtfAlignmentTest : public RtfReaderTest, public ::testing::WithParamInterface<AlignmentCase> { };
 
 TEST_P(RtfAlignmentTest, BlocksTakeTheirAlignment)
 {
@@ -203,24 +197,21 @@ TEST_P(RtfAlignmentTest, BlocksTakeTheirAlignment)
     const auto& expected = GetParam().alignments;
     ASSERT_EQ(m_document.blockCount(), int(expected.size()));
     for (int i = 0; i < int(expected.size()); ++i)
-        EXPECT_EQ(blockFormat(i).alignment() & Qt::AlignHorizontal_Mask, expected[i])
-            << "block " << i;
+        EXPECT_EQ(blockFormat(i).alignment() & Qt::AlignHorizontal_Mask, expected[i]) << "block " << i;
 }
 
 const AlignmentCase kAlignmentCases[] = {
-    {"PardQcCentres", "{\\rtf1\\pard\\qc centrado\\par\\pard izquierda\\par}",
-     {Qt::AlignHCenter, Qt::AlignLeft}},
+    {"PardQcCentres", "{\\rtf1\\pard\\qc centrado\\par\\pard izquierda\\par}", {Qt::AlignHCenter, Qt::AlignLeft}},
     {"EachAlignment", "{\\rtf1\\qr a\\par\\qj b\\par\\qc c\\par\\ql d}",
-     {Qt::AlignRight, Qt::AlignJustify, Qt::AlignHCenter, Qt::AlignLeft}},
+        {Qt::AlignRight, Qt::AlignJustify, Qt::AlignHCenter, Qt::AlignLeft}},
     {"AlignmentLastsUntilPard", "{\\rtf1\\qc a\\par b\\par\\pard c}",
-     {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft}},
+        {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft}},
     {"TheEndOfTheParagraphDecides", "{\\rtf1 a\\qr\\par b}", {Qt::AlignRight, Qt::AlignRight}},
-    {"AGroupScopesParagraphProperties", "{\\rtf1{\\qc a\\par}b\\par}",
-     {Qt::AlignHCenter, Qt::AlignLeft}},
+    {"AGroupScopesParagraphProperties", "{\\rtf1{\\qc a\\par}b\\par}", {Qt::AlignHCenter, Qt::AlignLeft}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfAlignmentTest, ::testing::ValuesIn(kAlignmentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RtfReaderTest, IndentsAndSpacingAreTwipsAsPixelsAtNinetySixDpi)
 {
@@ -262,7 +253,7 @@ struct SkipCase {
     const char* text;
 };
 
-class RtfSkipTest : public RtfReaderTest, public ::testing::WithParamInterface<SkipCase> {};
+class RtfSkipTest : public RtfReaderTest, public ::testing::WithParamInterface<SkipCase> { };
 
 TEST_P(RtfSkipTest, LeavesNoText)
 {
@@ -271,26 +262,23 @@ TEST_P(RtfSkipTest, LeavesNoText)
 }
 
 const SkipCase kSkipCases[] = {
-    {"FontTable", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}Hola}",
-     "Hola"},
+    {"FontTable", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}Hola}", "Hola"},
     {"ColorTable", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}Hola}", "Hola"},
     {"StyleSheet", "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\b Titulo 1;}}Hola}", "Hola"},
     {"Info", "{\\rtf1{\\info{\\title Ayuda}{\\author Yo}}Hola}", "Hola"},
-    {"StarredGroupsWithNestedGroups", "{\\rtf1{\\*\\generator Writer;}{\\*\\x{a}{b{c}}}Hola}",
-     "Hola"},
+    {"StarredGroupsWithNestedGroups", "{\\rtf1{\\*\\generator Writer;}{\\*\\x{a}{b{c}}}Hola}", "Hola"},
     {"Picture", "{\\rtf1 Ho{\\pict\\pngblip\\picw10 89504e470d0a}la}", "Hola"},
-    {"ObjectHeaderAndFooter",
-     "{\\rtf1{\\object{\\*\\objdata 0102}}{\\header Cabecera}{\\footer P\\'e1gina}Hola}", "Hola"},
+    {"ObjectHeaderAndFooter", "{\\rtf1{\\object{\\*\\objdata 0102}}{\\header Cabecera}{\\footer P\\'e1gina}Hola}",
+        "Hola"},
     {"BinaryDataWithBraces", "{\\rtf1 Ho{\\*\\blob\\bin5 {}\\}x}la}", "Hola"},
     {"HiddenText", "{\\rtf1 Ho{\\v oculto}la\\v  tampoco\\v0 !}", "Hola!"},
-    {"FieldShowsItsResult",
-     "{\\rtf1 Ver {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt el enlace}}.}",
-     "Ver el enlace."},
+    {"FieldShowsItsResult", "{\\rtf1 Ver {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt el enlace}}.}",
+        "Ver el enlace."},
     {"ParagraphsInsideASkippedGroup", "{\\rtf1 a{\\info\\par\\par}\\par b}", "a\nb"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rtf, RtfSkipTest, ::testing::ValuesIn(kSkipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfSkipTest, ::testing::ValuesIn(kSkipCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RtfReaderTest, TextAfterASkippedGroupKeepsTheEnclosingFormat)
 {
@@ -300,7 +288,7 @@ TEST_F(RtfReaderTest, TextAfterASkippedGroupKeepsTheEnclosingFormat)
 
 // ---- Input that is not RTF, or is broken -----------------------------------------------
 
-class RtfNotRtfTest : public RtfReaderTest, public ::testing::WithParamInterface<const char*> {};
+class RtfNotRtfTest : public RtfReaderTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(RtfNotRtfTest, IsRefusedAndLeavesTheDocumentEmpty)
 {
@@ -310,9 +298,8 @@ TEST_P(RtfNotRtfTest, IsRefusedAndLeavesTheDocumentEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfNotRtfTest,
-                         ::testing::Values("", "   ", "Hola", "rtf1 Hola}", "{\\rt", "{\\RTF1 x}",
-                                           "{\\rtfx Hola}", "x{\\rtf1 Hola}", "{ \\rtf1 Hola}",
-                                           "<html><body>Hola</body></html>"));
+    ::testing::Values("", "   ", "Hola", "rtf1 Hola}", "{\\rt", "{\\RTF1 x}", "{\\rtfx Hola}", "x{\\rtf1 Hola}",
+        "{ \\rtf1 Hola}", "<html><body>Hola</body></html>"));
 
 TEST_F(RtfReaderTest, LeadingWhitespaceIsAllowedAndTheOldContentIsReplaced)
 {
@@ -335,7 +322,7 @@ struct BrokenCase {
     const char* text;
 };
 
-class RtfBrokenTest : public RtfReaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+class RtfBrokenTest : public RtfReaderTest, public ::testing::WithParamInterface<BrokenCase> { };
 
 TEST_P(RtfBrokenTest, ReadsWhatItCan)
 {
@@ -363,13 +350,17 @@ const BrokenCase kBrokenCases[] = {
     {"BinaryLongerThanTheData", "{\\rtf1 a\\bin999999 xyz", "a"},
     {"NegativeBinaryLength", "{\\rtf1 a\\bin-5 b}", "ab"},
     {"TextAfterTheDocumentIsIgnored", "{\\rtf1 a}b}}}{{c", "a"},
-    {"NulAndControlBytes", QByteArray("{\\rtf1 a\0\x01\x1f" "b}", 13), "ab"},
+    {"NulAndControlBytes",
+        QByteArray("{\\rtf1 a\0\x01\x1f"
+                   "b}",
+            13),
+        "ab"},
     {"VeryDeepNesting", "{\\rtf1 " + nested(100000, "x") + "y}", "xy"},
     {"LongControlWord", "{\\rtf1 a\\" + QByteArray(100000, 'q') + " b}", "ab"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfBrokenTest, ::testing::ValuesIn(kBrokenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RtfReaderTest, FormatsSetBeyondAVeryDeepNestingStillEndWithTheirGroups)
 {
@@ -380,9 +371,33 @@ TEST_F(RtfReaderTest, FormatsSetBeyondAVeryDeepNestingStillEndWithTheirGroups)
 TEST_F(RtfReaderTest, RandomTokenSoupNeverBreaksTheReader)
 {
     static const char* const kPieces[] = {
-        "{", "}", "\\", "\\'", "\\'e", "9", "-", " ", "\r\n", "\\u", "\\uc", "\\bin", "\\b",
-        "\\par", "\\line", "\\*", "\\fonttbl", "\\fs", "\\qc", "\\pard", "\\plain", "x", "\xf1",
-        "\\\\", "\\{", "\\~", "\\v",
+        "{",
+        "}",
+        "\\",
+        "\\'",
+        "\\'e",
+        "9",
+        "-",
+        " ",
+        "\r\n",
+        "\\u",
+        "\\uc",
+        "\\bin",
+        "\\b",
+        "\\par",
+        "\\line",
+        "\\*",
+        "\\fonttbl",
+        "\\fs",
+        "\\qc",
+        "\\pard",
+        "\\plain",
+        "x",
+        "\xf1",
+        "\\\\",
+        "\\{",
+        "\\~",
+        "\\v",
     };
     std::uint32_t seed = 12345;
     auto next = [&seed] {
@@ -427,4 +442,4 @@ TEST_F(RtfReaderTest, AFileIsReadLikeItsBytes)
     EXPECT_TRUE(m_document.isEmpty());
 }
 
-}  // namespace
+} // namespace

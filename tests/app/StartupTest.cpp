@@ -27,7 +27,7 @@ TEST(CommandLine, ReadsTheFolderHelpAndVersionOptions)
     EXPECT_FALSE(app::parseCommandLine({"parvenza", "--otra"}).error.isEmpty());
 }
 
-class StartupTest : public AppFolderTest {};
+class StartupTest : public AppFolderTest { };
 
 TEST_F(StartupTest, MainSeedsTheFolderAndShowsTheMainWindow)
 {
@@ -62,8 +62,7 @@ TEST_F(StartupTest, ACorruptDatabaseStillStartsAndTheFirstQueryReportsIt)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(messages().shown().empty());
 
-    EXPECT_THROW(storage::conectar(common::shared().connection(), "SELECT * FROM Instalaciones"),
-                 errors::AppError);
+    EXPECT_THROW(storage::conectar(common::shared().connection(), "SELECT * FROM Instalaciones"), errors::AppError);
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_TRUE(messages().shown()[0].text.contains("file is not a database"));
 }
@@ -88,4 +87,4 @@ TEST_F(StartupTest, AFolderThatCannotBeMadeIsReportedAndNothingIsShown)
     EXPECT_TRUE(m.text.contains("Formulario: Module1\r\nProcedimiento: Main\r\nLinea: 20\r\n"));
 }
 
-}  // namespace
+} // namespace

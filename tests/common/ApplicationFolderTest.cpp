@@ -26,7 +26,7 @@ TEST(ApplicationFolder, TheOptionComesBeforeTheEnvironmentAndTheUserLocation)
     EXPECT_TRUE(fallback.endsWith("/Parvenza")) << fallback.toStdString();
 }
 
-class FolderPreparationTest : public AppFolderTest {};
+class FolderPreparationTest : public AppFolderTest { };
 
 TEST_F(FolderPreparationTest, AFirstStartInAnEmptyFolderSeedsIt)
 {
@@ -77,12 +77,12 @@ TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeployment
         ini.write("[Despliegue]\nServicioTramitacion=http://127.0.0.1:8089/\n");
     }
     common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
-    auto q = storage::conectar(common::shared().connection(),
-                               "SELECT DireccionWeb, UltimaActualizacion, FechaActualizacion FROM Empresa");
+    auto q = storage::conectar(
+        common::shared().connection(), "SELECT DireccionWeb, UltimaActualizacion, FechaActualizacion FROM Empresa");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "http://127.0.0.1:8089/o35/o35RespTramitadoraServlet");
     EXPECT_EQ(q.value(1).toString(), "00000");
     EXPECT_EQ(q.value(2).toString(), "2005-12-01");
 }
 
-}  // namespace
+} // namespace

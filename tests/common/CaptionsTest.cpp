@@ -24,4 +24,4 @@ TEST(Captions, EmptySiteFieldsStillGiveTheirBlank)
     EXPECT_EQ(accepted({"MAYOR", "", "", "", "", ""}), "Zerariredevuz OV v3.1.0 - MAYOR     ");
 }
 
-}  // namespace
+} // namespace

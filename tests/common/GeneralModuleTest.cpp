@@ -24,7 +24,12 @@ protected:
 TEST_F(GeneralModuleTest, LetraNifGivesTheCheckLetter)
 {
     const std::pair<qint32, const char*> cases[] = {
-        {12345678, "Z"}, {1, "R"}, {23, "T"}, {22, "E"}, {87654321, "X"}, {99999999, "R"},
+        {12345678, "Z"},
+        {1, "R"},
+        {23, "T"},
+        {22, "E"},
+        {87654321, "X"},
+        {99999999, "R"},
     };
     for (const auto& [number, letter] : cases)
         EXPECT_EQ(common::LetraNif(number), QString::fromLatin1(letter)) << number;
@@ -52,13 +57,17 @@ TEST_F(GeneralModuleTest, LetraNifOfANegativeNumberIsReportedNotCrashed)
 TEST_F(GeneralModuleTest, ConvPotenciaFormatsADecimalText)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"12,5", "##0.##", "12,5"}, {"0,5", "##0.##", "0,5"}, {"3", "0.##", "3"},
-        {"2,345", "##0.###", "2,345"}, {"2,3456", "##0.###", "2,346"}, {",75", "#.##", "0,75"},
+        {"12,5", "##0.##", "12,5"},
+        {"0,5", "##0.##", "0,5"},
+        {"3", "0.##", "3"},
+        {"2,345", "##0.###", "2,345"},
+        {"2,3456", "##0.###", "2,346"},
+        {",75", "#.##", "0,75"},
         {"  4,1 ", "0.##", "4,1"},
     };
     for (const auto& [text, pattern, expected] : cases)
-        EXPECT_EQ(common::ConvPotencia(QString::fromUtf8(text), QString::fromLatin1(pattern)),
-                  QString::fromUtf8(expected))
+        EXPECT_EQ(
+            common::ConvPotencia(QString::fromUtf8(text), QString::fromLatin1(pattern)), QString::fromUtf8(expected))
             << text;
     EXPECT_TRUE(log().isEmpty());
 }
@@ -84,4 +93,4 @@ TEST(ImaTable, IsIndexedByTheSectionListPosition)
     EXPECT_FALSE(common::imaAt(17).has_value());
 }
 
-}  // namespace
+} // namespace

@@ -11,11 +11,12 @@ namespace {
 
 TEST(SpanishOrder, AccentsAndCaseDoNotCountAndEnyeIsALetterOfItsOwn)
 {
-    QStringList names = {"Zuia", "Ávila", "ñandú", "Nuñez", "Araba/Álava", "Olite", "Navarra", "álamo",
-                         "Albacete", "NUÑO", "Ñoño", "Úbeda", "Urkabustaiz", "O'Donnell"};
+    QStringList names = {"Zuia", "Ávila", "ñandú", "Nuñez", "Araba/Álava", "Olite", "Navarra", "álamo", "Albacete",
+        "NUÑO", "Ñoño", "Úbeda", "Urkabustaiz", "O'Donnell"};
     std::sort(names.begin(), names.end(), common::spanishLess);
-    EXPECT_EQ(names, (QStringList{"álamo", "Albacete", "Araba/Álava", "Ávila", "Navarra", "Nuñez", "NUÑO", "ñandú",
-                                  "Ñoño", "O'Donnell", "Olite", "Úbeda", "Urkabustaiz", "Zuia"}));
+    EXPECT_EQ(names,
+        (QStringList{"álamo", "Albacete", "Araba/Álava", "Ávila", "Navarra", "Nuñez", "NUÑO", "ñandú", "Ñoño",
+            "O'Donnell", "Olite", "Úbeda", "Urkabustaiz", "Zuia"}));
 }
 
 TEST(SpanishOrder, KeysCompareLikeTheNames)
@@ -25,7 +26,7 @@ TEST(SpanishOrder, KeysCompareLikeTheNames)
     EXPECT_LT(common::spanishSortKey("Ñz"), common::spanishSortKey("Oa"));
     EXPECT_EQ(common::spanishSortKey("ññññ").size(), 8);
     EXPECT_EQ(common::spanishSortKey(""), "");
-    EXPECT_TRUE(common::spanishLess("abc", "Abc") != common::spanishLess("Abc", "abc"));  // a strict order
+    EXPECT_TRUE(common::spanishLess("abc", "Abc") != common::spanishLess("Abc", "abc")); // a strict order
 }
 
-}  // namespace
+} // namespace

@@ -16,27 +16,37 @@ namespace {
 const QDateTime kWhen(QDate(2026, 3, 7), QTime(9, 5, 4));
 
 QByteArray expectedRecord(const QString& module, const QString& operation, int line, int number,
-                          const QString& description, const QString& comment)
+    const QString& description, const QString& comment)
 {
     const QString stars(70, u'*');
-    return (stars + "\r\n"
-            "Se ha producido el siguiente error: \r\n"
-            "\r\n"
-            "Formulario: " + module + "\r\n"
-            "Procedimiento: " + operation + "\r\n"
-            "Linea: " + QString::number(line) + "\r\n"
-            "Número: " + QString::number(number) + "\r\n"
-            "Descripción: " + description + "\r\n"
-            "Día: 07/03/2026\r\n"
-            "Hora: 09:05:04\r\n"
-            "Comentario: " + comment + "\r\n" +
-            stars + "\r\n")
+    return (stars
+        + "\r\n"
+          "Se ha producido el siguiente error: \r\n"
+          "\r\n"
+          "Formulario: "
+        + module
+        + "\r\n"
+          "Procedimiento: "
+        + operation
+        + "\r\n"
+          "Linea: "
+        + QString::number(line)
+        + "\r\n"
+          "Número: "
+        + QString::number(number)
+        + "\r\n"
+          "Descripción: "
+        + description
+        + "\r\n"
+          "Día: 07/03/2026\r\n"
+          "Hora: 09:05:04\r\n"
+          "Comentario: "
+        + comment + "\r\n" + stars + "\r\n")
         .toUtf8();
 }
 
-const QByteArray kHeading =
-    QStringLiteral("Errores producidos en en el Programa de Instalaciones eléctricas de Baja Tensión\r\n")
-        .toUtf8();
+const QByteArray kHeading
+    = QStringLiteral("Errores producidos en en el Programa de Instalaciones eléctricas de Baja Tensión\r\n").toUtf8();
 
 class ErrorLogTest : public ::testing::Test {
 protected:
@@ -63,14 +73,12 @@ protected:
 
 TEST_F(ErrorLogTest, FirstReportStartsTheLogWithItsHeading)
 {
-    ReportError(AppError(3021, "No hay ningún registro actual."), "...", "frmInstalaciones", "Cargar",
-                30, false);
+    ReportError(AppError(3021, "No hay ningún registro actual."), "...", "frmInstalaciones", "Cargar", 30, false);
 
     EXPECT_EQ(errors::logFilePath(), QDir(m_dir.path()).filePath("ErrorBT"));
-    EXPECT_EQ(log(), kHeading
-                         + expectedRecord("frmInstalaciones", "Cargar", 30, 3021,
-                                          "No hay ningún registro actual.", "...")
-                         + "\r\n");
+    EXPECT_EQ(log(),
+        kHeading + expectedRecord("frmInstalaciones", "Cargar", 30, 3021, "No hay ningún registro actual.", "...")
+            + "\r\n");
     EXPECT_TRUE(m_services.messages().shown().empty());
 }
 
@@ -79,8 +87,9 @@ TEST_F(ErrorLogTest, TwoReportsAreSeparatedByOneEmptyLine)
     ReportError(AppError(5, "uno"), "...", "mdiBT", "mnuNueva_Click", 10, false);
     ReportError(AppError(6, "dos"), "comentario", "Module1", "conectar", 0, false);
 
-    EXPECT_EQ(log(), kHeading + expectedRecord("mdiBT", "mnuNueva_Click", 10, 5, "uno", "...") + "\r\n"
-                         + expectedRecord("Module1", "conectar", 0, 6, "dos", "comentario") + "\r\n");
+    EXPECT_EQ(log(),
+        kHeading + expectedRecord("mdiBT", "mnuNueva_Click", 10, 5, "uno", "...") + "\r\n"
+            + expectedRecord("Module1", "conectar", 0, 6, "dos", "comentario") + "\r\n");
 }
 
 TEST_F(ErrorLogTest, ALogLargerThanTheLimitStartsAnew)
@@ -141,4 +150,4 @@ TEST_F(ErrorLogTest, AMissingLogFolderNeitherFailsNorCreatesIt)
     EXPECT_FALSE(QDir(m_dir.path() + "/no").exists());
 }
 
-}  // namespace
+} // namespace

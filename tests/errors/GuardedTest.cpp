@@ -40,13 +40,12 @@ TEST_F(GuardedTest, ABodyThatEndsIsNotReported)
 TEST_F(GuardedTest, AFailureIsReportedWithTheLastStepReachedAndStopsTheBody)
 {
     bool after = false;
-    const bool ok = errors::guarded({"frmInstalaciones", "Guardar", errors::Show::Yes},
-                                    [&](errors::Step& step) {
-                                        step = 10;
-                                        step = 20;
-                                        throw errors::AppError(3022, "clave duplicada");
-                                        after = true;
-                                    });
+    const bool ok = errors::guarded({"frmInstalaciones", "Guardar", errors::Show::Yes}, [&](errors::Step& step) {
+        step = 10;
+        step = 20;
+        throw errors::AppError(3022, "clave duplicada");
+        after = true;
+    });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(after);
     const QString text = log();
@@ -78,4 +77,4 @@ TEST_F(GuardedTest, TheCommentCanCarryTheDescription)
     EXPECT_TRUE(log().contains("Comentario: No coinciden los tipos\r\n"));
 }
 
-}  // namespace
+} // namespace

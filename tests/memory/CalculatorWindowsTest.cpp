@@ -24,7 +24,10 @@ protected:
         prepareFolder();
         m_calc.Form_Load();
     }
-    void type(const char* box, const char* text) { m_calc.box(QString::fromLatin1(box))->setText(QString::fromUtf8(text)); }
+    void type(const char* box, const char* text)
+    {
+        m_calc.box(QString::fromLatin1(box))->setText(QString::fromUtf8(text));
+    }
 
     frmCaida m_calc;
 };
@@ -45,7 +48,7 @@ TEST_F(CalculatorWindowsTest, DropModeGivesThePercentage)
 
 TEST_F(CalculatorWindowsTest, SectionModeGivesTheNextStandardSection)
 {
-    EXPECT_EQ(m_calc.windowTitle(), "Cálculo de la Sección");  // the mode it opens in
+    EXPECT_EQ(m_calc.windowTitle(), "Cálculo de la Sección"); // the mode it opens in
     m_calc.singlePhase()->setChecked(true);
     type("potencia", "5750");
     type("Tension", "230");
@@ -73,7 +76,7 @@ TEST_F(CalculatorWindowsTest, TheCurrentCanStandForThePower)
     EXPECT_TRUE(m_calc.findChild<QWidget*>("intensidad")->isVisibleTo(&m_calc));
     EXPECT_FALSE(m_calc.findChild<QWidget*>("potencia")->isVisibleTo(&m_calc));
     m_calc.singlePhase()->setChecked(true);
-    type("intensidad", "25");  // 25 A at 230 V: 5750 W
+    type("intensidad", "25"); // 25 A at 230 V: 5750 W
     type("Tension", "230");
     type("Longitud", "30");
     type("caida", "3");
@@ -89,17 +92,17 @@ TEST_F(CalculatorWindowsTest, MissingDataAndTypingRules)
     m_calc.cmdCalcular_Click();
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text,
-              "Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión.");
+        "Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión.");
     EXPECT_EQ(messages().shown()[0].title, "Faltan datos");
 
     QLineEdit* power = m_calc.box("potencia");
     power->setFocus();
     QTest::keyClicks(power, "12a,5");
     power->setCursorPosition(0);
-    QTest::keyClick(power, '9');  // appended at the end whatever the caret
+    QTest::keyClick(power, '9'); // appended at the end whatever the caret
     EXPECT_EQ(power->text(), "12,59");
     QTest::keyClick(power, Qt::Key_Backspace);
-    EXPECT_EQ(power->text(), "12,5");  // backspace works as usual
+    EXPECT_EQ(power->text(), "12,5"); // backspace works as usual
 }
 
 TEST_F(CalculatorWindowsTest, TheTableGivesTheCurrentOfASectionOrTheSectionForACurrent)
@@ -108,8 +111,8 @@ TEST_F(CalculatorWindowsTest, TheTableGivesTheCurrentOfASectionOrTheSectionForAC
     m_calc.sections()->setCurrentIndex(m_calc.sections()->findText("2,5"));
     m_calc.setTableHook([&](frmTabla& table) {
         EXPECT_EQ(table.mode(), "caida");
-        table.grdTabla_Click(0, 0);  // a method name
-        table.grdTabla_Click(0, 2);  // A1, 3x PVC, 2,5 mm²: table row 1, column 2
+        table.grdTabla_Click(0, 0); // a method name
+        table.grdTabla_Click(0, 2); // A1, 3x PVC, 2,5 mm²: table row 1, column 2
         EXPECT_EQ(table.currentText(), "16");
         m_calc.takeFromTable(table);
     });
@@ -126,11 +129,11 @@ TEST_F(CalculatorWindowsTest, TheTableGivesTheCurrentOfASectionOrTheSectionForAC
     m_calc.singlePhase()->setChecked(true);
     m_calc.setTableHook([&](frmTabla& table) {
         EXPECT_EQ(table.currentText(), "97,00");
-        table.grdTabla_Click(1, 1);  // column 1 tops at 59 A: out of range
+        table.grdTabla_Click(1, 1); // column 1 tops at 59 A: out of range
         ASSERT_EQ(messages().shown().size(), 1u);
         EXPECT_TRUE(messages().shown()[0].text.startsWith(
             "Para la I.M.A. y tipo de cable seleccionado, la sección obtenida está fuera de rango.\r\n"));
-        table.grdTabla_Click(1, 4);  // column 4 first carries 97 A with 117 A, at 50 mm²
+        table.grdTabla_Click(1, 4); // column 4 first carries 97 A with 117 A, at 50 mm²
         EXPECT_EQ(table.sectionText(), "50");
         m_calc.takeFromTable(table);
     });
@@ -142,12 +145,12 @@ TEST_F(CalculatorWindowsTest, SectionsWithoutARowInTheTableAreNotInTheRegulation
 {
     frmTabla table;
     table.setMode("caida", "", "");
-    table.setSectionPosition(0);  // 1 mm²
+    table.setSectionPosition(0); // 1 mm²
     table.grdTabla_Click(0, 2);
     EXPECT_EQ(table.currentText(), "");
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text,
-              "El tipo de cable seleccionado y la Sección elegida no están incluidos en la Normativa.");
+        "El tipo de cable seleccionado y la Sección elegida no están incluidos en la Normativa.");
 }
 
-}  // namespace
+} // namespace

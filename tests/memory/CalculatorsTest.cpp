@@ -17,19 +17,19 @@ TEST(Calculators, VoltageDropAndRequiredSection)
     const double required = requiredSection(5750, 30, 230, 3, 1, false);
     EXPECT_NEAR(required, 3.88, 0.005);
     EXPECT_EQ(nextStandardSection(kStandard, required), 4);
-    EXPECT_EQ(nextStandardSection(kStandard, 4.0), 6);  // an exact standard section gives the next
+    EXPECT_EQ(nextStandardSection(kStandard, 4.0), 6); // an exact standard section gives the next
     EXPECT_FALSE(nextStandardSection(kStandard, 300).has_value());
-    EXPECT_EQ(nextStandardSection({6, 1.5, 4}, 2), 4);   // in ascending order whatever the list's order
+    EXPECT_EQ(nextStandardSection({6, 1.5, 4}, 2), 4); // in ascending order whatever the list's order
     EXPECT_NEAR(lineCurrent(10000, 400, 1, true), 14.434, 0.001);
     EXPECT_NEAR(lineCurrent(5750, 230, 1, false), 25.0, 1e-9);
 }
 
 TEST(Calculators, TheTableRowsBelongToSections15To240)
 {
-    EXPECT_FALSE(tableRowOfSection(0).has_value());   // "1"
-    EXPECT_EQ(tableRowOfSection(1), 0);                // "1.5"
-    EXPECT_EQ(tableRowOfSection(15), 14);              // "240"
-    EXPECT_FALSE(tableRowOfSection(16).has_value());  // "300"
+    EXPECT_FALSE(tableRowOfSection(0).has_value()); // "1"
+    EXPECT_EQ(tableRowOfSection(1), 0); // "1.5"
+    EXPECT_EQ(tableRowOfSection(15), 14); // "240"
+    EXPECT_FALSE(tableRowOfSection(16).has_value()); // "300"
     EXPECT_EQ(admissibleCurrent(0, 1), 11);
     EXPECT_EQ(admissibleCurrent(14, 4), 315);
     EXPECT_EQ(admissibleCurrent(7, 1), 0);
@@ -42,8 +42,8 @@ TEST(Calculators, TheSectionForACurrentIsTheFirstRowThatCarriesIt)
     EXPECT_EQ(tableRowForCurrent(1, 11), 0);
     EXPECT_EQ(tableRowForCurrent(1, 11.5), 1);
     EXPECT_EQ(tableRowForCurrent(1, 59), 6);
-    EXPECT_FALSE(tableRowForCurrent(1, 97).has_value());  // column 1 tops at 59 A
-    EXPECT_EQ(tableRowForCurrent(12, 100), 6);            // rows without a value are skipped
+    EXPECT_FALSE(tableRowForCurrent(1, 97).has_value()); // column 1 tops at 59 A
+    EXPECT_EQ(tableRowForCurrent(12, 100), 6); // rows without a value are skipped
 }
 
-}  // namespace
+} // namespace

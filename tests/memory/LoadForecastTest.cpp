@@ -18,9 +18,9 @@ TEST(LoadForecast, DwellingsServicesAndShops)
 {
     Fields f{{26, "4"}, {28, "5750"}};
     calculocargas(f, false);
-    EXPECT_EQ(f[32], "21850");  // 23000 × 3,8 / 4
+    EXPECT_EQ(f[32], "21850"); // 23000 × 3,8 / 4
     EXPECT_EQ(f[40], "21850");
-    calculocargas(f, true);     // night tariff: no coefficient
+    calculocargas(f, true); // night tariff: no coefficient
     EXPECT_EQ(f[32], "23000");
 
     Fields none{{33, "7500"}, {34, "1000"}, {39, "3450"}};
@@ -38,10 +38,10 @@ TEST(LoadForecast, DwellingsServicesAndShops)
 TEST(LoadForecast, OfficesAndEstablishmentsTakeTheirMinimums)
 {
     Fields offices{{41, "3"}, {42, "50"}};
-    EXPECT_TRUE(officesLeft(offices).has_value());  // 10350 not shown yet
+    EXPECT_TRUE(officesLeft(offices).has_value()); // 10350 not shown yet
     calculocargas(offices, false);
     EXPECT_EQ(offices[43], "10350");
-    EXPECT_FALSE(officesLeft(offices).has_value());  // now it is
+    EXPECT_FALSE(officesLeft(offices).has_value()); // now it is
     EXPECT_EQ(officesLeft(offices).value_or(""), "");
 
     Fields large{{41, "2"}, {42, "200"}};
@@ -58,7 +58,7 @@ TEST(LoadForecast, OfficesAndEstablishmentsTakeTheirMinimums)
 
     Fields warn{{41, "3"}, {42, "50"}, {43, "0"}};
     EXPECT_EQ(officesLeft(warn).value(),
-              "La potencia mínima por cada oficina debe ser de 3450W.\r\nComo tiene 3 oficinas, le corresponden 10350W");
+        "La potencia mínima por cada oficina debe ser de 3450W.\r\nComo tiene 3 oficinas, le corresponden 10350W");
     Fields empty{{41, "3"}};
     officesLeft(empty);
     EXPECT_EQ(empty[43], "0");
@@ -72,7 +72,7 @@ TEST(LoadForecast, ShopsBelowTheMinimumGetIt)
     Fields g{{37, "200"}, {38, "100"}};
     EXPECT_FALSE(shopsAndOffices(g).has_value());
     EXPECT_EQ(g[39], "20000");
-    Fields h{{37, "200"}, {39, "777"}};  // an empty field leaves the total as it was
+    Fields h{{37, "200"}, {39, "777"}}; // an empty field leaves the total as it was
     EXPECT_FALSE(shopsAndOffices(h).has_value());
     EXPECT_EQ(h[39], "777");
 }
@@ -87,8 +87,8 @@ TEST(LoadForecast, LoadListAndTheForecastPowerCheck)
     EXPECT_EQ(checkAgainstForecastPower({{40, "30000"}, {52, "0"}}, "20000").size(), 1);
     EXPECT_TRUE(checkAgainstForecastPower({{40, "30000"}}, "30000").isEmpty());
     EXPECT_EQ(checkAgainstForecastPower({{40, "120000"}}, "200000"),
-              QStringList{"La suma de las Cargas previstas en el Edificio de Viviendas no puede ser superior 100.000"});
+        QStringList{"La suma de las Cargas previstas en el Edificio de Viviendas no puede ser superior 100.000"});
     EXPECT_TRUE(checkAgainstForecastPower({}, "").isEmpty());
 }
 
-}  // namespace
+} // namespace

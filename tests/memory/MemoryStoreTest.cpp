@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "memory/MemoryStore.h"
+#include "common/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -47,7 +47,7 @@ TEST_F(MemoryStoreTest, EveryFieldGoesToItsOrdinalAndComesBack)
 
     EXPECT_EQ(at(42, 1).toString(), "VALOR 1 Ñ");
     EXPECT_EQ(at(42, 84).toString(), "VALOR 84 Ñ");
-    EXPECT_EQ(at(42, 95).toString(), "VALOR 85 Ñ");  // fields 85 to 89 at ordinals 95 to 99
+    EXPECT_EQ(at(42, 95).toString(), "VALOR 85 Ñ"); // fields 85 to 89 at ordinals 95 to 99
     EXPECT_EQ(at(42, 99).toString(), "VALOR 89 Ñ");
 
     const auto back = loadMemory(db(), 42);
@@ -72,13 +72,12 @@ TEST_F(MemoryStoreTest, SavingAgainKeepsOneRowOfEachAndAnUnchosenTechnician)
     MemoryRecord m;
     m.technician = 3;
     save(5, m);
-    m.technician.reset();  // no technician chosen this time: the stored one stays
+    m.technician.reset(); // no technician chosen this time: the stored one stays
     m.fields[3] = "AMPLIACIÓN";
     save(5, m);
     for (const char* table : {"Memoria", "Cargas"}) {
-        auto q = storage::conectar(db(), QStringLiteral("SELECT count(*) FROM %1 WHERE idInstalacion = ?")
-                                             .arg(QString::fromLatin1(table)),
-                                   {5});
+        auto q = storage::conectar(db(),
+            QStringLiteral("SELECT count(*) FROM %1 WHERE idInstalacion = ?").arg(QString::fromLatin1(table)), {5});
         q.next();
         EXPECT_EQ(q.value(0).toInt(), 1) << table;
     }
@@ -96,4 +95,4 @@ TEST(MemoryOrdinals, FieldsMapToTheirColumns)
     EXPECT_EQ(memoryOrdinal(89), 99);
 }
 
-}  // namespace
+} // namespace

@@ -39,12 +39,12 @@ TEST_F(SectionsWindowTest, ListsTheSectionsInTheirOrderAndStoresThemBack)
     EXPECT_EQ(grid->item(1, 0)->text(), "1,5");
     EXPECT_EQ(grid->item(16, 0)->text(), "300");
 
-    m_window.cmdAnadir_Click();  // a new empty row...
+    m_window.cmdAnadir_Click(); // a new empty row...
     m_window.cmdAnadir_Click();
-    grid->item(18, 0)->setText("400");  // ...and one with a section
+    grid->item(18, 0)->setText("400"); // ...and one with a section
     m_window.cmdGuardar_Click();
     const QStringList sections = stored();
-    EXPECT_EQ(sections.size(), 18);  // the empty row is not stored
+    EXPECT_EQ(sections.size(), 18); // the empty row is not stored
     EXPECT_EQ(sections.last(), "400");
     EXPECT_EQ(sections[1], "1,5");
 }
@@ -62,7 +62,7 @@ TEST_F(SectionsWindowTest, EliminarRemovesTheLastRowWhateverIsSelected)
     EXPECT_EQ(grid->item(1, 0)->text(), "1,5");
     EXPECT_EQ(grid->item(15, 0)->text(), "240");
 
-    m_window.cmdEliminar_Click();  // No, the default
+    m_window.cmdEliminar_Click(); // No, the default
     EXPECT_EQ(grid->rowCount(), 16);
 }
 
@@ -75,7 +75,7 @@ TEST_F(SectionsWindowTest, TheEditorTakesDigitsAndCommasAtTheEnd)
     auto* editor = grid->findChild<QLineEdit*>("txtSeccion");
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "4a0,5");
-    QTest::keyClick(editor, Qt::Key_Backspace);  // refused as well
+    QTest::keyClick(editor, Qt::Key_Backspace); // refused as well
     EXPECT_EQ(editor->text(), "40,5");
     m_window.cmdGuardar_Click();
     EXPECT_EQ(stored().last(), "40,5");
@@ -84,7 +84,7 @@ TEST_F(SectionsWindowTest, TheEditorTakesDigitsAndCommasAtTheEnd)
 TEST_F(SectionsWindowTest, ClosingUnsavedAsksAndNoKeepsItOpen)
 {
     m_window.show();
-    m_window.close();  // No, the default
+    m_window.close(); // No, the default
     EXPECT_TRUE(m_window.isVisible());
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].title, "Confirme cerrar");
@@ -93,4 +93,4 @@ TEST_F(SectionsWindowTest, ClosingUnsavedAsksAndNoKeepsItOpen)
     EXPECT_FALSE(m_window.isVisible());
 }
 
-}  // namespace
+} // namespace

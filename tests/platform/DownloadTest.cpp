@@ -75,15 +75,14 @@ private:
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             auto received = std::make_shared<QByteArray>();
             auto handled = std::make_shared<bool>(false);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [this, socket, received, handled] {
-                                 received->append(socket->readAll());
-                                 const qsizetype end = received->indexOf("\r\n\r\n");
-                                 if (*handled || end < 0)
-                                     return;
-                                 *handled = true;
-                                 respond(socket, received->left(end));
-                             });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received, handled] {
+                received->append(socket->readAll());
+                const qsizetype end = received->indexOf("\r\n\r\n");
+                if (*handled || end < 0)
+                    return;
+                *handled = true;
+                respond(socket, received->left(end));
+            });
         }
     }
 
@@ -111,13 +110,17 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
 };
 
-QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& body,
-                        const QByteArray& extraHeaders = {})
+QByteArray httpResponse(
+    int status, const QByteArray& reason, const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
-           "Content-Type: application/octet-stream\r\n"
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-           "Connection: close\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+        + "\r\n"
+          "Content-Type: application/octet-stream\r\n"
+          "Content-Length: "
+        + QByteArray::number(body.size())
+        + "\r\n"
+          "Connection: close\r\n"
+        + extraHeaders + "\r\n" + body;
 }
 
 // A body that no text conversion or line-end translation leaves alone: every byte value,
@@ -183,10 +186,7 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(m_server.listening()); }
 
-    QString target(const QString& name = QStringLiteral("descarga.bin")) const
-    {
-        return m_dir.filePath(name);
-    }
+    QString target(const QString& name = QStringLiteral("descarga.bin")) const { return m_dir.filePath(name); }
     QStringList filesInFolder() const
     {
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -225,7 +225,7 @@ TEST_F(HttpDownloaderTest, TheDownloadReplacesAnExistingFileWhole)
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(readFile(target()), QByteArray("corto\r\n"));
-    EXPECT_EQ(filesInFolder(), QStringList{"descarga.bin"});  // no temporary file left behind
+    EXPECT_EQ(filesInFolder(), QStringList{"descarga.bin"}); // no temporary file left behind
 }
 
 // The ways a server may frame a whole body: all give the same file.
@@ -234,12 +234,11 @@ struct Framing {
     QByteArray (*response)(const QByteArray& body);
 };
 
-class HttpDownloaderFramingTest : public HttpDownloaderTest,
-                                  public ::testing::WithParamInterface<Framing> {};
+class HttpDownloaderFramingTest : public HttpDownloaderTest, public ::testing::WithParamInterface<Framing> { };
 
 TEST_P(HttpDownloaderFramingTest, TheWholeBodyIsWritten)
 {
-    const QByteArray body = binaryBody().repeated(50);  // several TCP segments
+    const QByteArray body = binaryBody().repeated(50); // several TCP segments
     m_server.answer("/f", GetParam().response(body));
 
     const DownloadResult result = m_downloader.download(m_server.url("/f"), target());
@@ -259,15 +258,13 @@ QByteArray chunkedResponse(const QByteArray& body)
     return out + "0\r\n\r\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Framings, HttpDownloaderFramingTest,
-    ::testing::Values(
-        Framing{"ContentLength", [](const QByteArray& b) { return httpResponse(200, "OK", b); }},
+INSTANTIATE_TEST_SUITE_P(Framings, HttpDownloaderFramingTest,
+    ::testing::Values(Framing{"ContentLength", [](const QByteArray& b) { return httpResponse(200, "OK", b); }},
         Framing{"Chunked", chunkedResponse},
         Framing{"UntilClose",
-                [](const QByteArray& b) -> QByteArray {
-                    return QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n") + b;
-                }}),
+            [](const QByteArray& b) -> QByteArray {
+                return QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n") + b;
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpDownloaderTest, AnEmptyBodyGivesAnEmptyFile)
@@ -284,8 +281,8 @@ TEST_F(HttpDownloaderTest, AnEmptyBodyGivesAnEmptyFile)
 
 TEST_F(HttpDownloaderTest, ARedirectOnTheSameServerIsFollowed)
 {
-    m_server.answer("/antes", httpResponse(302, "Found", {},
-                                           "Location: " + m_server.url("/despues").toEncoded() + "\r\n"));
+    m_server.answer(
+        "/antes", httpResponse(302, "Found", {}, "Location: " + m_server.url("/despues").toEncoded() + "\r\n"));
     m_server.answer("/despues", httpResponse(200, "OK", "destino"));
 
     const DownloadResult result = m_downloader.download(m_server.url("/antes"), target());
@@ -301,8 +298,7 @@ struct FailingStatus {
     const char* reason;
 };
 
-class HttpDownloaderStatusTest : public HttpDownloaderTest,
-                                 public ::testing::WithParamInterface<FailingStatus> {};
+class HttpDownloaderStatusTest : public HttpDownloaderTest, public ::testing::WithParamInterface<FailingStatus> { };
 
 TEST_P(HttpDownloaderStatusTest, LeavesTheTargetAsItWas)
 {
@@ -326,12 +322,9 @@ TEST_P(HttpDownloaderStatusTest, LeavesTheTargetAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpDownloaderStatusTest,
-                         ::testing::Values(FailingStatus{404, "Not Found"},
-                                           FailingStatus{403, "Forbidden"},
-                                           FailingStatus{410, "Gone"},
-                                           FailingStatus{500, "Internal Server Error"},
-                                           FailingStatus{503, "Service Unavailable"}),
-                         [](const auto& info) { return std::to_string(info.param.status); });
+    ::testing::Values(FailingStatus{404, "Not Found"}, FailingStatus{403, "Forbidden"}, FailingStatus{410, "Gone"},
+        FailingStatus{500, "Internal Server Error"}, FailingStatus{503, "Service Unavailable"}),
+    [](const auto& info) { return std::to_string(info.param.status); });
 
 TEST_F(HttpDownloaderTest, ABodyCutShortIsNotWritten)
 {
@@ -383,8 +376,8 @@ TEST_F(HttpDownloaderTest, ARefusedConnectionIsAnErrorWithAReason)
     ASSERT_NE(port, 0);
     writeFile(target(), "antes");
 
-    const DownloadResult result = m_downloader.download(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/tabla.bin").arg(port)), target());
+    const DownloadResult result
+        = m_downloader.download(QUrl(QStringLiteral("http://127.0.0.1:%1/tabla.bin").arg(port)), target());
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.httpStatus, 0);
@@ -446,4 +439,4 @@ TEST(InterfaceConnectionTest, ANoComesWithAReason)
     EXPECT_EQ(test.connected(nullptr), test.connected(&reason));
 }
 
-}  // namespace
+} // namespace

@@ -37,8 +37,7 @@ namespace {
 // the dialog's own event loop. Every wait is bounded: if no such dialog shows within five
 // seconds, or the action leaves it open, the open dialogs are rejected so that the call
 // that opened them returns.
-template <typename Dialog>
-class OnModal {
+template <typename Dialog> class OnModal {
 public:
     explicit OnModal(std::function<void(Dialog&)> act) : m_act(std::move(act))
     {
@@ -140,8 +139,8 @@ protected:
 
 TEST_F(QtMessageServiceTest, AYesNoQuestionShowsItsTextTitleIconAndDefault)
 {
-    const Message message{"¿Desea guardar los cambios de la instalación?\r\nSe perderán si no.",
-                          Icon::Warning, "Instalaciones", Buttons::YesNo, Answer::No};
+    const Message message{"¿Desea guardar los cambios de la instalación?\r\nSe perderán si no.", Icon::Warning,
+        "Instalaciones", Buttons::YesNo, Answer::No};
 
     const Answer answer = show(message, click(QMessageBox::Yes));
 
@@ -157,9 +156,8 @@ TEST_F(QtMessageServiceTest, AYesNoQuestionShowsItsTextTitleIconAndDefault)
 
 TEST_F(QtMessageServiceTest, ClickingNoAnswersNo)
 {
-    EXPECT_EQ(show({"¿Borrar?", Icon::Question, "Borrar", Buttons::YesNo, Answer::Yes},
-                   click(QMessageBox::No)),
-              Answer::No);
+    EXPECT_EQ(
+        show({"¿Borrar?", Icon::Question, "Borrar", Buttons::YesNo, Answer::Yes}, click(QMessageBox::No)), Answer::No);
     EXPECT_EQ(m_seen.defaultButton, QMessageBox::Yes);
 }
 
@@ -181,8 +179,7 @@ struct ButtonSet {
     std::vector<std::pair<QMessageBox::StandardButton, Answer>> shown;
 };
 
-class QtMessageServiceButtonsTest : public QtMessageServiceTest,
-                                    public ::testing::WithParamInterface<ButtonSet> {};
+class QtMessageServiceButtonsTest : public QtMessageServiceTest, public ::testing::WithParamInterface<ButtonSet> { };
 
 TEST_P(QtMessageServiceButtonsTest, EachButtonGivesItsAnswer)
 {
@@ -193,30 +190,23 @@ TEST_P(QtMessageServiceButtonsTest, EachButtonGivesItsAnswer)
 
     for (const auto& [button, answer] : set.shown) {
         SCOPED_TRACE("standard button " + std::to_string(int(button)));
-        const Answer got = show({"Texto", Icon::None, "Título", set.buttons, set.shown.front().second},
-                                click(button));
+        const Answer got = show({"Texto", Icon::None, "Título", set.buttons, set.shown.front().second}, click(button));
         EXPECT_EQ(got, answer);
         EXPECT_EQ(m_seen.buttons, expected);
         EXPECT_EQ(m_seen.captions.size(), set.shown.size());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ButtonSets, QtMessageServiceButtonsTest,
-    ::testing::Values(
-        ButtonSet{Buttons::Ok, {{QMessageBox::Ok, Answer::Ok}}},
+INSTANTIATE_TEST_SUITE_P(ButtonSets, QtMessageServiceButtonsTest,
+    ::testing::Values(ButtonSet{Buttons::Ok, {{QMessageBox::Ok, Answer::Ok}}},
         ButtonSet{Buttons::OkCancel, {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}},
         ButtonSet{Buttons::YesNo, {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}},
         ButtonSet{Buttons::YesNoCancel,
-                  {{QMessageBox::Yes, Answer::Yes},
-                   {QMessageBox::No, Answer::No},
-                   {QMessageBox::Cancel, Answer::Cancel}}},
-        ButtonSet{Buttons::RetryCancel,
-                  {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}},
+            {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}}},
+        ButtonSet{Buttons::RetryCancel, {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}},
         ButtonSet{Buttons::AbortRetryIgnore,
-                  {{QMessageBox::Abort, Answer::Abort},
-                   {QMessageBox::Retry, Answer::Retry},
-                   {QMessageBox::Ignore, Answer::Ignore}}}));
+            {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}}}));
 
 // Enter presses the default button, whichever of the box's buttons it is.
 struct DefaultCase {
@@ -225,30 +215,27 @@ struct DefaultCase {
     QMessageBox::StandardButton expected;
 };
 
-class QtMessageServiceDefaultTest : public QtMessageServiceTest,
-                                    public ::testing::WithParamInterface<DefaultCase> {};
+class QtMessageServiceDefaultTest : public QtMessageServiceTest, public ::testing::WithParamInterface<DefaultCase> { };
 
 TEST_P(QtMessageServiceDefaultTest, EnterPressesTheDefaultButton)
 {
     const DefaultCase& c = GetParam();
-    const Answer answer = show({"Texto", Icon::Question, "Título", c.buttons, c.defaultAnswer},
-                               press(Qt::Key_Return));
+    const Answer answer = show({"Texto", Icon::Question, "Título", c.buttons, c.defaultAnswer}, press(Qt::Key_Return));
     EXPECT_EQ(m_seen.defaultButton, c.expected);
     EXPECT_EQ(answer, c.defaultAnswer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Defaults, QtMessageServiceDefaultTest,
+INSTANTIATE_TEST_SUITE_P(Defaults, QtMessageServiceDefaultTest,
     ::testing::Values(DefaultCase{Buttons::Ok, Answer::Ok, QMessageBox::Ok},
-                      DefaultCase{Buttons::OkCancel, Answer::Ok, QMessageBox::Ok},
-                      DefaultCase{Buttons::OkCancel, Answer::Cancel, QMessageBox::Cancel},
-                      DefaultCase{Buttons::YesNo, Answer::Yes, QMessageBox::Yes},
-                      DefaultCase{Buttons::YesNo, Answer::No, QMessageBox::No},
-                      DefaultCase{Buttons::YesNoCancel, Answer::No, QMessageBox::No},
-                      DefaultCase{Buttons::YesNoCancel, Answer::Cancel, QMessageBox::Cancel},
-                      DefaultCase{Buttons::RetryCancel, Answer::Retry, QMessageBox::Retry},
-                      DefaultCase{Buttons::AbortRetryIgnore, Answer::Ignore, QMessageBox::Ignore},
-                      DefaultCase{Buttons::AbortRetryIgnore, Answer::Abort, QMessageBox::Abort}));
+        DefaultCase{Buttons::OkCancel, Answer::Ok, QMessageBox::Ok},
+        DefaultCase{Buttons::OkCancel, Answer::Cancel, QMessageBox::Cancel},
+        DefaultCase{Buttons::YesNo, Answer::Yes, QMessageBox::Yes},
+        DefaultCase{Buttons::YesNo, Answer::No, QMessageBox::No},
+        DefaultCase{Buttons::YesNoCancel, Answer::No, QMessageBox::No},
+        DefaultCase{Buttons::YesNoCancel, Answer::Cancel, QMessageBox::Cancel},
+        DefaultCase{Buttons::RetryCancel, Answer::Retry, QMessageBox::Retry},
+        DefaultCase{Buttons::AbortRetryIgnore, Answer::Ignore, QMessageBox::Ignore},
+        DefaultCase{Buttons::AbortRetryIgnore, Answer::Abort, QMessageBox::Abort}));
 
 // Escape: the only button, else Cancel, else No.
 struct EscapeCase {
@@ -257,27 +244,22 @@ struct EscapeCase {
     Answer expected;
 };
 
-class QtMessageServiceEscapeTest : public QtMessageServiceTest,
-                                   public ::testing::WithParamInterface<EscapeCase> {};
+class QtMessageServiceEscapeTest : public QtMessageServiceTest, public ::testing::WithParamInterface<EscapeCase> { };
 
 TEST_P(QtMessageServiceEscapeTest, EscapeGivesTheCancellingAnswer)
 {
     const EscapeCase& c = GetParam();
-    EXPECT_EQ(show({"Texto", Icon::None, "Título", c.buttons, c.defaultAnswer}, press(Qt::Key_Escape)),
-              c.expected);
+    EXPECT_EQ(show({"Texto", Icon::None, "Título", c.buttons, c.defaultAnswer}, press(Qt::Key_Escape)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, QtMessageServiceEscapeTest,
-                         ::testing::Values(EscapeCase{Buttons::Ok, Answer::Ok, Answer::Ok},
-                                           EscapeCase{Buttons::OkCancel, Answer::Ok, Answer::Cancel},
-                                           EscapeCase{Buttons::YesNo, Answer::Yes, Answer::No},
-                                           EscapeCase{Buttons::YesNoCancel, Answer::Yes, Answer::Cancel},
-                                           EscapeCase{Buttons::RetryCancel, Answer::Retry,
-                                                      Answer::Cancel}));
+    ::testing::Values(EscapeCase{Buttons::Ok, Answer::Ok, Answer::Ok},
+        EscapeCase{Buttons::OkCancel, Answer::Ok, Answer::Cancel}, EscapeCase{Buttons::YesNo, Answer::Yes, Answer::No},
+        EscapeCase{Buttons::YesNoCancel, Answer::Yes, Answer::Cancel},
+        EscapeCase{Buttons::RetryCancel, Answer::Retry, Answer::Cancel}));
 
-class QtMessageServiceIconTest
-    : public QtMessageServiceTest,
-      public ::testing::WithParamInterface<std::pair<Icon, QMessageBox::Icon>> {};
+class QtMessageServiceIconTest : public QtMessageServiceTest,
+                                 public ::testing::WithParamInterface<std::pair<Icon, QMessageBox::Icon>> { };
 
 TEST_P(QtMessageServiceIconTest, ShowsTheMatchingIcon)
 {
@@ -286,11 +268,9 @@ TEST_P(QtMessageServiceIconTest, ShowsTheMatchingIcon)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, QtMessageServiceIconTest,
-                         ::testing::Values(std::pair{Icon::None, QMessageBox::NoIcon},
-                                           std::pair{Icon::Information, QMessageBox::Information},
-                                           std::pair{Icon::Question, QMessageBox::Question},
-                                           std::pair{Icon::Warning, QMessageBox::Warning},
-                                           std::pair{Icon::Critical, QMessageBox::Critical}));
+    ::testing::Values(std::pair{Icon::None, QMessageBox::NoIcon},
+        std::pair{Icon::Information, QMessageBox::Information}, std::pair{Icon::Question, QMessageBox::Question},
+        std::pair{Icon::Warning, QMessageBox::Warning}, std::pair{Icon::Critical, QMessageBox::Critical}));
 
 // The standard captions in Spanish, with Qt's own translation installed as the
 // application does.
@@ -299,8 +279,8 @@ protected:
     void SetUp() override
     {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        if (!m_translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                               QStringLiteral("_"), folder))
+        if (!m_translator.load(
+                QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
             GTEST_SKIP() << "Qt's Spanish translation is not installed in " << folder.toStdString();
         ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
         m_installed = true;
@@ -317,18 +297,17 @@ protected:
 
 TEST_F(QtMessageServiceSpanishTest, TheButtonsReadInSpanish)
 {
-    show({"¿Continuar?", Icon::Question, "Pregunta", Buttons::YesNoCancel, Answer::No},
-         click(QMessageBox::No));
+    show({"¿Continuar?", Icon::Question, "Pregunta", Buttons::YesNoCancel, Answer::No}, click(QMessageBox::No));
     EXPECT_EQ(m_seen.captions[QMessageBox::Yes], QStringLiteral("&Sí"));
     EXPECT_EQ(m_seen.captions[QMessageBox::No], QStringLiteral("&No"));
-    EXPECT_EQ(m_seen.captions[QMessageBox::Cancel], QStringLiteral("Cancelar"));  // no accelerator
+    EXPECT_EQ(m_seen.captions[QMessageBox::Cancel], QStringLiteral("Cancelar")); // no accelerator
 }
 
 // The text prompt: the answer typed, or nothing when cancelled.
 class QtTextPromptTest : public ::testing::Test {
 protected:
-    std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText,
-                               std::function<void(QInputDialog&)> act)
+    std::optional<QString> ask(
+        const QString& title, const QString& prompt, const QString& defaultText, std::function<void(QInputDialog&)> act)
     {
         OnModal<QInputDialog> handler([&](QInputDialog& dialog) {
             m_title = dialog.windowTitle();
@@ -349,11 +328,10 @@ protected:
 
 TEST_F(QtTextPromptTest, ShowsTheQuestionAndGivesTheTypedAnswer)
 {
-    const auto answer = ask("Nueva instalación", "Nombre del titular:", "Sin nombre",
-                            [](QInputDialog& dialog) {
-                                dialog.setTextValue(QStringLiteral("José Núñez"));
-                                dialog.accept();
-                            });
+    const auto answer = ask("Nueva instalación", "Nombre del titular:", "Sin nombre", [](QInputDialog& dialog) {
+        dialog.setTextValue(QStringLiteral("José Núñez"));
+        dialog.accept();
+    });
     EXPECT_EQ(m_title, QStringLiteral("Nueva instalación"));
     EXPECT_EQ(m_label, QStringLiteral("Nombre del titular:"));
     EXPECT_EQ(m_shownText, QStringLiteral("Sin nombre"));
@@ -373,14 +351,12 @@ TEST_F(QtTextPromptTest, AcceptingAnEmptyTextIsAnAnswerNotACancel)
 
 TEST_F(QtTextPromptTest, CancellingGivesNothing)
 {
-    EXPECT_FALSE(ask("Título", "Valor:", "algo", [](QInputDialog& dialog) { dialog.reject(); })
-                     .has_value());
+    EXPECT_FALSE(ask("Título", "Valor:", "algo", [](QInputDialog& dialog) { dialog.reject(); }).has_value());
 }
 
 class QtFileDialogTest : public ::testing::Test {
 protected:
-    std::optional<QString> open(const platform::FileDialogRequest& request,
-                                std::function<void(QFileDialog&)> act)
+    std::optional<QString> open(const platform::FileDialogRequest& request, std::function<void(QFileDialog&)> act)
     {
         OnModal<QFileDialog> handler([&](QFileDialog& dialog) {
             m_title = dialog.windowTitle();
@@ -407,7 +383,7 @@ TEST_F(QtFileDialogTest, GivesTheChosenFile)
 
     const auto path = open({"Abrir dibujo", m_dir.path(), "Dibujos (*.cad)"}, [&](QFileDialog& dialog) {
         dialog.selectFile(m_dir.filePath("plano.cad"));
-        static_cast<QDialog&>(dialog).accept();  // QFileDialog hides its accept()
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog hides its accept()
     });
     EXPECT_EQ(m_title, QStringLiteral("Abrir dibujo"));
     EXPECT_EQ(m_filters, QStringList{"Dibujos (*.cad)"});
@@ -418,8 +394,7 @@ TEST_F(QtFileDialogTest, GivesTheChosenFile)
 TEST_F(QtFileDialogTest, CancellingGivesNothing)
 {
     EXPECT_FALSE(
-        open({"Abrir dibujo", m_dir.path(), "Dibujos (*.cad)"}, [](QFileDialog& d) { d.reject(); })
-            .has_value());
+        open({"Abrir dibujo", m_dir.path(), "Dibujos (*.cad)"}, [](QFileDialog& d) { d.reject(); }).has_value());
 }
 
-}  // namespace
+} // namespace

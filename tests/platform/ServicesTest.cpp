@@ -16,7 +16,7 @@ namespace {
 // Each test starts with nothing installed and puts back what was in force before.
 class ServicesTest : public ::testing::Test {
 protected:
-    ServicesTest() : m_saved(platform::install(nullptr)) {}
+    ServicesTest() : m_saved(platform::install(nullptr)) { }
     ~ServicesTest() override { platform::install(std::move(m_saved)); }
 
     // Services with only scripted messages in them; enough for what these tests ask.
@@ -37,13 +37,13 @@ TEST_F(ServicesTest, InstallPutsTheNewServicesInForceAndHandsBackThePreviousOnes
 {
     auto first = scripted();
     Services* firstAddress = first.get();
-    EXPECT_EQ(platform::install(std::move(first)), nullptr);  // nothing was in force
+    EXPECT_EQ(platform::install(std::move(first)), nullptr); // nothing was in force
     EXPECT_EQ(&platform::services(), firstAddress);
 
     auto second = scripted();
     Services* secondAddress = second.get();
     std::unique_ptr<Services> previous = platform::install(std::move(second));
-    EXPECT_EQ(previous.get(), firstAddress);  // handed back alive, not destroyed
+    EXPECT_EQ(previous.get(), firstAddress); // handed back alive, not destroyed
     EXPECT_EQ(&platform::services(), secondAddress);
 
     // Putting the first back returns the second in turn.
@@ -59,9 +59,8 @@ TEST_F(ServicesTest, MessagesGoToTheServicesInForce)
     auto replaced = platform::install(scripted(&after));
     after->answerNext(Answer::No);
 
-    const Answer answer = platform::showMessage("¿Salir del programa?\r\nHay cambios sin guardar.",
-                                                Icon::Question, "Salir", Buttons::YesNoCancel,
-                                                Answer::Cancel);
+    const Answer answer = platform::showMessage("¿Salir del programa?\r\nHay cambios sin guardar.", Icon::Question,
+        "Salir", Buttons::YesNoCancel, Answer::Cancel);
 
     EXPECT_EQ(answer, Answer::No);
     EXPECT_TRUE(before->shown().empty());
@@ -98,7 +97,7 @@ void expectDesktopImplementations(Services& s)
     auto* settings = dynamic_cast<platform::IniSettingsStore*>(&s.settings());
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(QFileInfo(settings->fileFor("CorvaliaV3")).absolutePath(),
-              QFileInfo(platform::IniSettingsStore::defaultFolder()).absoluteFilePath());
+        QFileInfo(platform::IniSettingsStore::defaultFolder()).absoluteFilePath());
 }
 
 TEST_F(ServicesTest, TheDesktopServicesAreTheQtOnes)
@@ -111,7 +110,7 @@ TEST_F(ServicesTest, WithNothingInstalledTheDesktopServicesAreInForce)
 {
     Services& fallback = platform::services();
     expectDesktopImplementations(fallback);
-    EXPECT_EQ(&platform::services(), &fallback);  // built once, then kept
+    EXPECT_EQ(&platform::services(), &fallback); // built once, then kept
 
     // They are the ones in force: installing hands them back.
     EXPECT_EQ(platform::install(scripted()).get(), &fallback);
@@ -124,4 +123,4 @@ TEST_F(ServicesTest, RemovingTheInstalledServicesFallsBackToTheDesktop)
     expectDesktopImplementations(platform::services());
 }
 
-}  // namespace
+} // namespace

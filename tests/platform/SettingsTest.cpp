@@ -25,8 +25,7 @@ protected:
 TEST_F(IniSettingsStoreTest, AValueWrittenIsReadBack)
 {
     m_store.write("Corvalia", "Opciones", "Impresora", "Láser de la oficina");
-    EXPECT_EQ(m_store.read("Corvalia", "Opciones", "Impresora", "ninguna"),
-              QStringLiteral("Láser de la oficina"));
+    EXPECT_EQ(m_store.read("Corvalia", "Opciones", "Impresora", "ninguna"), QStringLiteral("Láser de la oficina"));
 }
 
 TEST_F(IniSettingsStoreTest, TheFirstWriteCreatesTheFolderAndOneFilePerApplication)
@@ -35,8 +34,7 @@ TEST_F(IniSettingsStoreTest, TheFirstWriteCreatesTheFolderAndOneFilePerApplicati
     m_store.write("CorvaliaV3", "Opciones", "Ruta", "C:\\Datos");
     EXPECT_TRUE(QDir(folder()).exists());
     EXPECT_TRUE(QFile::exists(m_store.fileFor("CorvaliaV3")));
-    EXPECT_EQ(QFileInfo(m_store.fileFor("CorvaliaV3")).absolutePath(),
-              QFileInfo(folder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(m_store.fileFor("CorvaliaV3")).absolutePath(), QFileInfo(folder()).absoluteFilePath());
 }
 
 TEST_F(IniSettingsStoreTest, AMissingValueGivesTheDefault)
@@ -97,8 +95,7 @@ TEST_F(IniSettingsStoreTest, SectionsKeepSeparateValues)
 
 // Texts that an INI file gives a meaning of its own to (separators, comments, quotes,
 // escapes, lists, typed values) come back exactly as written.
-class IniSettingsValueTest : public IniSettingsStoreTest,
-                             public ::testing::WithParamInterface<const char*> {};
+class IniSettingsValueTest : public IniSettingsStoreTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(IniSettingsValueTest, SurvivesARoundTripThroughTheFile)
 {
@@ -110,13 +107,11 @@ TEST_P(IniSettingsValueTest, SurvivesARoundTripThroughTheFile)
     EXPECT_EQ(other.read("CorvaliaV3", "Opciones", "Valor", "falta"), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpecialTexts, IniSettingsValueTest,
-    ::testing::Values("Instalación eléctrica de baja tensión", "ñÑ áéíóú ÁÉÍÓÚ ü ç € º ª",
-                      "clave=valor", "a;b;c", "; empieza como comentario", "# también",
-                      "a = b ; c", "uno, dos, tres", "\"entre comillas\"", "C:\\Datos\\Año 2024\\",
-                      "  espacios a los lados  ", "[Opciones]", "@Variant(no)", "@String", "100%",
-                      "línea 1\r\nlínea 2", "tab\tdentro"));
+INSTANTIATE_TEST_SUITE_P(SpecialTexts, IniSettingsValueTest,
+    ::testing::Values("Instalación eléctrica de baja tensión", "ñÑ áéíóú ÁÉÍÓÚ ü ç € º ª", "clave=valor", "a;b;c",
+        "; empieza como comentario", "# también", "a = b ; c", "uno, dos, tres", "\"entre comillas\"",
+        "C:\\Datos\\Año 2024\\", "  espacios a los lados  ", "[Opciones]", "@Variant(no)", "@String", "100%",
+        "línea 1\r\nlínea 2", "tab\tdentro"));
 
 TEST_F(IniSettingsStoreTest, ASecondStoreOnTheSameFolderReadsWhatTheFirstWrote)
 {
@@ -124,8 +119,7 @@ TEST_F(IniSettingsStoreTest, ASecondStoreOnTheSameFolderReadsWhatTheFirstWrote)
     m_store.write("Corvalia", "Opciones", "Ruta", "otra");
 
     const IniSettingsStore second(folder());
-    EXPECT_EQ(second.read("corvaliav3", "Opciones", "Ruta", {}),
-              QStringLiteral("/home/usuario/Parvenza"));
+    EXPECT_EQ(second.read("corvaliav3", "Opciones", "Ruta", {}), QStringLiteral("/home/usuario/Parvenza"));
     EXPECT_EQ(second.read("Corvalia", "Opciones", "Ruta", {}), QStringLiteral("otra"));
 }
 
@@ -155,4 +149,4 @@ TEST(IniSettingsStoreDefaultFolder, IsAFolderOfTheApplicationInTheUsersConfigura
     EXPECT_EQ(QFileInfo(folder).fileName(), QStringLiteral("Parvenza"));
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "records/BuildingLines.h"
+#include "common/SharedState.h"
 #include "records/DataCheck.h"
 #include "records/frmInstalaciones.h"
 #include "support/QtPrint.h"
@@ -20,9 +20,9 @@ using namespace records;
 
 namespace {
 
-const char* const kHeading =
-    "Para que la teletramitación con la Web del Departamento de Industria sea correcta, se han de cumplimentar los "
-    "siguientes datos incorrectos:";
+const char* const kHeading
+    = "Para que la teletramitación con la Web del Departamento de Industria sea correcta, se han de cumplimentar los "
+      "siguientes datos incorrectos:";
 
 // A data check input that passes, to spoil one item at a time.
 DataCheckInput complete()
@@ -42,19 +42,20 @@ TEST(DataCheck, EverythingMissingListsEveryProblemNumberedInOrder)
 {
     DataCheckInput in;
     const DataCheckResult r = checkInstallationData(in);
-    EXPECT_EQ(r.message(), QString::fromUtf8(kHeading) +
-                               "\r\n1- Seleccione el Territorio o Provincia del Titular de la Instalación"
-                               "\r\n2- Seleccione el Municipio del Titular de la Instalación"
-                               "\r\n3- Seleccione la Localidad del Titular de la Instalación"
-                               "\r\n4- Debe introducir el Código Postal del Titular de la Instalación"
-                               "\r\n5- Debe introducir el Teléfono del Titular de la Instalación"
-                               "\r\n6- Seleccione el Territorio o Provincia de la Instalación"
-                               "\r\n7- Seleccione el Municipio de la Instalación"
-                               "\r\n8- Seleccione la Localidad de la Instalación"
-                               "\r\n9- Debe introducir el Código Postal de la Instalación"
-                               "\r\n10- Debe seleccionar una Empresa Suministradora de la lista."
-                               "\r\n11- Debe introducir el uso de la instalación, en el recuadro a la derecha de la "
-                               "lista de usos.");
+    EXPECT_EQ(r.message(),
+        QString::fromUtf8(kHeading)
+            + "\r\n1- Seleccione el Territorio o Provincia del Titular de la Instalación"
+              "\r\n2- Seleccione el Municipio del Titular de la Instalación"
+              "\r\n3- Seleccione la Localidad del Titular de la Instalación"
+              "\r\n4- Debe introducir el Código Postal del Titular de la Instalación"
+              "\r\n5- Debe introducir el Teléfono del Titular de la Instalación"
+              "\r\n6- Seleccione el Territorio o Provincia de la Instalación"
+              "\r\n7- Seleccione el Municipio de la Instalación"
+              "\r\n8- Seleccione la Localidad de la Instalación"
+              "\r\n9- Debe introducir el Código Postal de la Instalación"
+              "\r\n10- Debe seleccionar una Empresa Suministradora de la lista."
+              "\r\n11- Debe introducir el uso de la instalación, en el recuadro a la derecha de la "
+              "lista de usos.");
 }
 
 struct CheckCase {
@@ -72,31 +73,52 @@ TEST(DataCheck, EachProblemOnItsOwn)
     const std::vector<CheckCase> cases = {
         {"nothing wrong", [](DataCheckInput&) {}, {}},
         {"site province", [](DataCheckInput& in) { in.siteProvince = false; },
-         {"- Seleccione el Territorio o Provincia de la Instalación"}},
+            {"- Seleccione el Territorio o Provincia de la Instalación"}},
         {"voltage 23", [](DataCheckInput& in) { in.otherVoltage = "23"; }, {"- La tensión debe tener 3 dígitos."}},
         {"voltage 230", [](DataCheckInput& in) { in.otherVoltage = "230"; }, {}},
-        {"line 4 power without voltage or use", [](DataCheckInput& in) { in.gridLines[0] = {true, "12,5", false, ""}; },
-         {voltage, use}},
-        {"line 5 description without power", [](DataCheckInput& in) { in.gridLines[1] = {true, "", false, ""}; }, {}},
-        {"line 6 power too long", [](DataCheckInput& in) { in.gridLines[2] = {true, "123456", true, "Vivienda"}; },
-         {"- La Potencia de la Descripción de la Instalación debe ser inferior a 99999."}},
-        {"line 4 five digits and decimals", [](DataCheckInput& in) { in.gridLines[0] = {true, "12345,67", true, "Vivienda"}; },
-         {"- Lo máximo que puede introducir son cinco dígitos y una coma en la Potencia de la Descripción de la "
-          "Instalación "}},
-        {"line 1 description without use", [](DataCheckInput& in) { in.fieldLines[0] = {true, "", true, ""}; }, {use}},
-        {"line 2 description", [](DataCheckInput& in) { in.fieldLines[1] = {true, "", false, "Vivienda"}; }, {voltage}},
+        {"line 4 power without voltage or use",
+            [](DataCheckInput& in) {
+                in.gridLines[0] = {true, "12,5", false, ""};
+            },
+            {voltage, use}},
+        {"line 5 description without power",
+            [](DataCheckInput& in) {
+                in.gridLines[1] = {true, "", false, ""};
+            },
+            {}},
+        {"line 6 power too long",
+            [](DataCheckInput& in) {
+                in.gridLines[2] = {true, "123456", true, "Vivienda"};
+            },
+            {"- La Potencia de la Descripción de la Instalación debe ser inferior a 99999."}},
+        {"line 4 five digits and decimals",
+            [](DataCheckInput& in) {
+                in.gridLines[0] = {true, "12345,67", true, "Vivienda"};
+            },
+            {"- Lo máximo que puede introducir son cinco dígitos y una coma en la Potencia de la Descripción de la "
+             "Instalación "}},
+        {"line 1 description without use",
+            [](DataCheckInput& in) {
+                in.fieldLines[0] = {true, "", true, ""};
+            },
+            {use}},
+        {"line 2 description",
+            [](DataCheckInput& in) {
+                in.fieldLines[1] = {true, "", false, "Vivienda"};
+            },
+            {voltage}},
         {"representative with NIF 0",
-         [](DataCheckInput& in) {
-             in.representative = "JUAN";
-             in.representativeNif = "0";
-         },
-         {"- Si introduce Nombre de Representante, es obligatorio su NIF."}},
+            [](DataCheckInput& in) {
+                in.representative = "JUAN";
+                in.representativeNif = "0";
+            },
+            {"- Si introduce Nombre de Representante, es obligatorio su NIF."}},
         {"use typed instead of chosen",
-         [](DataCheckInput& in) {
-             in.useChosen = false;
-             in.useDescription = "TALLER";
-         },
-         {}},
+            [](DataCheckInput& in) {
+                in.useChosen = false;
+                in.useDescription = "TALLER";
+            },
+            {}},
     };
     for (const auto& c : cases) {
         DataCheckInput in = complete();
@@ -125,7 +147,7 @@ protected:
         frmInstalaciones& w = *m_window;
         w.field(1)->setText("TITULAR");
         for (auto [list, text] : {std::pair{w.cmbTerrit, "Bizkaia"}, {w.cmbMunicipio, "Bilbao"}, {w.cmbLocal, "Bilbao"},
-                                  {w.cmbTerrit2, "Bizkaia"}, {w.cmbMunicipio2, "Bilbao"}, {w.cmbLocal2, "Bilbao"}})
+                 {w.cmbTerrit2, "Bizkaia"}, {w.cmbMunicipio2, "Bilbao"}, {w.cmbLocal2, "Bilbao"}})
             list->choose(list->indexOfText(QString::fromUtf8(text)));
         w.field(9)->setText("48001");
         w.field(20)->setText("48001");
@@ -158,9 +180,11 @@ TEST_F(BuildingLinesTest, TheDataCheckStopsTheSaveAndShowsEveryProblem)
     const auto& m = messages().shown()[0];
     EXPECT_EQ(m.title, "Errores en entrada de datos");
     EXPECT_EQ(m.icon, platform::Icon::Critical);
-    EXPECT_EQ(m.text, QString::fromUtf8(kHeading) + "\r\n1- Seleccione el Territorio o Provincia de la Instalación"
-                                                   "\r\n2- Si introduce Nombre de Representante, es obligatorio su NIF.");
-    EXPECT_EQ(m_window->fieldText(11), "");  // the NIF field is emptied
+    EXPECT_EQ(m.text,
+        QString::fromUtf8(kHeading)
+            + "\r\n1- Seleccione el Territorio o Provincia de la Instalación"
+              "\r\n2- Si introduce Nombre de Representante, es obligatorio su NIF.");
+    EXPECT_EQ(m_window->fieldText(11), ""); // the NIF field is emptied
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
     auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Instalaciones");
     q.next();
@@ -190,17 +214,17 @@ TEST_F(BuildingLinesTest, TheSixLinesSurviveASaveAndALoad)
     EXPECT_EQ(back->fieldText(28), "VIVIENDAS");
     EXPECT_EQ(l.useTypeText(0), "Vivienda");
     EXPECT_EQ(l.voltageCode(0), "1");
-    EXPECT_EQ(l.grid()->item(0, 0)->text(), "Garaje");  // grid cells as typed
+    EXPECT_EQ(l.grid()->item(0, 0)->text(), "Garaje"); // grid cells as typed
     EXPECT_EQ(l.grid()->item(0, 13)->text(), "4,6");
     EXPECT_EQ(l.voltageCode(3), "2");
     EXPECT_EQ(l.useTypeText(3), "Garaje menor de cinco plazas");
-    EXPECT_EQ(l.voltageCode(4), "");  // a line without voltage stays without one
+    EXPECT_EQ(l.voltageCode(4), ""); // a line without voltage stays without one
     EXPECT_EQ(l.useTypeText(4), "");
     EXPECT_EQ(l.grid()->item(2, 5)->text(), "Trastero 3");
     EXPECT_EQ(l.voltageCode(5), "1");
     auto rows = storage::conectar(common::shared().connection(), "SELECT count(*) FROM pisos");
     rows.next();
-    EXPECT_EQ(rows.value(0).toInt(), 3);  // three rows always, filled or not
+    EXPECT_EQ(rows.value(0).toInt(), 3); // three rows always, filled or not
 }
 
 TEST_F(BuildingLinesTest, ClearingALineEmptiesItButLine1KeepsItsStoredUse)
@@ -215,8 +239,8 @@ TEST_F(BuildingLinesTest, ClearingALineEmptiesItButLine1KeepsItsStoredUse)
     lines().setVoltageCode(4, "2");
     m_window->Command1_Click();
 
-    m_window->findChild<QToolButton*>("Image7")->click();   // line 1
-    m_window->findChild<QToolButton*>("Image11")->click();  // line 5
+    m_window->findChild<QToolButton*>("Image7")->click(); // line 1
+    m_window->findChild<QToolButton*>("Image11")->click(); // line 5
     EXPECT_EQ(m_window->fieldText(28), "");
     EXPECT_EQ(lines().voltageCode(0), "");
     EXPECT_EQ(lines().grid()->item(1, 3)->text(), "");
@@ -224,7 +248,7 @@ TEST_F(BuildingLinesTest, ClearingALineEmptiesItButLine1KeepsItsStoredUse)
     m_window->Command1_Click();
 
     const auto back = reopened();
-    EXPECT_EQ(back->buildingLines()->useTypeText(0), "Vivienda");  // an empty use is not stored
+    EXPECT_EQ(back->buildingLines()->useTypeText(0), "Vivienda"); // an empty use is not stored
     EXPECT_EQ(back->buildingLines()->grid()->item(1, 3)->text(), "");
     EXPECT_EQ(back->buildingLines()->useTypeText(4), "");
 }
@@ -248,20 +272,20 @@ TEST_F(BuildingLinesTest, TheGridEditorMovesWithTheArrowsAndEnterWithinItsEdges)
     };
     ASSERT_NE(editor(), nullptr);
     QTest::keyClicks(editor(), "Cuarto");
-    EXPECT_EQ(grid->item(0, 0)->text(), "Cuarto");  // written at every change
+    EXPECT_EQ(grid->item(0, 0)->text(), "Cuarto"); // written at every change
     EXPECT_TRUE(common::shared().RecordChanged);
-    EXPECT_EQ(key(Qt::Key_Left), std::pair(0, 0));   // no column before the first
-    EXPECT_EQ(key(Qt::Key_Up), std::pair(0, 0));     // no row above the first
+    EXPECT_EQ(key(Qt::Key_Left), std::pair(0, 0)); // no column before the first
+    EXPECT_EQ(key(Qt::Key_Up), std::pair(0, 0)); // no row above the first
     EXPECT_EQ(key(Qt::Key_Right), std::pair(0, 1));
     EXPECT_EQ(key(Qt::Key_Return), std::pair(0, 2));
     EXPECT_EQ(key(Qt::Key_Down), std::pair(1, 2));
     EXPECT_EQ(key(Qt::Key_Down), std::pair(2, 2));
-    EXPECT_EQ(key(Qt::Key_Down), std::pair(2, 2));   // no row below the third
+    EXPECT_EQ(key(Qt::Key_Down), std::pair(2, 2)); // no row below the third
     grid->setCurrentCell(2, 12);
     grid->editItem(grid->item(2, 12));
     QCoreApplication::processEvents();
-    EXPECT_EQ(key(Qt::Key_Right), std::pair(2, 13));  // on to the power cell
+    EXPECT_EQ(key(Qt::Key_Right), std::pair(2, 13)); // on to the power cell
     EXPECT_EQ(key(Qt::Key_Right), std::pair(2, 13));
 }
 
-}  // namespace
+} // namespace

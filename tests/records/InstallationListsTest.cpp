@@ -19,15 +19,12 @@ protected:
     {
         prepareFolder();
         storage::conectar(common::shared().connection(),
-                          "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) VALUES "
-                          "(1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV'), (1, 59, 61, 30, 'BARRIO', 'CL')");
+            "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) VALUES "
+            "(1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV'), (1, 59, 61, 30, 'BARRIO', 'CL')");
         m_window.Form_Load();
     }
 
-    static int indexOf(ChoiceList* list, const char* text)
-    {
-        return list->indexOfText(QString::fromUtf8(text));
-    }
+    static int indexOf(ChoiceList* list, const char* text) { return list->indexOfText(QString::fromUtf8(text)); }
     QString text(int index) const { return m_window.fieldText(index); }
 
     frmInstalaciones m_window;
@@ -40,8 +37,8 @@ TEST_F(InstallationListsTest, TheHolderMayLiveAnywhereTheInstallationOnlyInTheBa
     for (const auto& e : m_window.cmbTerrit->entries())
         holder << e.text;
     // Spanish order: accented initials among their letter.
-    EXPECT_EQ(holder.mid(0, 6), (QStringList{"Albacete", "Alicante/Alacant", "Almería", "Araba/Álava",
-                                              "Asturias", "Ávila"}));
+    EXPECT_EQ(
+        holder.mid(0, 6), (QStringList{"Albacete", "Alicante/Alacant", "Almería", "Araba/Álava", "Asturias", "Ávila"}));
     QStringList site;
     for (const auto& e : m_window.cmbTerrit2->entries())
         site << e.text;
@@ -67,9 +64,9 @@ TEST_F(InstallationListsTest, AChoiceCascadesOneListDownAndWritesNamesAndCodes)
 
     w->cmbLocal2->choose(indexOf(w->cmbLocal2, "Vitoria-Gasteiz"));
     EXPECT_EQ(text(18), "Vitoria-Gasteiz");
-    EXPECT_EQ(text(46), "61");  // its position among the municipality's localities
+    EXPECT_EQ(text(46), "61"); // its position among the municipality's localities
     ASSERT_EQ(w->cmbCalles2->entries().size(), 3u);
-    EXPECT_EQ(w->cmbCalles2->entries().front().text, "ÁLAVA");  // in Spanish order
+    EXPECT_EQ(w->cmbCalles2->entries().front().text, "ÁLAVA"); // in Spanish order
 
     w->cmbCalles2->choose(indexOf(w->cmbCalles2, "DATO"));
     EXPECT_EQ(text(12), "DATO");
@@ -90,12 +87,12 @@ TEST_F(InstallationListsTest, ANewProvinceRefillsOnlyTheMunicipalities)
     EXPECT_EQ(text(41), "48");
     EXPECT_EQ(w->cmbMunicipio->entries().size(), 113u);
     EXPECT_FALSE(w->cmbMunicipio->hasCurrent());
-    EXPECT_EQ(w->cmbLocal->entries().size(), 64u);  // kept until a municipality is chosen
+    EXPECT_EQ(w->cmbLocal->entries().size(), 64u); // kept until a municipality is chosen
     EXPECT_EQ(w->cmbCalles1->entries().size(), 3u);
 
     w->cmbMunicipio->choose(indexOf(w->cmbMunicipio, "Bilbao"));
     EXPECT_NE(w->cmbLocal->entries().size(), 64u);
-    EXPECT_EQ(w->cmbCalles1->entries().size(), 3u);  // still until a locality is chosen
+    EXPECT_EQ(w->cmbCalles1->entries().size(), 3u); // still until a locality is chosen
 }
 
 TEST_F(InstallationListsTest, WithoutItsFlagAChoiceWritesButDoesNotRefill)
@@ -118,7 +115,7 @@ TEST_F(InstallationListsTest, BuscacomboByKeyWithAnAbsentKeyLeavesNoEntryAndTheC
     EXPECT_FALSE(w->Buscacombo(w->cmbMunicipio, 9999, 2));
     EXPECT_FALSE(w->cmbMunicipio->hasCurrent());
     EXPECT_TRUE(w->swCargado);
-    EXPECT_EQ(text(43), code);  // nothing written
+    EXPECT_EQ(text(43), code); // nothing written
 
     EXPECT_TRUE(w->Buscacombo(w->cmbMunicipio, 59, 2));
     EXPECT_EQ(w->cmbMunicipio->currentText(), "Vitoria-Gasteiz");
@@ -136,16 +133,16 @@ TEST_F(InstallationListsTest, BuscacomboByTextWritesOnlyTheMatchOrNothing)
 
     EXPECT_FALSE(w->Buscacombo(w->cmbMunicipio2, QStringLiteral("NO EXISTE"), 1));
     EXPECT_FALSE(w->cmbMunicipio2->hasCurrent());
-    EXPECT_EQ(text(19), "");  // no other municipality's name or code left behind
+    EXPECT_EQ(text(19), ""); // no other municipality's name or code left behind
     EXPECT_EQ(text(45), "");
-    EXPECT_TRUE(w->cmbLocal2->entries().empty());  // and the list below is not refilled
+    EXPECT_TRUE(w->cmbLocal2->entries().empty()); // and the list below is not refilled
 
     EXPECT_TRUE(w->Buscacombo(w->cmbMunicipio2, QStringLiteral("Vitoria-Gasteiz"), 1));
     EXPECT_EQ(text(19), "Vitoria-Gasteiz");
     EXPECT_EQ(text(45), "59");
     EXPECT_EQ(w->cmbLocal2->entries().size(), 64u);
 
-    EXPECT_FALSE(w->Buscacombo(w->cmbMunicipio2, QVariant(), 1));  // no value never matches
+    EXPECT_FALSE(w->Buscacombo(w->cmbMunicipio2, QVariant(), 1)); // no value never matches
     EXPECT_FALSE(w->cmbMunicipio2->hasCurrent());
 }
 
@@ -188,4 +185,4 @@ TEST_F(InstallationListsTest, TypeListsOffNeitherRefillNorCopyTheSupplyCompany)
     EXPECT_EQ(w->fieldText(24), "i-DE REDES ELÉCTRICAS INTELIGENTES, S.A.U");
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,9 @@ protected:
     {
         prepareFolder();
         storage::conectar(db(), "INSERT INTO Empleados (Nombre, Activo) VALUES ('ARANA ZUBIA', 1)");
-        storage::conectar(db(), "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) "
-                                "VALUES (1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV')");
+        storage::conectar(db(),
+            "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) "
+            "VALUES (1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV')");
         m_window = newWindow();
     }
 
@@ -76,9 +77,9 @@ protected:
 
     QVariant stored(const QString& column)
     {
-        auto q = storage::conectar(db(), QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?")
-                                             .arg(column),
-                                   {common::shared().CurrentInstallationId});
+        auto q = storage::conectar(db(),
+            QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?").arg(column),
+            {common::shared().CurrentInstallationId});
         return q.next() ? q.value(0) : QVariant();
     }
     int rows()
@@ -104,10 +105,18 @@ QString sampleFor(const records::FieldSpec& spec)
 {
     QString base;
     switch (spec.filter) {
-    case KeyFilter::Digits: base = "9876543210"; break;
-    case KeyFilter::DigitsAndCapitals: base = "X1234567L"; break;
-    case KeyFilter::DigitsAndComma: base = "12,5"; break;
-    case KeyFilter::Any: base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(spec.index); break;
+    case KeyFilter::Digits:
+        base = "9876543210";
+        break;
+    case KeyFilter::DigitsAndCapitals:
+        base = "X1234567L";
+        break;
+    case KeyFilter::DigitsAndComma:
+        base = "12,5";
+        break;
+    case KeyFilter::Any:
+        base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(spec.index);
+        break;
     }
     while (base.size() < spec.limit && spec.filter == KeyFilter::Any)
         base += u'x';
@@ -133,7 +142,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     w.chkDocumento->setChecked(true);
     w.chkMemoria->setChecked(true);
     w.dtpfecha->setDate(QDate(2026, 2, 28));
-    for (int line = 0; line < 3; ++line) {  // lines with a description need a voltage and a use
+    for (int line = 0; line < 3; ++line) { // lines with a description need a voltage and a use
         w.buildingLines()->setVoltageCode(line, line == 1 ? "2" : "1");
         w.buildingLines()->setUseTypeText(line, "Vivienda");
     }
@@ -157,7 +166,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
         const QString expected = index == 6 ? text : text.toUpper();
         EXPECT_EQ(back->fieldText(index), expected) << "txtDatos(" << index << ")";
     }
-    EXPECT_EQ(back->lblLetraNif11->text(), "M");  // 98765432
+    EXPECT_EQ(back->lblLetraNif11->text(), "M"); // 98765432
     EXPECT_EQ(back->cmbTerrit->currentText(), "Bizkaia");
     EXPECT_EQ(back->cmbMunicipio->currentText(), "Bilbao");
     EXPECT_EQ(back->cmbLocal->currentText(), "Bilbao");
@@ -204,14 +213,14 @@ TEST_F(InstallationWindowTest, StreetsChosenAreStoredByCodeAndTypedOnesAs9999)
     EXPECT_EQ(stored("IdCalle2").toInt(), 10);
     EXPECT_EQ(stored("IdCalle1").toInt(), 9999);
 
-    w.field(12)->setText("DATO 2");  // chosen, then edited by hand
+    w.field(12)->setText("DATO 2"); // chosen, then edited by hand
     w.Command1_Click();
     EXPECT_EQ(stored("IdCalle2").toInt(), 9999);
 
     const auto back = reopened();
     EXPECT_EQ(back->fieldText(12), "DATO 2");
     EXPECT_EQ(back->fieldText(4), "CALLE ESCRITA");
-    EXPECT_EQ(rows(), 1);  // saving twice keeps one row
+    EXPECT_EQ(rows(), 1); // saving twice keeps one row
 }
 
 TEST_F(InstallationWindowTest, AStoredStreetCodeReloadsItsStreet)
@@ -269,9 +278,10 @@ TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWin
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
     ASSERT_EQ(messages().shown().size(), 1u);
     const auto& m = messages().shown()[0];
-    EXPECT_EQ(m.text, "Al menos se necesita la siguiente información para Guardar una Instalación:\r\n\r\n"
-                      " - Titular de la Instalación\r\n - Localidad de la Instalación\r\n - Emplazamiento\r\n"
-                      " - Potencia prevista");
+    EXPECT_EQ(m.text,
+        "Al menos se necesita la siguiente información para Guardar una Instalación:\r\n\r\n"
+        " - Titular de la Instalación\r\n - Localidad de la Instalación\r\n - Emplazamiento\r\n"
+        " - Potencia prevista");
     EXPECT_EQ(m.icon, platform::Icon::Question);
     EXPECT_EQ(m.title, "Confirme acción");
     EXPECT_EQ(m.buttons, platform::Buttons::OkCancel);
@@ -280,12 +290,13 @@ TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWin
 
 TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
 {
-    storage::conectar(db(), "CREATE TRIGGER falla BEFORE UPDATE ON Instalaciones "
-                            "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    storage::conectar(db(),
+        "CREATE TRIGGER falla BEFORE UPDATE ON Instalaciones "
+        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     frmInstalaciones& w = *m_window;
     typeMinimum(w);
     w.Command1_Click();
-    EXPECT_EQ(rows(), 0);  // not even a row with only its key
+    EXPECT_EQ(rows(), 0); // not even a row with only its key
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
     EXPECT_EQ(w.lblIdInstal(), "0");
     ASSERT_FALSE(messages().shown().empty());
@@ -296,8 +307,8 @@ TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
 struct CheckCase {
     int field;
     const char* text;
-    const char* message;  // empty: passes
-    const char* after;    // the field's text after the check
+    const char* message; // empty: passes
+    const char* after; // the field's text after the check
 };
 
 TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
@@ -311,7 +322,7 @@ TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
         {11, "12345678", "", "12345678"},
         {36, "12345", "", "12345"},
         {36, "123456", "El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.",
-         "123456"},
+            "123456"},
         {36, "12,5", "", "12,5"},
         {36, "12,555", "", "12,56"},
         {33, "12345,67", "La máximo que puede introducir son cinco dígitos y una coma.", "12345,67"},
@@ -348,7 +359,7 @@ TEST_F(InstallationWindowTest, NoCheckRunsWhileAFailedOneIsPuttingTheFocusBack)
 TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
 {
     QLineEdit* phone = m_window->field(5);
-    phone->insert("94-412 34a567890");  // pasted
+    phone->insert("94-412 34a567890"); // pasted
     EXPECT_EQ(phone->text(), "944123456");
     QLineEdit* nif = m_window->field(6);
     nif->insert("x1234567l-Z");
@@ -387,7 +398,7 @@ TEST_F(InstallationWindowTest, AddModality)
     m_window->Command3_Click();
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text,
-              "Seleccione antes una modalidad de la lista desplegable, y luego ejecute este comando.");
+        "Seleccione antes una modalidad de la lista desplegable, y luego ejecute este comando.");
     EXPECT_EQ(messages().shown()[0].title, "Error");
     m_window->cmbModalidad->choose(2);
     m_window->Command3_Click();
@@ -417,8 +428,9 @@ TEST_F(InstallationWindowTest, LeavingAnInstallationJustOpenedAsksWhetherToSave)
     services().messages().answerNext(platform::Answer::No);
     back->Command2_Click();
     ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].text, "Antes de salir, es conveniente almacenar los cambios realizados. "
-                                          "¿Desea guardar los datos de la instalación?");
+    EXPECT_EQ(messages().shown()[0].text,
+        "Antes de salir, es conveniente almacenar los cambios realizados. "
+        "¿Desea guardar los datos de la instalación?");
     EXPECT_EQ(messages().shown()[0].title, "Confirme acción");
     EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNo);
 }
@@ -437,15 +449,15 @@ TEST_F(InstallationWindowTest, ChangingTabStoresPendingChangesAndEscapeLeaves)
 {
     typeMinimum(*m_window);
     ASSERT_TRUE(common::shared().RecordChanged);
-    m_window->tabs()->setCurrentIndex(1);  // as a click on the tab does
+    m_window->tabs()->setCurrentIndex(1); // as a click on the tab does
     EXPECT_EQ(rows(), 1);
     EXPECT_FALSE(common::shared().RecordChanged);
-    m_window->tabs()->setCurrentIndex(0);  // nothing pending: nothing stored again
+    m_window->tabs()->setCurrentIndex(0); // nothing pending: nothing stored again
     EXPECT_EQ(rows(), 1);
 
     m_window->show();
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(messages().shown().empty());  // nothing pending, no question
+    EXPECT_TRUE(messages().shown().empty()); // nothing pending, no question
     EXPECT_FALSE(m_window->isVisible());
 }
 
@@ -457,13 +469,13 @@ TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBac
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.field(5)->setFocus();
     QTest::keyClicks(w.field(5), "944");
-    w.field(9)->setFocus();  // the user moves on to the postcode
+    w.field(9)->setFocus(); // the user moves on to the postcode
     QTest::qWait(20);
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
     EXPECT_TRUE(w.field(5)->hasFocus());
     EXPECT_EQ(w.field(5)->selectedText(), "944");
-    EXPECT_FALSE(w.ValidatingField);  // cleared as the field got the focus back
+    EXPECT_FALSE(w.ValidatingField); // cleared as the field got the focus back
     // The postcode, left empty on the way, was not checked.
     EXPECT_EQ(messages().shown().size(), 1u);
 }
@@ -484,4 +496,4 @@ TEST(SaveRules, StreetCodesDniAndCups)
     EXPECT_EQ(storedCups("es12"), "ES12");
 }
 
-}  // namespace
+} // namespace

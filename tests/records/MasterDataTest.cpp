@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "records/MasterData.h"
+#include "common/SharedState.h"
 #include "records/MasterWindows.h"
 #include "records/frmInstalaciones.h"
 #include "support/QtPrint.h"
@@ -68,9 +68,9 @@ TEST_F(MasterDataTest, TheCompanyIsStoredInTheDatabaseAndTheSettingsAndReadBack)
     company.Command1_Click();
     EXPECT_TRUE(messages().shown().empty());
 
-    EXPECT_EQ(scalar("SELECT Nombre || '|' || Apellido1 || '|' || Apellido2 || '|' || NumeroEmpresa FROM Empresa")
-                  .toString(),
-              "INSTALACIONES ELÉCTRICAS URIBE|URIBE|ZUBIA|48/EIBT/1234");
+    EXPECT_EQ(
+        scalar("SELECT Nombre || '|' || Apellido1 || '|' || Apellido2 || '|' || NumeroEmpresa FROM Empresa").toString(),
+        "INSTALACIONES ELÉCTRICAS URIBE|URIBE|ZUBIA|48/EIBT/1234");
     EXPECT_EQ(services().settings().read("CorvaliaV3", "Registro", "Empresa"), "Instalaciones Eléctricas Uribe");
     EXPECT_EQ(services().settings().read("CorvaliaV3", "Registro", "NumeroEmpresa"), "48/EIBT/1234");
 
@@ -130,13 +130,13 @@ TEST_F(MasterDataTest, ModifyingAnEmployeeLeavesEmptiedFieldsAsStored)
     frmInstaladores list;
     list.cargarlista(1);
     addEmployee(list, "Zuriñe Arana", "48/CCBT/1234", "944123456", "12345678");
-    storage::conectar(db(), "UPDATE Empleados SET Nif = '123456789'");  // nine characters stored
+    storage::conectar(db(), "UPDATE Empleados SET Nif = '123456789'"); // nine characters stored
     select(list.list(), "ZURIÑE ARANA");
     list.setEditorHook([&](QDialog& dialog) {
         auto& employee = static_cast<frmDatosEmpleados&>(dialog);
         EXPECT_EQ(employee.field(4)->text(), "CORREO@EMPRESA.EUS");
-        EXPECT_EQ(employee.field(6)->text(), "12345678");  // the first eight
-        EXPECT_EQ(employee.letter()->text(), "Z");           // and the letter worked out again
+        EXPECT_EQ(employee.field(6)->text(), "12345678"); // the first eight
+        EXPECT_EQ(employee.letter()->text(), "Z"); // and the letter worked out again
         EXPECT_TRUE(employee.basic()->isChecked());
         employee.field(4)->clear();
         employee.specialist()->setChecked(true);
@@ -156,10 +156,10 @@ TEST_F(MasterDataTest, ComprobarRunsEveryCheckAndAShortCardIsRefused)
     employee.load(0);
     EXPECT_FALSE(employee.Comprobar());
     EXPECT_EQ(messages().texts(),
-              (QStringList{"No puede dejar el Nombre del trabajador en Blanco. Rellénelo",
-                           "No puede dejar el Número de Carnet del trabajador en blanco o con un formato distinto a "
-                           "48/CCBT/1234. Rellénelo correctamente.",
-                           "No puede dejar el teléfono en blanco o conmenos de 9 dígitos. Rellénelo correctamente."}));
+        (QStringList{"No puede dejar el Nombre del trabajador en Blanco. Rellénelo",
+            "No puede dejar el Número de Carnet del trabajador en blanco o con un formato distinto a "
+            "48/CCBT/1234. Rellénelo correctamente.",
+            "No puede dejar el teléfono en blanco o conmenos de 9 dígitos. Rellénelo correctamente."}));
     for (const auto& m : messages().shown()) {
         EXPECT_EQ(m.title, "Error");
         EXPECT_EQ(m.icon, platform::Icon::Warning);
@@ -167,7 +167,7 @@ TEST_F(MasterDataTest, ComprobarRunsEveryCheckAndAShortCardIsRefused)
 
     messages().clear();
     employee.field(1)->setText("ANA");
-    employee.field(2)->setText("48/CCBT/123");  // eleven characters
+    employee.field(2)->setText("48/CCBT/123"); // eleven characters
     employee.field(3)->setText("944123456");
     employee.Command1_Click();
     ASSERT_EQ(messages().shown().size(), 1u);
@@ -183,15 +183,15 @@ TEST_F(MasterDataTest, OnlyDigitsGetIntoTheTelephoneAndNif)
     employee.field(6)->insert("1234x5678Z");
     EXPECT_EQ(employee.field(6)->text(), "12345678");
     EXPECT_EQ(employee.letter()->text(), "Z");
-    EXPECT_TRUE(messages().shown().empty());  // the unfiltered text was never read as a number
+    EXPECT_TRUE(messages().shown().empty()); // the unfiltered text was never read as a number
 }
 
 TEST_F(MasterDataTest, TwoFieldsLeftShortDoNotPassTheFocusToEachOtherForEver)
 {
     frmDatosEmpleados employee;
     employee.show();
-    employee.txtDatos_LostFocus(6);  // the NIF left empty: its message, the focus goes back
-    employee.txtDatos_LostFocus(3);  // the telephone lost the focus in that move: not checked
+    employee.txtDatos_LostFocus(6); // the NIF left empty: its message, the focus goes back
+    employee.txtDatos_LostFocus(3); // the telephone lost the focus in that move: not checked
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, "Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.");
 }
@@ -203,7 +203,7 @@ TEST_F(MasterDataTest, TechniciansAreAddedModifiedAndWithdrawnTheSameWay)
     EXPECT_EQ(list.windowTitle(), "Técnicos Titulados");
     list.setEditorHook([&](QDialog& dialog) {
         auto& technician = static_cast<frmTecnicos&>(dialog);
-        technician.Command1_Click();  // no name
+        technician.Command1_Click(); // no name
         technician.field(1)->setText("Itziar Lasa");
         technician.field(2)->setText("Ingeniera Técnica Industrial");
         technician.field(3)->setText("1234");
@@ -217,10 +217,11 @@ TEST_F(MasterDataTest, TechniciansAreAddedModifiedAndWithdrawnTheSameWay)
     EXPECT_EQ(scalar("SELECT Titulacion FROM Tecnicos").toString(), "INGENIERA TÉCNICA INDUSTRIAL");
 
     messages().clear();
-    list.cmdModificar_Click();  // nothing selected
+    list.cmdModificar_Click(); // nothing selected
     list.cmdEliminar_Click();
-    EXPECT_EQ(messages().texts(), (QStringList{"Seleccione un empleado antes de modificar sus datos.",
-                                               "Seleccione un registro antes de eliminar de la Base de Datos sus datos."}));
+    EXPECT_EQ(messages().texts(),
+        (QStringList{"Seleccione un empleado antes de modificar sus datos.",
+            "Seleccione un registro antes de eliminar de la Base de Datos sus datos."}));
 
     messages().clear();
     select(list.list(), "ITZIAR LASA");
@@ -230,4 +231,4 @@ TEST_F(MasterDataTest, TechniciansAreAddedModifiedAndWithdrawnTheSameWay)
     EXPECT_EQ(list.list()->count(), 0);
 }
 
-}  // namespace
+} // namespace

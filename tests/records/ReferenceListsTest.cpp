@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "records/ReferenceLists.h"
+#include "common/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -39,11 +39,9 @@ TEST_F(ReferenceListsTest, TheHoldersProvincesAreAllOfSpainAndTheInstallationsOn
     const ListEntries all = lists::provinces(db());
     EXPECT_EQ(all.size(), 52u);
     const QCollator spanish{QLocale(QLocale::Spanish, QLocale::Spain)};
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [&](const ListEntry& a, const ListEntry& b) {
-        return spanish.compare(a.text, b.text) < 0;
-    }));
-    EXPECT_EQ(lists::installationProvinces(db()),
-              (ListEntries{{"Araba/Álava", 1}, {"Bizkaia", 48}, {"Gipuzkoa", 20}}));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+        [&](const ListEntry& a, const ListEntry& b) { return spanish.compare(a.text, b.text) < 0; }));
+    EXPECT_EQ(lists::installationProvinces(db()), (ListEntries{{"Araba/Álava", 1}, {"Bizkaia", 48}, {"Gipuzkoa", 20}}));
 }
 
 TEST_F(ReferenceListsTest, AProvinceLeadsToItsMunicipalitiesAndThoseToTheirLocalities)
@@ -56,10 +54,10 @@ TEST_F(ReferenceListsTest, AProvinceLeadsToItsMunicipalitiesAndThoseToTheirLocal
 
     const ListEntries villages = lists::localities(db(), 1, vitoria->key);
     EXPECT_EQ(villages.size(), 64u);
-    EXPECT_EQ(villages.front(), (ListEntry{"Aberasturi", 2}));  // by name; the code is its position
+    EXPECT_EQ(villages.front(), (ListEntry{"Aberasturi", 2})); // by name; the code is its position
     EXPECT_NE(find(villages, "Vitoria-Gasteiz"), nullptr);
 
-    EXPECT_TRUE(lists::streets(db(), 1, 59, 1).empty());  // no street directory delivered
+    EXPECT_TRUE(lists::streets(db(), 1, 59, 1).empty()); // no street directory delivered
     EXPECT_TRUE(lists::municipalities(db(), 99).empty());
 }
 
@@ -106,4 +104,4 @@ TEST_F(ReferenceListsTest, SectionsAndSupplyCompaniesKeepTheTablesOrder)
     EXPECT_EQ(companies.front().text, "i-DE REDES ELÉCTRICAS INTELIGENTES, S.A.U");
 }
 
-}  // namespace
+} // namespace

@@ -109,7 +109,7 @@ TEST_F(ConnectionTest, ALockedDatabaseIsReportedAfterTheBusyWait)
 {
     storage::Connection holder(m_path);
     storage::runQuery(holder, "PRAGMA locking_mode=EXCLUSIVE");
-    storage::runQuery(holder, "UPDATE Empresa SET Nombre = 'A'");  // takes the exclusive lock
+    storage::runQuery(holder, "UPDATE Empresa SET Nombre = 'A'"); // takes the exclusive lock
 
     storage::Connection c(m_path);
     c.setBusyTimeoutMs(50);
@@ -135,4 +135,4 @@ TEST_F(ConnectionTest, ATransactionLeftUncommittedStoresNothing)
     EXPECT_FALSE(q.next());
 }
 
-}  // namespace
+} // namespace

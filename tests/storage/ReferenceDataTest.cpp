@@ -55,37 +55,37 @@ TEST_F(ReferenceDataTest, ProvincesAndMunicipalitiesOfAllSpainWithCodesWithoutLe
     EXPECT_EQ(scalar("SELECT count(*) FROM PROVINCIA").toInt(), 52);
     EXPECT_EQ(scalar("SELECT count(*) FROM MUNICIPIO").toInt(), 8132);
     EXPECT_EQ(column("SELECT NOMPROVINC FROM PROVINCIA WHERE CODPROVINC IN ('1','20','48') ORDER BY NOMPROVINC"),
-              (QStringList{"Araba/Álava", "Bizkaia", "Gipuzkoa"}));
+        (QStringList{"Araba/Álava", "Bizkaia", "Gipuzkoa"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM MUNICIPIO WHERE CODMUNICIP LIKE '0%' OR CODPROVINC LIKE '0%'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT NOMMUNICIP FROM MUNICIPIO WHERE CODPROVINC='1' AND CODMUNICIP='59'").toString(),
-              "Vitoria-Gasteiz");
+        "Vitoria-Gasteiz");
     EXPECT_EQ(scalar("SELECT CODPOSTNUM FROM MUNICIPIO WHERE CODPROVINC='1' AND CODMUNICIP='59'").toString(), "01001");
     EXPECT_EQ(scalar("SELECT count(*) FROM MUNICIPIO WHERE CODPROVINC IN ('1','20','48')").toInt(), 252);
 }
 
 TEST_F(ReferenceDataTest, BasqueLocalitiesAreNumberedWithinTheirMunicipality)
 {
-    const QStringList vitoria = column(
-        "SELECT NOMLOCALID FROM LOCALIDAD WHERE CODPROVINC='1' AND CODMUNICIP='59' ORDER BY CAST(CODLOCALID AS INTEGER)");
+    const QStringList vitoria = column("SELECT NOMLOCALID FROM LOCALIDAD WHERE CODPROVINC='1' AND CODMUNICIP='59' "
+                                       "ORDER BY CAST(CODLOCALID AS INTEGER)");
     EXPECT_EQ(vitoria.size(), 64);
     EXPECT_EQ(vitoria.first(), "Abetxuko");
     EXPECT_TRUE(vitoria.contains("Vitoria-Gasteiz"));
     EXPECT_TRUE(vitoria.contains("Aberasturi"));
     EXPECT_EQ(column("SELECT CODLOCALID FROM LOCALIDAD WHERE CODPROVINC='1' AND CODMUNICIP='59' "
                      "AND NOMLOCALID IN ('Abetxuko','Aberasturi') ORDER BY NOMLOCALID"),
-              (QStringList{"2", "1"}));
+        (QStringList{"2", "1"}));
     // Codes are positions: 1 to the number of localities, without gaps, in every municipality.
     EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT CODPROVINC, CODMUNICIP FROM LOCALIDAD "
                      "GROUP BY CODPROVINC, CODMUNICIP HAVING max(CAST(CODLOCALID AS INTEGER)) <> count(*))")
                   .toInt(),
-              0);
+        0);
     EXPECT_EQ(scalar("SELECT count(*) FROM LOCALIDAD WHERE CODPROVINC IN ('1','20','48')").toInt(), 1349);
 }
 
 TEST_F(ReferenceDataTest, OutsideTheBasqueCountryEachMunicipalityIsItsOwnLocality)
 {
     EXPECT_EQ(column("SELECT NOMLOCALID || '/' || CODLOCALID FROM LOCALIDAD WHERE CODPROVINC='28' AND CODMUNICIP='79'"),
-              (QStringList{"Madrid/1"}));
+        (QStringList{"Madrid/1"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM LOCALIDAD WHERE CODPROVINC NOT IN ('1','20','48')").toInt(), 8132 - 252);
 }
 
@@ -94,19 +94,19 @@ TEST_F(ReferenceDataTest, OnlyActiveSupplyCompaniesWithTheirOfficialCodes)
     const QStringList codes = column("SELECT C8_CODSUMPROV_CODSUMNUM FROM SUMINISTRADORA ORDER BY idSuministradora");
     EXPECT_EQ(codes.size(), 12);
     EXPECT_EQ(codes.first(), "R1-001");
-    EXPECT_FALSE(codes.contains("R1-120"));  // extinct
+    EXPECT_FALSE(codes.contains("R1-120")); // extinct
     EXPECT_EQ(scalar("SELECT C8_SOCNOMBRE FROM SUMINISTRADORA WHERE C8_CODSUMPROV_CODSUMNUM = 'R1-001'").toString(),
-              "i-DE REDES ELÉCTRICAS INTELIGENTES, S.A.U");
+        "i-DE REDES ELÉCTRICAS INTELIGENTES, S.A.U");
 }
 
 TEST_F(ReferenceDataTest, CategoryLeadsToItsSubTypesAndUses)
 {
     EXPECT_EQ(scalar("SELECT count(*) FROM Categorias").toInt(), 16);
-    const int category = scalar("SELECT NumeroTipo FROM Categorias WHERE Tipo = ?",
-                                {"Locales de pública concurrencia"}).toInt();
+    const int category
+        = scalar("SELECT NumeroTipo FROM Categorias WHERE Tipo = ?", {"Locales de pública concurrencia"}).toInt();
     EXPECT_EQ(category, 9);
-    const QStringList subTypes = column(
-        "SELECT CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ? ORDER BY Descripcion", {category});
+    const QStringList subTypes
+        = column("SELECT CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ? ORDER BY Descripcion", {category});
     EXPECT_EQ(subTypes.size(), 4);
     const QStringList uses = column(
         "SELECT Descripcion FROM Usos WHERE NumeroTipo = ? AND CodigoTipo = 1 ORDER BY Descripcion", {category});
@@ -114,15 +114,17 @@ TEST_F(ReferenceDataTest, CategoryLeadsToItsSubTypesAndUses)
     EXPECT_TRUE(uses.contains("Teatros"));
     // The hidden description list gives the type code: group letter, a blank, type number.
     EXPECT_EQ(scalar("SELECT CodigoTipo || ' ' || CodigoSubTipo FROM DescripcionTipos WHERE NumeroTipo = ? "
-                     "AND CodigoSubTipo = 1", {category}).toString(),
-              "i 1");
+                     "AND CodigoSubTipo = 1",
+                  {category})
+                  .toString(),
+        "i 1");
     EXPECT_DOUBLE_EQ(scalar("SELECT VALORH FROM TiposInstalacion WHERE LETRAGRUPO = 'a'").toDouble(), 20);
 }
 
 TEST(Csv, QuotedFieldsCommasDoubledQuotesAndLineEnds)
 {
-    const auto t = storage::CsvTable::parse(
-        "\xEF\xBB\xBF" "A,B,C\r\n1,\"x, y\",\"di \"\"hola\"\"\"\n2,,\"dos\nlíneas\"\n\n");
+    const auto t = storage::CsvTable::parse("\xEF\xBB\xBF"
+                                            "A,B,C\r\n1,\"x, y\",\"di \"\"hola\"\"\"\n2,,\"dos\nlíneas\"\n\n");
     EXPECT_EQ(t.header(), (QStringList{"A", "B", "C"}));
     ASSERT_EQ(t.rows().size(), 2u);
     EXPECT_EQ(t.rows()[0], (QStringList{"1", "x, y", "di \"hola\""}));
@@ -141,4 +143,4 @@ TEST(Csv, AMissingSeedFileFailsTheNewDatabaseAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(path + ".nueva"));
 }
 
-}  // namespace
+} // namespace

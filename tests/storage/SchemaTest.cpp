@@ -1,5 +1,5 @@
-#include "StorageFixture.h"
 #include "storage/Schema.h"
+#include "StorageFixture.h"
 
 #include <QSqlRecord>
 
@@ -39,21 +39,36 @@ struct OrdinalCase {
 TEST_F(SchemaTest, ColumnsReadByPositionSitWhereTheReadersLookForThem)
 {
     const OrdinalCase cases[] = {
-        {"Memoria", 0, "idInstalacion"},    {"Memoria", 1, "Tension"},
-        {"Memoria", 2, "potencia"},         {"Memoria", 24, "LocalidadEntrega"},
-        {"Memoria", 53, "InsIndFin"},       {"Memoria", 77, "CosAcometida"},
-        {"Memoria", 84, "Caida2V"},         {"Memoria", 95, "OtraMemoPor"},
-        {"Memoria", 99, "OtroTipoAcom"},    {"Memoria", 100, "Recuadro"},
-        {"Memoria", 101, "CircuitoGIF"},    {"Cargas", 0, "idinstalacion"},
-        {"Cargas", 1, "C1"},                {"Cargas", 36, "C36"},
-        {"Cargas", 37, "Total"},            {"CuadroResumen", 0, "idNumero"},
-        {"CuadroResumen", 3, "Pagina"},     {"CuadroResumen", 4, "Descripcion"},
-        {"CuadroResumen", 17, "C11"},       {"CuadroResumen", 18, "C12"},
-        {"pisos", 0, "idInstalacion"},      {"pisos", 1, "Idfila"},
-        {"pisos", 15, "Potencia"},          {"pisos", 17, "Tension"},
-        {"Empresa", 0, "Nombre"},           {"Empresa", 3, "NumeroEmpresa"},
-        {"Empleados", 0, "idempleado"},     {"Empleados", 5, "Delegacion"},
-        {"Tecnicos", 0, "idtecnico"},       {"Tecnicos", 4, "Colegio"},
+        {"Memoria", 0, "idInstalacion"},
+        {"Memoria", 1, "Tension"},
+        {"Memoria", 2, "potencia"},
+        {"Memoria", 24, "LocalidadEntrega"},
+        {"Memoria", 53, "InsIndFin"},
+        {"Memoria", 77, "CosAcometida"},
+        {"Memoria", 84, "Caida2V"},
+        {"Memoria", 95, "OtraMemoPor"},
+        {"Memoria", 99, "OtroTipoAcom"},
+        {"Memoria", 100, "Recuadro"},
+        {"Memoria", 101, "CircuitoGIF"},
+        {"Cargas", 0, "idinstalacion"},
+        {"Cargas", 1, "C1"},
+        {"Cargas", 36, "C36"},
+        {"Cargas", 37, "Total"},
+        {"CuadroResumen", 0, "idNumero"},
+        {"CuadroResumen", 3, "Pagina"},
+        {"CuadroResumen", 4, "Descripcion"},
+        {"CuadroResumen", 17, "C11"},
+        {"CuadroResumen", 18, "C12"},
+        {"pisos", 0, "idInstalacion"},
+        {"pisos", 1, "Idfila"},
+        {"pisos", 15, "Potencia"},
+        {"pisos", 17, "Tension"},
+        {"Empresa", 0, "Nombre"},
+        {"Empresa", 3, "NumeroEmpresa"},
+        {"Empleados", 0, "idempleado"},
+        {"Empleados", 5, "Delegacion"},
+        {"Tecnicos", 0, "idtecnico"},
+        {"Tecnicos", 4, "Colegio"},
     };
     for (const auto& c : cases) {
         const QStringList columns = columnsOf(QString::fromLatin1(c.table));
@@ -72,8 +87,7 @@ TEST_F(SchemaTest, ANewDatabaseHoldsTheStandardSectionsInOrderAndOneCompanyRow)
     auto q = storage::runQuery(m_connection, "SELECT Seccion FROM secciones");
     while (q.next())
         sections << q.value(0).toDouble();
-    EXPECT_EQ(sections, (QList<double>{1, 1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120, 150, 185,
-                                       240, 300}));
+    EXPECT_EQ(sections, (QList<double>{1, 1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120, 150, 185, 240, 300}));
 
     auto e = storage::runQuery(m_connection, "SELECT * FROM Empresa");
     ASSERT_TRUE(e.next());
@@ -88,10 +102,8 @@ TEST_F(SchemaTest, ANewDatabaseHoldsTheStandardSectionsInOrderAndOneCompanyRow)
 
 TEST_F(SchemaTest, KeysAreAssignedByTheDatabaseAndHold32Bits)
 {
-    storage::runQuery(m_connection,
-                      "INSERT INTO sqlite_sequence (name, seq) VALUES ('Instalaciones', 40000)");
-    auto insert = storage::runQuery(m_connection, "INSERT INTO Instalaciones (NombreTitular) VALUES (?)",
-                                    {"TITULAR"});
+    storage::runQuery(m_connection, "INSERT INTO sqlite_sequence (name, seq) VALUES ('Instalaciones', 40000)");
+    auto insert = storage::runQuery(m_connection, "INSERT INTO Instalaciones (NombreTitular) VALUES (?)", {"TITULAR"});
     EXPECT_EQ(insert.lastInsertId().toLongLong(), 40001);
 }
 
@@ -102,4 +114,4 @@ TEST_F(SchemaTest, TableAndColumnNamesIgnoreLetterCase)
     EXPECT_FALSE(q.next());
 }
 
-}  // namespace
+} // namespace

@@ -22,8 +22,7 @@ QStringList ScriptedMessages::texts() const
     return out;
 }
 
-std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& prompt,
-                                           const QString& defaultText)
+std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& prompt, const QString& defaultText)
 {
     asked << prompt;
     if (answers.empty())
@@ -89,6 +88,9 @@ ScriptedServices::ScriptedServices(const QString& settingsFolder)
     m_previous = platform::install(std::move(services));
 }
 
-ScriptedServices::~ScriptedServices() { platform::install(std::move(m_previous)); }
+ScriptedServices::~ScriptedServices()
+{
+    platform::install(std::move(m_previous));
+}
 
-}  // namespace testing_support
+} // namespace testing_support

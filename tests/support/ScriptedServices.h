@@ -29,16 +29,15 @@ private:
 
 class ScriptedPrompt final : public platform::TextPrompt {
 public:
-    std::optional<QString> ask(const QString& title, const QString& prompt,
-                               const QString& defaultText) override;
-    std::deque<std::optional<QString>> answers;  // empty: the default text
+    std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText) override;
+    std::deque<std::optional<QString>> answers; // empty: the default text
     QStringList asked;
 };
 
 class ScriptedFileDialog final : public platform::FileDialog {
 public:
     std::optional<QString> openFile(const platform::FileDialogRequest& request) override;
-    std::deque<std::optional<QString>> answers;  // empty: cancelled
+    std::deque<std::optional<QString>> answers; // empty: cancelled
     std::vector<platform::FileDialogRequest> requests;
 };
 
@@ -46,7 +45,7 @@ public:
 class ScriptedPrinterChoice final : public platform::PrinterChoice {
 public:
     std::unique_ptr<QPrinter> choose(const platform::PrintRequest& request) override;
-    QString pdfPath;  // empty: cancelled
+    QString pdfPath; // empty: cancelled
     std::vector<platform::PrintRequest> requests;
 };
 
@@ -92,4 +91,4 @@ private:
     std::unique_ptr<platform::Services> m_previous;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -46,6 +46,9 @@ void AppFolderTest::prepareFolder()
     common::prepareApplicationFolder(folder(), sourceDataFolder());
 }
 
-QString AppFolderTest::databasePath() const { return common::shared().connection().filePath(); }
+QString AppFolderTest::databasePath() const
+{
+    return common::shared().connection().filePath();
+}
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -32,4 +32,4 @@ private:
 // The delivered application folder of the source tree.
 QString sourceDataFolder();
 
-}  // namespace testing_support
+} // namespace testing_support
