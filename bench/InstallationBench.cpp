@@ -53,9 +53,9 @@ struct Fixture {
 
     static void fill(records::frmInstalaciones& w)
     {
-        for (const auto& spec : records::installationFields())
-            if (spec.place != records::FieldPlace::Hidden && spec.filter == records::KeyFilter::Any)
-                w.field(spec.index)->setText(QStringLiteral("TEXTO %1").arg(spec.index));
+        for (const auto& def : records::installationFields())
+            if (def.place != records::FieldPlace::Hidden && def.filter == records::KeyFilter::Any)
+                w.field(def.index)->setText(QStringLiteral("TEXTO %1").arg(def.index));
         w.field(25)->setText(QStringLiteral("9200"));
         w.field(5)->setText(QStringLiteral("944123456"));
         w.field(9)->setText(QStringLiteral("48001"));

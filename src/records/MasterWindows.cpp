@@ -79,16 +79,16 @@ frmEmpresa::frmEmpresa(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmEmpresa"));
     setWindowTitle(QStringLiteral("Datos de la Empresa"));
     auto* form = new QFormLayout;
-    struct Spec {
+    struct FieldDef {
         int index;
         const char* label;
         int limit;
         const char* hint;
     };
-    const Spec specs[]
+    const FieldDef definitions[]
         = {{0, "Nombre/Razón Social:", 44, "Máximo 44 caracteres"}, {1, "Primer Apellido:", 50, "Máximo 50 caracteres"},
             {2, "Segundo Apellido:", 50, "Máximo 50 caracteres"}, {3, "Nº Empresa:", 12, "Máximo 11 caracteres"}};
-    for (const Spec& s : specs) {
+    for (const FieldDef& s : definitions) {
         m_fields[s.index] = makeField(this, s.index, s.limit, QString::fromUtf8(s.hint));
         if (s.index == 3) {
             auto* row = new QHBoxLayout;

@@ -75,8 +75,8 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmInstalaciones"));
     setWindowTitle(QStringLiteral("Datos de Instalación"));
 
-    for (const FieldSpec& spec : installationFields())
-        txtDatos[spec.index] = makeField(spec);
+    for (const FieldSpec& def : installationFields())
+        txtDatos[def.index] = makeField(def);
 
     auto list = [this](const char* name) { return new ChoiceList(QString::fromLatin1(name), this); };
     cmbTerrit = list("cmbTerrit");
@@ -150,16 +150,16 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     connectFields();
 }
 
-QLineEdit* frmInstalaciones::makeField(const FieldSpec& spec)
+QLineEdit* frmInstalaciones::makeField(const FieldSpec& def)
 {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(spec.index));
+    edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(def.index));
     // The limit is kept by the edit filter, not by the box: a longer value from the
     // database must show whole.
     // Short fields are as wide as what they hold.
-    if (spec.limit > 0 && spec.limit <= 10)
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(spec.limit + 2, u'W')) / 2 + 24);
-    if (spec.place == FieldPlace::Hidden)
+    if (def.limit > 0 && def.limit <= 10)
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(def.limit + 2, u'W')) / 2 + 24);
+    if (def.place == FieldPlace::Hidden)
         edit->hide();
     return edit;
 }

@@ -131,7 +131,7 @@ private:
     void buildTabs();
     QWidget* buildCommonTab();
     QWidget* buildCertificateTab();
-    QLineEdit* makeField(const FieldSpec& spec);
+    QLineEdit* makeField(const FieldSpec& def);
     void connectLists();
 
     // One address chain, province to street, with the fields its choices fill and the

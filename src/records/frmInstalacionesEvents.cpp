@@ -37,11 +37,11 @@ errors::Operation logged(const char* name)
 
 void frmInstalaciones::connectFields()
 {
-    for (const FieldSpec& spec : installationFields()) {
-        QLineEdit* edit = field(spec.index);
-        const int index = spec.index;
+    for (const FieldSpec& def : installationFields()) {
+        QLineEdit* edit = field(def.index);
+        const int index = def.index;
         edit->installEventFilter(this);
-        installEditFilter(edit, spec.filter, spec.limit);
+        installEditFilter(edit, def.filter, def.limit);
         connect(edit, &QLineEdit::textChanged, this, [this, index] { fieldChanged(index, fieldText(index)); });
     }
     for (int i = 0; i < 3; ++i)
@@ -116,11 +116,11 @@ void frmInstalaciones::txtDatos_LostFocus(int index)
         step = 10;
         if (ValidatingField)
             return;
-        const FieldSpec* spec = findField(index);
-        if (!spec || spec->check == FieldCheck::None)
+        const FieldSpec* def = findField(index);
+        if (!def || def->check == FieldCheck::None)
             return;
         QLineEdit* edit = field(index);
-        const CheckOutcome outcome = checkField(spec->check, edit->text());
+        const CheckOutcome outcome = checkField(def->check, edit->text());
         step = 20;
         if (outcome.rewrite)
             edit->setText(outcome.rewrittenText);

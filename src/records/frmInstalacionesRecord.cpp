@@ -74,10 +74,10 @@ bool frmInstalaciones::minimumDataPresent()
 InstallationValues frmInstalaciones::valuesToStore()
 {
     InstallationValues v;
-    for (const FieldSpec& spec : installationFields()) {
-        if (spec.column.isEmpty() || storedByRule(spec.index))
+    for (const FieldSpec& def : installationFields()) {
+        if (def.column.isEmpty() || storedByRule(def.index))
             continue;
-        v.insert(spec.column, fieldText(spec.index).toUpper());
+        v.insert(def.column, fieldText(def.index).toUpper());
     }
     v.insert(QStringLiteral("Nif"), fieldText(6));
     v.insert(QStringLiteral("dni"), rules::storedDni(fieldText(11), lblLetraNif11->text()));
@@ -222,9 +222,9 @@ void frmInstalaciones::Cargar(qint32 key)
             auto column = [&](const char* name) { return row.value(QString::fromLatin1(name)); };
 
             step = 20;
-            for (const FieldSpec& spec : installationFields())
-                if (!spec.column.isEmpty() && spec.index != 6 && spec.index != 11)
-                    setFieldFromColumn(spec.index, row.value(spec.column));
+            for (const FieldSpec& def : installationFields())
+                if (!def.column.isEmpty() && def.index != 6 && def.index != 11)
+                    setFieldFromColumn(def.index, row.value(def.column));
             step = 30;
             field(6)->setText(column("Nif").toString());
             field(11)->setText(rules::dniDigits(column("dni").toString()));

@@ -101,10 +101,10 @@ protected:
 
 // A value that a field accepts, as long as its limit, with the characters that break
 // careless SQL and encodings.
-QString sampleFor(const records::FieldSpec& spec)
+QString sampleFor(const records::FieldSpec& def)
 {
     QString base;
-    switch (spec.filter) {
+    switch (def.filter) {
     case KeyFilter::Digits:
         base = "9876543210";
         break;
@@ -115,12 +115,12 @@ QString sampleFor(const records::FieldSpec& spec)
         base = "12,5";
         break;
     case KeyFilter::Any:
-        base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(spec.index);
+        base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(def.index);
         break;
     }
-    while (base.size() < spec.limit && spec.filter == KeyFilter::Any)
+    while (base.size() < def.limit && def.filter == KeyFilter::Any)
         base += u'x';
-    return spec.limit > 0 ? base.left(spec.limit) : base;
+    return def.limit > 0 ? base.left(def.limit) : base;
 }
 
 TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
@@ -148,11 +148,11 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     }
 
     std::map<int, QString> typed;
-    for (const auto& spec : records::installationFields()) {
-        if (spec.place == FieldPlace::Hidden || spec.index == 12 || spec.index == 1)
+    for (const auto& def : records::installationFields()) {
+        if (def.place == FieldPlace::Hidden || def.index == 12 || def.index == 1)
             continue;
-        typed[spec.index] = sampleFor(spec);
-        w.field(spec.index)->setText(typed[spec.index]);
+        typed[def.index] = sampleFor(def);
+        w.field(def.index)->setText(typed[def.index]);
     }
     typed[1] = "TITULAR";
     typed[12] = "MAYOR";
