@@ -26,7 +26,7 @@ std::optional<InstallationValues> loadInstallation(storage::Connection& connecti
 }
 
 qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-    const std::array<BuildingGridLine, 3>& lines)
+    const std::array<BuildingGridLine, 3>& lines, const memory::MemoryRecord& memoryRecord)
 {
     storage::Transaction transaction(connection);
     if (key == 0) {
@@ -74,6 +74,7 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
         row << (line.tension.isEmpty() ? QVariant() : QVariant(line.tension));
         storage::runQuery(connection, insert, row);
     }
+    memory::saveMemory(connection, key, memoryRecord);
     transaction.commit();
     return key;
 }

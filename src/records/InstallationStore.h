@@ -4,6 +4,8 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include "memory/MemoryStore.h"
+
 #include <QStringList>
 
 #include <array>
@@ -36,11 +38,11 @@ struct BuildingGridLine {
 };
 
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
-// first; then its columns and its three building lines (replaced whole). All of it is
-// stored or none of it. Returns the key. Throws errors::AppError, leaving the database
-// as it was.
+// first; then its columns, its three building lines (replaced whole) and its technical
+// memory with the load list. All of it is stored or none of it. Returns the key. Throws
+// errors::AppError, leaving the database as it was.
 qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-    const std::array<BuildingGridLine, 3>& lines);
+    const std::array<BuildingGridLine, 3>& lines, const memory::MemoryRecord& memoryRecord);
 
 // The building lines of an installation in line order.
 std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key);

@@ -351,6 +351,9 @@ void frmInstalaciones::Form_Load()
         step = 50;
         dtpfecha->setDate(QDate::currentDate());
         chk2002->setChecked(true);
+        // A new memory: dated today, made by the authorised installer, in copper.
+        m_memory.date = QDate::currentDate().toString(Qt::ISODate);
+        m_memory.material = 1;
         field(23)->setReadOnly(true); // until "Otra" is chosen
     });
 }

@@ -55,6 +55,8 @@ public:
     // electronic filing would lack something.
     bool ComprobarDatos();
     BuildingLines* buildingLines() const { return m_lines; }
+    // The technical memory of the installation, which the memory tabs edit.
+    const memory::MemoryRecord& memoryRecord() const { return m_memory; }
 
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
@@ -164,13 +166,14 @@ private:
 
     void memoryChecks() { } // Accept's checks of the memory tabs
     void commitGridEditors() { } // comprobarGrid
-    void copyToMemory(int /*memoryField*/, const QString& /*value*/) { }
+    void copyToMemory(int memoryField, const QString& value) { m_memory.fields[std::size_t(memoryField)] = value; }
     QStringList dwellingGradeProblems() const { return {}; } // checks of the load forecast
     QStringList circuitProblems() const { return {}; } // checks of the circuit tables
     void recalculateCircuits() { }
 
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;
+    memory::MemoryRecord m_memory;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
     AddressChain m_holder;

@@ -151,7 +151,8 @@ void frmInstalaciones::Guardar()
                 txtCUPS->setText(QStringLiteral(" "));
             const InstallationValues values = valuesToStore();
             step = 40;
-            const qint32 key = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines());
+            const qint32 key
+                = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines(), m_memory);
             step = 50;
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
@@ -295,7 +296,10 @@ void frmInstalaciones::Cargar(qint32 key)
             setFieldFromColumn(23, column("Tension"));
             step = 120;
             m_lines->setGridLines(loadBuildingLines(db(), key));
-            // The memory and the schematic are loaded here.
+            step = 130;
+            if (std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key))
+                m_memory = *stored;
+            // The schematic is loaded here.
         });
 }
 

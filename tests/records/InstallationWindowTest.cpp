@@ -480,6 +480,30 @@ TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBac
     EXPECT_EQ(messages().shown().size(), 1u);
 }
 
+TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVoltageAndPower)
+{
+    typeMinimum(*m_window);
+    m_window->optTension[1]->setChecked(true);
+    choose(m_window->cmbLocalidad, "BILBAO");
+    m_window->Command1_Click();
+    const qint32 key = common::shared().CurrentInstallationId;
+    auto q = storage::conectar(db(),
+        "SELECT Tension, potencia, LocalidadEntrega, FechaMemoria, Mate, RealInstal "
+        "FROM Memoria WHERE idInstalacion = ?",
+        {key});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "230");
+    EXPECT_EQ(q.value(1).toString(), "5750");
+    EXPECT_EQ(q.value(2).toString(), "BILBAO");
+    EXPECT_EQ(q.value(3).toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(q.value(4).toInt(), 1);
+    EXPECT_TRUE(q.value(5).toBool());
+    auto loads = storage::conectar(db(), "SELECT count(*) FROM Cargas WHERE idinstalacion = ?", {key});
+    loads.next();
+    EXPECT_EQ(loads.value(0).toInt(), 1);
+    EXPECT_EQ(reopened()->memoryRecord().fields[1], "230");
+}
+
 TEST(SaveRules, StreetCodesDniAndCups)
 {
     using namespace records::rules;
