@@ -10,6 +10,9 @@
 #include "memory/frmTabla.h"
 #include "platform/Services.h"
 #include "records/BuildingLines.h"
+#include "records/LoadGrid.h"
+#include "records/MemoryTabs.h"
+#include "records/PickPanel.h"
 #include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
 
@@ -23,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -98,6 +102,8 @@ int main(int argc, char** argv)
         return 1;
     // Without a window manager nothing maximises: give the window the whole screen.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    // Nor does anything activate it, and focus moves only happen in an active window.
+    QApplication::setActiveWindow(window.get());
     std::printf("caption: %s\n", qPrintable(window->windowTitle()));
     shoot(out, QStringLiteral("01-main"));
 
@@ -296,6 +302,97 @@ int main(int argc, char** argv)
     std::printf(
         "accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()), common::shared().CurrentInstallationId);
     shot("instalacion-certificado");
+
+    // The technical memory of the building: 20 dwellings in two grades, the general
+    // services and the shops, typed and picked as a user would.
+    QApplication::setActiveWindow(window.get()); // the modal windows closed have taken it
+    QTest::mouseClick(installation->chkMemoria, Qt::LeftButton);
+    records::MemoryTabs* memoryTabs = installation->memoryTabs();
+    auto tab = [&](int index) {
+        QTest::mouseClick(installation->tabs()->tabBar(), Qt::LeftButton, {},
+            installation->tabs()->tabBar()->tabRect(index).center());
+        settle();
+    };
+    auto pick = [&](records::PickPanel* panel, const char* value) {
+        for (auto* button : panel->findChildren<QPushButton*>())
+            if (button->text() == QString::fromUtf8(value)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        settle(30);
+    };
+    tab(2);
+    type(memoryTabs->cmbMemoria, "NU");
+    type(memoryTabs->cmbPunto, "RBT");
+    type(memoryTabs->cmbTipo, "SUB");
+    type(memoryTabs->field(6), "95");
+    type(memoryTabs->CMBmATERIAL, "AL");
+    type(memoryTabs->field(8), "cgp-7-160");
+    type(memoryTabs->field(9), "160");
+    type(memoryTabs->field(10), "125");
+    type(memoryTabs->cmbTipo2, "SUB");
+    type(memoryTabs->field(12), "50");
+    type(memoryTabs->cmbMaterial2, "CU");
+    type(memoryTabs->field(14), "centralizado");
+    memoryTabs->field(15)->setFocus();
+    settle();
+    shot("memoria-I-situacion");
+    pick(memoryTabs->frmSit, "CUARTO DE CENTRALIZACIÓN");
+    type(memoryTabs->field(16), "40");
+    type(memoryTabs->field(17), "6");
+    type(memoryTabs->field(18), "40");
+    type(memoryTabs->field(19), "30");
+    type(memoryTabs->cmbTipo3, "O");
+    type(memoryTabs->field(86), "anillo");
+    type(memoryTabs->field(21), "4");
+    type(memoryTabs->field(22), "35");
+    type(memoryTabs->field(23), "16");
+    shot("memoria-I");
+    tab(3);
+    QTest::mouseClick(memoryTabs->optCargas[1], Qt::LeftButton);
+    type(memoryTabs->cmbGrado1, "B");
+    type(memoryTabs->field(26), "12");
+    type(memoryTabs->field(27), "90");
+    memoryTabs->field(28)->setFocus();
+    settle();
+    shot("memoria-II-demanda");
+    pick(memoryTabs->frmbasico, "5750");
+    type(memoryTabs->cmbGrado2, "E");
+    type(memoryTabs->field(29), "8");
+    type(memoryTabs->field(30), "170");
+    memoryTabs->field(31)->setFocus();
+    pick(memoryTabs->frmelevado, "9200");
+    memoryTabs->field(33)->setFocus();
+    pick(memoryTabs->pickLabels.at(33), "7500");
+    memoryTabs->field(34)->setFocus();
+    pick(memoryTabs->pickLabels.at(34), "1000");
+    type(memoryTabs->field(37), "120");
+    memoryTabs->field(38)->setFocus();
+    pick(memoryTabs->pickLabels.at(38), "100");
+    type(memoryTabs->field(53), "21");
+    type(memoryTabs->field(25), "95000");
+    type(memoryTabs->txtMemDescriptiva, "Edificio de 20 viviendas con garaje y dos locales comerciales.");
+    shot("memoria-II");
+    std::printf("forecast -> dwellings %s, services %s, shops %s, building %s\n", qPrintable(memoryTabs->fieldText(32)),
+        qPrintable(memoryTabs->fieldText(36)), qPrintable(memoryTabs->fieldText(39)),
+        qPrintable(memoryTabs->fieldText(40)));
+    QTest::mouseClick(memoryTabs->optCargas[0], Qt::LeftButton);
+    memoryTabs->grdCarga->editCell(0, 0);
+    settle();
+    for (const char* cell : {"Alumbrado garaje", "2500", "Ventilación garaje", "4400"}) {
+        type(QApplication::focusWidget(), cell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle(30);
+    }
+    shot("memoria-II-cargas");
+    tab(4);
+    memoryTabs->field(77)->setFocus();
+    pick(memoryTabs->pickLabels.at(77), "0,85");
+    shot("memoria-III");
+    std::printf("accept the memory\n");
+    QTest::mouseClick(installation->Command1, Qt::LeftButton); // the forecast exceeds the power: a warning
+    settle();
+    std::printf("leave\n");
     QTest::mouseClick(installation->Command2, Qt::LeftButton); // Salir
     settle();
 
@@ -313,6 +410,11 @@ int main(int argc, char** argv)
     installation = window->installationWindow();
     installation->tabs()->setCurrentIndex(1);
     shot("instalacion-reabierta-certificado");
+    installation->tabs()->setCurrentIndex(2);
+    shot("memoria-I-reabierta");
+    installation->tabs()->setCurrentIndex(3);
+    QTest::mouseClick(installation->memoryTabs()->optCargas[1], Qt::LeftButton);
+    shot("memoria-II-reabierta");
     window->workspace()->closeAllSubWindows();
     menu("mnucopiar");
     menu("mnuLoc");

@@ -114,6 +114,17 @@ std::optional<QString> establishmentsLeft(Fields& f)
     return std::nullopt;
 }
 
+std::optional<QString> basicGradeWarning(const QString& grade, const QString& surface, bool fromSurface)
+{
+    if (grade != QString::fromUtf8(kBasicGrade) || common::valueOf(surface) <= 160)
+        return std::nullopt;
+    // The text raised from the surface field has always read so.
+    return QStringLiteral("Ha seleccionado el Grado de electrificación 'BÁSICA', pero al ser la %1 superior a 160 m, "
+                          "le debe corresponder el Grado de electrificación 'ELEVADA'.\r\n\r\nConfirme que los datos "
+                          "introducidos son correctos.")
+        .arg(fromSurface ? QStringLiteral("superificie") : QStringLiteral("superficie"));
+}
+
 double totalOfLoadList(const std::array<std::array<QString, 4>, 9>& rows)
 {
     double total = 0;

@@ -40,6 +40,16 @@ double totalOfLoadList(const std::array<std::array<QString, 4>, 9>& rows);
 // The warnings of the forecast against the certificate's forecast power, in order.
 QStringList checkAgainstForecastPower(const Fields& fields, const QString& forecastPower);
 
+// The warning that a dwelling line of grade "BÁSICA" is above 160 m², as raised on
+// leaving its surface field (`fromSurface`) or its grade list; nothing when the line is
+// not in that case.
+std::optional<QString> basicGradeWarning(const QString& grade, const QString& surface, bool fromSurface);
+
+inline constexpr auto kBasicGrade = "BÁSICA";
+inline constexpr auto kHighGrade = "ELEVADA";
+inline constexpr auto kEqualGradesMessage
+    = "No puede seleccionar los dos grados de electrificación iguales. Uno debe ser Elevado y otro Básico";
+inline constexpr auto kConfirmTitle = "Confirme datos";
 inline constexpr auto kReviewTitle = "Revisar información";
 inline constexpr auto kPowerCheckTitle = "Compruebe la Potencia Prevista";
 

@@ -78,7 +78,10 @@ DataCheckResult checkInstallationData(const DataCheckInput& in)
         p << QStringLiteral("- Si introduce Nombre de Representante, es obligatorio su NIF.");
         r.clearRepresentativeNif = true;
     }
-    p << in.dwellingGradeProblems;
+    for (const DwellingGradeInput& line : in.gradeLines)
+        if (line.gradeChosen && (line.dwellings.isEmpty() || line.surface.isEmpty() || line.demand.isEmpty()))
+            p << QStringLiteral("- Si selecciona un Grado de Electrificación, debe completar el Número de Viviendas, "
+                                "la Superficie y la Potencia Máxima.");
     for (const BuildingLineInput& line : in.fieldLines)
         if (line.hasDescription)
             lineNeeds(line, p);

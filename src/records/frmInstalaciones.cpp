@@ -1,6 +1,7 @@
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
+#include "MemoryTabs.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 
@@ -145,6 +146,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     Command3 = new QPushButton(QStringLiteral("Añadir Modalidad"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
 
+    m_memoryTabs = new MemoryTabs(this);
     buildTabs();
     connectLists();
     connectFields();
@@ -185,10 +187,12 @@ void frmInstalaciones::buildTabs()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(buildCommonTab(), QStringLiteral("Datos Comunes"));
     SSTab1->addTab(buildCertificateTab(), QStringLiteral("Certific.Instalación"));
-    for (const char* title : {"Memoria Técnica I", "Memoria Técnica II", "Memoria Técnica III", "Esquema"}) {
-        const int index = SSTab1->addTab(new QWidget, QString::fromUtf8(title));
+    SSTab1->addTab(m_memoryTabs->tabI(), QStringLiteral("Memoria Técnica I"));
+    SSTab1->addTab(m_memoryTabs->tabII(), QStringLiteral("Memoria Técnica II"));
+    SSTab1->addTab(m_memoryTabs->tabIII(), QStringLiteral("Memoria Técnica III"));
+    SSTab1->addTab(new QWidget, QStringLiteral("Esquema"));
+    for (int index = 2; index <= 5; ++index)
         SSTab1->setTabVisible(index, false);
-    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -351,9 +355,7 @@ void frmInstalaciones::Form_Load()
         step = 50;
         dtpfecha->setDate(QDate::currentDate());
         chk2002->setChecked(true);
-        // A new memory: dated today, made by the authorised installer, in copper.
-        m_memory.date = QDate::currentDate().toString(Qt::ISODate);
-        m_memory.material = 1;
+        m_memoryTabs->setNew();
         field(23)->setReadOnly(true); // until "Otra" is chosen
     });
 }

@@ -21,6 +21,7 @@ class QTabWidget;
 namespace records {
 
 class BuildingLines;
+class MemoryTabs;
 
 // The installation window: holder, installer, site and characteristics of the
 // installation, and the certificate data, on tabs; the memory and schematic tabs are
@@ -55,8 +56,8 @@ public:
     // electronic filing would lack something.
     bool ComprobarDatos();
     BuildingLines* buildingLines() const { return m_lines; }
-    // The technical memory of the installation, which the memory tabs edit.
-    const memory::MemoryRecord& memoryRecord() const { return m_memory; }
+    // The technical memory of the installation, on the memory tabs.
+    MemoryTabs* memoryTabs() const { return m_memoryTabs; }
 
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
@@ -164,16 +165,15 @@ private:
     // Hooks filled by later windows.
     void documentsDecision();
 
-    void memoryChecks() { } // Accept's checks of the memory tabs
+    void memoryChecks(); // Accept's checks of the memory tabs
     void commitGridEditors() { } // comprobarGrid
-    void copyToMemory(int memoryField, const QString& value) { m_memory.fields[std::size_t(memoryField)] = value; }
-    QStringList dwellingGradeProblems() const { return {}; } // checks of the load forecast
+    void copyToMemory(int memoryField, const QString& value);
     QStringList circuitProblems() const { return {}; } // checks of the circuit tables
     void recalculateCircuits() { }
 
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;
-    memory::MemoryRecord m_memory;
+    MemoryTabs* m_memoryTabs = nullptr;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
     AddressChain m_holder;

@@ -5,6 +5,7 @@
 
 #include "EditFilter.h"
 #include "FieldRules.h"
+#include "MemoryTabs.h"
 #include "common/Captions.h"
 #include "common/GeneralModule.h"
 #include "common/MainShell.h"
@@ -150,6 +151,17 @@ void frmInstalaciones::voltageChosen(int option)
         step = 20;
         recalculateCircuits();
     });
+}
+
+void frmInstalaciones::copyToMemory(int memoryField, const QString& value)
+{
+    m_memoryTabs->field(memoryField)->setText(value);
+}
+
+void frmInstalaciones::memoryChecks()
+{
+    m_memoryTabs->ComprobarCargas(fieldText(25));
+    m_memoryTabs->CalcularPotencia();
 }
 
 void frmInstalaciones::showMemoryTabs(bool show)

@@ -3,6 +3,8 @@
 
 #include "frmInstalaciones.h"
 
+#include "MemoryTabs.h"
+
 #include "ReferenceLists.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
@@ -68,7 +70,7 @@ void frmInstalaciones::Cargacombos()
         if (!cmbTipos->entries().empty())
             cmbTipos->choose(0);
         step = 30;
-        // The technician and section lists of the memory are filled here.
+        m_memoryTabs->fillLists(db());
         step = 50;
         cmbTerrit->fill(lists::provinces(db()));
         step = 60;

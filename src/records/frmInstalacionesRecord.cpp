@@ -5,6 +5,7 @@
 #include "BuildingLines.h"
 #include "DataCheck.h"
 #include "InstallationStore.h"
+#include "MemoryTabs.h"
 #include "ReferenceLists.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
@@ -151,8 +152,8 @@ void frmInstalaciones::Guardar()
                 txtCUPS->setText(QStringLiteral(" "));
             const InstallationValues values = valuesToStore();
             step = 40;
-            const qint32 key
-                = saveInstallation(db(), state.CurrentInstallationId, values, m_lines->gridLines(), m_memory);
+            const qint32 key = saveInstallation(
+                db(), state.CurrentInstallationId, values, m_lines->gridLines(), m_memoryTabs->record());
             step = 50;
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
@@ -184,7 +185,7 @@ bool frmInstalaciones::ComprobarDatos()
         in.supplyCompany = cmbSuministradora->hasCurrent();
         in.representative = fieldText(10);
         in.representativeNif = fieldText(11);
-        in.dwellingGradeProblems = dwellingGradeProblems();
+        in.gradeLines = m_memoryTabs->gradeLines();
         const int descriptions[3][2] = {{28, 28}, {29, 31}, {30, 32}};
         for (int i = 0; i < 3; ++i)
             in.fieldLines[std::size_t(i)]
@@ -297,8 +298,8 @@ void frmInstalaciones::Cargar(qint32 key)
             step = 120;
             m_lines->setGridLines(loadBuildingLines(db(), key));
             step = 130;
-            if (std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key))
-                m_memory = *stored;
+            if (const std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key))
+                m_memoryTabs->load(*stored);
             // The schematic is loaded here.
         });
 }

@@ -70,6 +70,8 @@ TEST(DataCheck, EachProblemOnItsOwn)
                             "debe seleccionar una Tensión.";
     const QString use = "- Si introduce una Descripción en Instalaciones comprendidas para edificios completos debe "
                         "seleccionar un Tipo de Uso.";
+    const QString grade = "- Si selecciona un Grado de Electrificación, debe completar el Número de Viviendas, la "
+                          "Superficie y la Potencia Máxima.";
     const std::vector<CheckCase> cases = {
         {"nothing wrong", [](DataCheckInput&) {}, {}},
         {"site province", [](DataCheckInput& in) { in.siteProvince = false; },
@@ -113,6 +115,22 @@ TEST(DataCheck, EachProblemOnItsOwn)
                 in.representativeNif = "0";
             },
             {"- Si introduce Nombre de Representante, es obligatorio su NIF."}},
+        {"first grade without its surface",
+            [](DataCheckInput& in) {
+                in.gradeLines[0] = {true, "4", "", "5750"};
+            },
+            {grade}},
+        {"both grades, the second without its demand",
+            [](DataCheckInput& in) {
+                in.gradeLines[0] = {true, "4", "90", "5750"};
+                in.gradeLines[1] = {true, "2", "170", ""};
+            },
+            {grade}},
+        {"dwellings typed without a grade",
+            [](DataCheckInput& in) {
+                in.gradeLines[1] = {false, "2", "", ""};
+            },
+            {}},
         {"use typed instead of chosen",
             [](DataCheckInput& in) {
                 in.useChosen = false;

@@ -1,7 +1,9 @@
+#include "InstallationWindowFixture.h"
 #include "common/SharedState.h"
 #include "records/BuildingLines.h"
 #include "records/FieldRules.h"
 #include "records/InstallationStore.h"
+#include "records/MemoryTabs.h"
 #include "records/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -26,78 +28,7 @@ using records::KeyFilter;
 
 namespace {
 
-class InstallationWindowTest : public testing_support::AppFolderTest {
-protected:
-    InstallationWindowTest()
-    {
-        prepareFolder();
-        storage::conectar(db(), "INSERT INTO Empleados (Nombre, Activo) VALUES ('ARANA ZUBIA', 1)");
-        storage::conectar(db(),
-            "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) "
-            "VALUES (1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV')");
-        m_window = newWindow();
-    }
-
-    static storage::Connection& db() { return common::shared().connection(); }
-
-    std::unique_ptr<frmInstalaciones> newWindow()
-    {
-        auto w = std::make_unique<frmInstalaciones>();
-        w->Form_Load();
-        w->setAllCascades(true);
-        return w;
-    }
-
-    static void choose(ChoiceList* list, const char* text)
-    {
-        const int index = list->indexOfText(QString::fromUtf8(text));
-        ASSERT_GE(index, 0) << text;
-        list->choose(index);
-    }
-
-    // What an installation needs to be stored: the minimum data and what the data
-    // check for the electronic filing asks for.
-    void typeMinimum(frmInstalaciones& w)
-    {
-        w.field(1)->setText("TITULAR");
-        choose(w.cmbTerrit, "Bizkaia");
-        choose(w.cmbMunicipio, "Bilbao");
-        choose(w.cmbLocal, "Bilbao");
-        w.field(9)->setText("48001");
-        w.field(5)->setText("944123456");
-        choose(w.cmbTerrit2, "Araba/Álava");
-        choose(w.cmbMunicipio2, "Vitoria-Gasteiz");
-        choose(w.cmbLocal2, "Vitoria-Gasteiz");
-        w.field(20)->setText("01001");
-        w.field(12)->setText("MAYOR");
-        w.field(25)->setText("5750");
-        w.cmbSuministradora->choose(0);
-        w.field(21)->setText("VIVIENDA UNIFAMILIAR");
-    }
-
-    QVariant stored(const QString& column)
-    {
-        auto q = storage::conectar(db(),
-            QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?").arg(column),
-            {common::shared().CurrentInstallationId});
-        return q.next() ? q.value(0) : QVariant();
-    }
-    int rows()
-    {
-        auto q = storage::conectar(db(), "SELECT count(*) FROM Instalaciones");
-        q.next();
-        return q.value(0).toInt();
-    }
-    std::unique_ptr<frmInstalaciones> reopened()
-    {
-        auto w = newWindow();
-        w->setAllCascades(false);
-        w->Cargar(common::shared().CurrentInstallationId);
-        return w;
-    }
-
-    std::unique_ptr<frmInstalaciones> m_window;
-};
+using InstallationWindowTest = InstallationWindowFixture;
 
 // A value that a field accepts, as long as its limit, with the characters that break
 // careless SQL and encodings.
@@ -501,7 +432,7 @@ TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVo
     auto loads = storage::conectar(db(), "SELECT count(*) FROM Cargas WHERE idinstalacion = ?", {key});
     loads.next();
     EXPECT_EQ(loads.value(0).toInt(), 1);
-    EXPECT_EQ(reopened()->memoryRecord().fields[1], "230");
+    EXPECT_EQ(reopened()->memoryTabs()->fieldText(1), "230");
 }
 
 TEST(SaveRules, StreetCodesDniAndCups)

@@ -1,0 +1,667 @@
+// The memory tabs' widgets and layout, and moving a memory between them and its record.
+
+#include "MemoryTabs.h"
+
+#include "DataCheck.h"
+#include "EditFilter.h"
+#include "LoadGrid.h"
+#include "MemoryFields.h"
+#include "PickPanel.h"
+#include "ReferenceLists.h"
+#include "common/MainShell.h"
+#include "common/SharedState.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace records {
+
+namespace {
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+ListEntries entries(std::initializer_list<const char*> texts)
+{
+    ListEntries out;
+    qint32 key = 0;
+    for (const char* text : texts)
+        out.push_back({u8(text), ++key});
+    return out;
+}
+
+// The descriptive memory: one paragraph of wrapped text. Enter and line feed are not
+// typed, and pasted line breaks become blanks.
+class OneParagraphEdit final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || (event->key() == Qt::Key_J && event->modifiers() == Qt::ControlModifier)) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        QString text = source->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+        insertPlainText(text);
+    }
+};
+
+QLabel* unit(const char* text)
+{
+    return new QLabel(u8(text));
+}
+
+QGroupBox* frame(const char* title, const char* name = nullptr)
+{
+    auto* box = new QGroupBox(u8(title));
+    if (name)
+        box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* heading(const char* text)
+{
+    auto* label = new QLabel(u8(text));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+} // namespace
+
+MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
+{
+    for (int i = 1; i < kMemoryFieldCount; ++i)
+        txtMem[std::size_t(i)] = makeField(i);
+
+    auto list = [window](const char* name, ListEntries items) {
+        auto* l = new ChoiceList(QString::fromLatin1(name), window);
+        l->fill(std::move(items));
+        l->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return l;
+    };
+    cmbMemoria = list("cmbMemoria",
+        entries({"NU (NUEVO)", "AR (AMPLIACIÓN-REFORMA)", "CN (CAMBIO DE NOMBRE)", "CT (CAMBIO DE TENSIÓN)",
+            "OD (OTRA DESCRIPCIÓN)", " "}));
+    cmbPunto
+        = list("cmbPunto", entries({"CTR (CENTRO DE TRANSFORMACIÓN)", "RBT (RED DE BAJA TENSIÓN)", "O   (OTRO)", " "}));
+    cmbTipo = list("cmbTipo", entries({"AÉREA", "SUBTERRÁNEA", "INTERIOR", "OTRO", " "}));
+    CMBmATERIAL = list("CMBmATERIAL", entries({"CU", "AL", " "}));
+    cmbTipo2 = list("cmbTipo2", entries({"AÉREA", "SUBTERRÁNEA", "INTERIOR ", "OTRO", " "}));
+    cmbMaterial2 = list("cmbMaterial2", entries({"CU", "AL", " "}));
+    cmbTipo3 = list("cmbTipo3", entries({"PI -PICAS", "PL -PLACAS", "MA -MALLAS", "O -OTRO", " "}));
+    Combo1 = list("Combo1", entries({"TRIFÁSICO", "MONOFÁSICO", " "}));
+    Combo2 = list("Combo2", entries({"TRIFÁSICO", "MONOFÁSICO", " "}));
+    cmbSeccion1 = list("cmbSeccion1", {});
+    cmbSeccion2 = list("cmbSeccion2", {});
+    cmbMat = list("cmbMat", {{QStringLiteral("Cu"), 1}, {QStringLiteral("Al"), 2}, {QStringLiteral(" "), 0}});
+    cmbTecnicos = list("cmbTecnicos", {});
+    cmbGrado1 = list("cmbGrado1", entries({"BÁSICA", "ELEVADA"}));
+    cmbGrado2 = list("cmbGrado2", entries({"BÁSICA", "ELEVADA"}));
+    for (ChoiceList* grade : {cmbGrado1, cmbGrado2}) {
+        grade->setToolTip(QStringLiteral("Grado de Electrificación"));
+        grade->installEventFilter(this);
+    }
+
+    chkNocturna1 = new QCheckBox(QStringLiteral("Nocturna"), window);
+    chkNocturna1->setObjectName(QStringLiteral("chkNocturna1"));
+    auto* author = new QButtonGroup(this);
+    const char* authors[] = {"Técnico cualificado", "Instalador autorizado"};
+    for (int i = 0; i < 2; ++i) {
+        optMemPor[i] = new QRadioButton(u8(authors[i]), window);
+        optMemPor[i]->setObjectName(QStringLiteral("optMemPor(%1)").arg(i));
+        author->addButton(optMemPor[i], i);
+    }
+    auto* forecast = new QButtonGroup(this);
+    const char* ways[] = {"Inst. Industriales, Agrarias, de Servicios, etc", "Edificios de Viviendas",
+        "Edificios de Oficinas o Establecimientos Industriales"};
+    for (int i = 0; i < 3; ++i) {
+        optCargas[i] = new QRadioButton(u8(ways[i]), window);
+        optCargas[i]->setObjectName(QStringLiteral("optCargas(%1)").arg(i));
+        forecast->addButton(optCargas[i], i);
+    }
+    optCargas[0]->setChecked(true);
+    dtfechaM = new QDateEdit(QDate::currentDate(), window);
+    dtfechaM->setObjectName(QStringLiteral("dtfechaM"));
+    dtfechaM->setCalendarPopup(true);
+    dtfechaM->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    txtMemDescriptiva = new OneParagraphEdit(window);
+    txtMemDescriptiva->setObjectName(QStringLiteral("txtMemDescriptiva"));
+    grdCarga = new LoadGrid(window);
+    lblPotencia = new QLabel(window);
+    lblPotencia->setObjectName(QStringLiteral("lblPotencia"));
+    lblPotencia->setFrameShape(QFrame::Panel);
+    lblPotencia->setFrameShadow(QFrame::Sunken);
+    lblPotencia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPotencia->setMinimumWidth(lblPotencia->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+
+    for (int free = 85; free <= 89; ++free)
+        field(free)->hide(); // until their list shows them
+    buildTabI();
+    buildTabII();
+    buildTabIII();
+    buildPanels();
+    connectMirrors();
+    connectForecast();
+}
+
+QLineEdit* MemoryTabs::makeField(int index)
+{
+    const MemoryFieldSpec& def = memoryField(index);
+    auto* edit = new QLineEdit(m_window);
+    edit->setObjectName(QStringLiteral("txtMem(%1)").arg(index));
+    installEditFilter(edit, def.filter, def.limit);
+    if (def.limit > 0 && def.limit <= 12)
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
+    switch (def.kind) {
+    case MemoryFieldKind::Calculated:
+    case MemoryFieldKind::Picked:
+        edit->setReadOnly(true);
+        break;
+    case MemoryFieldKind::Mirror:
+    case MemoryFieldKind::Hidden:
+        edit->setReadOnly(def.kind == MemoryFieldKind::Mirror || index == 82);
+        edit->hide();
+        break;
+    case MemoryFieldKind::Typed:
+        break;
+    }
+    if (def.kind == MemoryFieldKind::Calculated)
+        edit->setAlignment(Qt::AlignRight);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QString MemoryTabs::fieldText(int index) const
+{
+    return field(index)->text();
+}
+
+void MemoryTabs::buildTabI()
+{
+    m_tabI = new QWidget;
+    m_tabI->setObjectName(QStringLiteral("tabMemoriaI"));
+    auto* outer = new QVBoxLayout(m_tabI);
+    auto* data = frame("Datos Técnicos", "fraDatosTecnicos");
+    outer->addWidget(data);
+    outer->addStretch();
+    auto* grid = new QGridLayout(data);
+
+    auto labelled = [](QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr) {
+        auto* label = new QLabel(u8(text));
+        label->setBuddy(w);
+        g->addWidget(label, r, c);
+        if (!after) {
+            g->addWidget(w, r, c + 1);
+            return;
+        }
+        auto* pair = new QWidget;
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w);
+        h->addWidget(after);
+        h->addStretch();
+        g->addWidget(pair, r, c + 1);
+    };
+
+    auto* general = frame("CARACTERÍSTICAS GENERALES DE LA INSTALACIÓN");
+    auto* g = new QGridLayout(general);
+    labelled(g, 0, 0, "Memoria por", cmbMemoria, field(85));
+    g->setColumnStretch(1, 1);
+    grid->addWidget(general, 0, 0, 1, 2);
+
+    auto* supply = frame("ACOMETIDA (Según información de la empresa suministradora)");
+    auto* a = new QGridLayout(supply);
+    labelled(a, 0, 0, "Punto de conexión", cmbPunto, field(87));
+    labelled(a, 1, 0, "Tipo", cmbTipo, field(89));
+    labelled(a, 2, 0, "Sección", field(6), unit("mm²"));
+    labelled(a, 3, 0, "Material", CMBmATERIAL);
+    a->setColumnStretch(1, 1);
+    grid->addWidget(supply, 1, 0);
+
+    auto* box = frame("C.G.P. o C.C. DE SEGURIDAD");
+    auto* b = new QGridLayout(box);
+    labelled(b, 0, 0, "Tipo", field(8));
+    labelled(b, 1, 0, "Intensidad Base Fusibles", field(9), unit("A"));
+    labelled(b, 2, 0, "Intensidad Cartucho Fusibles", field(10), unit("A"));
+    b->setRowStretch(3, 1);
+    grid->addWidget(box, 1, 1);
+
+    auto* line = frame("LÍNEA GENERAL DE ALIMENTACIÓN O DERIVACIÓN INDIVIDUAL");
+    auto* l = new QGridLayout(line);
+    labelled(l, 0, 0, "Tipo", cmbTipo2, field(88));
+    labelled(l, 1, 0, "Sección", field(12), unit("mm²"));
+    labelled(l, 2, 0, "Material", cmbMaterial2);
+    l->setColumnStretch(1, 1);
+    grid->addWidget(line, 2, 0);
+
+    auto* meter = frame("MÓDULO DE MEDIDA");
+    auto* m = new QGridLayout(meter);
+    labelled(m, 0, 0, "Tipo", field(14));
+    labelled(m, 1, 0, "Situación", field(15));
+    m->setRowStretch(2, 1);
+    grid->addWidget(meter, 2, 1);
+
+    auto* protection = frame("PROTECCIÓN MAGNETOTÉRMICA / DIFERENCIAL");
+    auto* p = new QGridLayout(protection);
+    labelled(p, 0, 0, "Int. Gral. Automático", field(16), unit("A"));
+    labelled(p, 0, 2, "Icc", field(17), unit("kA"));
+    labelled(p, 1, 0, "Int Diferencial", field(18), unit("A"));
+    labelled(p, 1, 2, "Sensibilidad", field(19), unit("mA"));
+    grid->addWidget(protection, 3, 0);
+
+    auto* earth = frame("PUESTA A TIERRA");
+    auto* e = new QGridLayout(earth);
+    labelled(e, 0, 0, "Tipo", cmbTipo3, field(86));
+    labelled(e, 1, 0, "Electrodos", field(21));
+    labelled(e, 2, 0, "Línea Enlace", field(22), unit("mm² Cu"));
+    labelled(e, 3, 0, "Línea Principal", field(23), unit("mm² Cu"));
+    e->setColumnStretch(1, 1);
+    grid->addWidget(earth, 3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void MemoryTabs::buildTabII()
+{
+    m_tabII = new QWidget;
+    m_tabII->setObjectName(QStringLiteral("tabMemoriaII"));
+    auto* outer = new QVBoxLayout(m_tabII);
+
+    auto* loads = frame("PREVISIÓN DE CARGAS", "fraPrevision");
+    auto* l = new QVBoxLayout(loads);
+    auto* ways = new QHBoxLayout;
+    for (QRadioButton* option : optCargas)
+        ways->addWidget(option);
+    ways->addStretch();
+    l->addLayout(ways);
+    frmcargas = new QStackedWidget;
+    frmcargas->setObjectName(QStringLiteral("frmcargas"));
+    frmcargas->addWidget(buildLoadListFrame());
+    frmcargas->addWidget(buildDwellingsFrame());
+    frmcargas->addWidget(buildOfficesFrame());
+    l->addWidget(frmcargas);
+    outer->addWidget(loads);
+
+    auto* bottom = new QGridLayout;
+    auto* author = frame("Memoria realizada por ", "fraMemPor");
+    auto* a = new QGridLayout(author);
+    a->addWidget(optMemPor[0], 0, 0);
+    a->addWidget(optMemPor[1], 0, 1);
+    auto* titled = new QLabel(QStringLiteral("Técnico Titulado"));
+    titled->setBuddy(cmbTecnicos);
+    a->addWidget(titled, 1, 0);
+    a->addWidget(cmbTecnicos, 1, 1);
+    a->setColumnStretch(1, 1);
+    bottom->addWidget(author, 0, 0, 3, 1);
+
+    auto put = [bottom](int r, const char* text, QWidget* w, const char* after = nullptr) {
+        auto* label = new QLabel(u8(text));
+        label->setBuddy(w);
+        bottom->addWidget(label, r, 1);
+        auto* pair = new QWidget;
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w);
+        if (after)
+            h->addWidget(unit(after));
+        h->addStretch();
+        bottom->addWidget(pair, r, 2);
+    };
+    put(0, "Nº DE INSTALACIONES INDIVIDUALES FINALES", field(53));
+    put(1, "Fecha de la memoria", dtfechaM);
+    put(2, "Presupuesto Total", field(25), "€");
+    bottom->setColumnStretch(0, 1);
+    outer->addLayout(bottom);
+
+    auto* described = new QLabel(QStringLiteral("Memoria Descriptiva:"));
+    described->setBuddy(txtMemDescriptiva);
+    outer->addWidget(described);
+    outer->addWidget(txtMemDescriptiva, 1);
+}
+
+QWidget* MemoryTabs::buildLoadListFrame()
+{
+    auto* box = frame("Instalaciones Industriales, Agrarias y de Servicios", "frmcargas(0)");
+    auto* v = new QVBoxLayout(box);
+    auto* titles = new QHBoxLayout;
+    auto* lighting = heading("ALUMBRADO");
+    auto* power = heading("FUERZA");
+    lighting->setFixedWidth(grdCarga->columnWidth(0) + grdCarga->columnWidth(1));
+    lighting->setAlignment(Qt::AlignCenter);
+    power->setFixedWidth(grdCarga->columnWidth(2) + grdCarga->columnWidth(3));
+    power->setAlignment(Qt::AlignCenter);
+    titles->addWidget(lighting);
+    titles->addWidget(power);
+    titles->addStretch();
+    v->addLayout(titles);
+    auto* grid = new QHBoxLayout;
+    grid->addWidget(grdCarga);
+    grid->addStretch();
+    v->addLayout(grid);
+    auto* total = new QHBoxLayout;
+    total->addStretch();
+    auto* label = new QLabel(QStringLiteral("Potencia Total"));
+    label->setBuddy(lblPotencia);
+    total->addWidget(label);
+    total->addWidget(lblPotencia);
+    total->addWidget(unit("W"));
+    v->addLayout(total);
+    v->addStretch();
+    return box;
+}
+
+QWidget* MemoryTabs::buildDwellingsFrame()
+{
+    auto* box = frame("Viviendas", "frmcargas(1)");
+    auto* g = new QGridLayout(box);
+    int r = 0;
+    auto amount = [&](int row, int column, const char* text, int index, const char* after) {
+        auto* label = new QLabel(u8(text));
+        label->setBuddy(field(index));
+        g->addWidget(label, row, column);
+        g->addWidget(field(index), row, column + 1);
+        g->addWidget(unit(after), row, column + 2);
+    };
+    ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
+    for (int line = 0; line < 2; ++line, ++r) {
+        auto* label = new QLabel(QStringLiteral("Gr. Electrif."));
+        label->setToolTip(QStringLiteral("Grado de Electrificación"));
+        label->setBuddy(grades[line]);
+        g->addWidget(label, r, 0);
+        g->addWidget(grades[line], r, 1);
+        auto* clear = new QToolButton;
+        clear->setObjectName(QStringLiteral("cmdBorraVivienda(%1)").arg(line));
+        clear->setText(QStringLiteral("✕"));
+        clear->setToolTip(QStringLiteral("Borra la línea de información de Vivienda"));
+        connect(clear, &QToolButton::clicked, this, [this, line] { clearGradeLine(line); });
+        g->addWidget(clear, r, 2);
+        const int first = line == 0 ? 26 : 29;
+        g->addWidget(new QLabel(QStringLiteral("Nº Viviendas")), r, 3);
+        g->addWidget(field(first), r, 4);
+        amount(r, 5, "Sup. unitaria", first + 1, "m²");
+        amount(r, 8, "Demanda Máx./Vivienda", first + 2, "W");
+    }
+    g->addWidget(chkNocturna1, r, 1);
+    amount(r++, 8, "Total viviendas", 32, "W");
+    g->addWidget(heading("SERVICIOS GENERALES"), r++, 0, 1, 4);
+    amount(r, 0, "Ascensores", 33, "W");
+    amount(r++, 5, "Alumbrado escaleras", 34, "W");
+    amount(r, 0, "Otros servicios", 35, "W");
+    amount(r++, 8, "Total Servicios Generales", 36, "W");
+    g->addWidget(heading("LOCALES COMERCIALES  Y OFICINAS"), r++, 0, 1, 4);
+    amount(r, 0, "Superficie útil total", 37, "m²");
+    amount(r, 5, "Potencia específica prevista", 38, "W/m²");
+    amount(r++, 8, "Total Locales y Oficinas", 39, "W");
+    auto* total = heading("CARGAS TOTALES PREVISTAS EN EL EDIFICIO");
+    g->addWidget(total, r, 0, 1, 8, Qt::AlignRight);
+    g->addWidget(field(40), r, 9);
+    g->addWidget(unit("W"), r, 10);
+    g->setColumnStretch(11, 1);
+    g->setRowStretch(r + 1, 1);
+    return box;
+}
+
+QWidget* MemoryTabs::buildOfficesFrame()
+{
+    auto* box = frame("Oficinas o Establecimientos Industriales", "frmcargas(2)");
+    auto* g = new QGridLayout(box);
+    auto amount = [&](int row, int column, const char* text, int index, const QString& after) {
+        auto* label = new QLabel(u8(text));
+        label->setBuddy(field(index));
+        g->addWidget(label, row, column);
+        g->addWidget(field(index), row, column + 1);
+        if (!after.isEmpty())
+            g->addWidget(new QLabel(after), row, column + 2);
+    };
+    // The superscript is composed here, as the labels have always been.
+    const QString square = QString(QChar(0x00B2));
+    amount(0, 0, "Nº total oficinas", 41, {});
+    amount(0, 3, "Superficie total oficinas", 42, QStringLiteral("m²"));
+    g->addWidget(new QLabel(QStringLiteral("100 W/m") + square), 0, 6);
+    amount(0, 7, "Demanda máxima/oficinas", 43, QStringLiteral("W"));
+    amount(1, 0, "Nº Estab.Indust.", 44, {});
+    amount(1, 3, "Superficie total est.indust.", 45, QStringLiteral("m²"));
+    g->addWidget(new QLabel(QStringLiteral("125 W/m") + square), 1, 6);
+    amount(1, 7, "Demanda máx./estab.ind.", 46, QStringLiteral("W"));
+    field(46)->setToolTip(QStringLiteral("Cálculos realizados con una tensión de 230 V."));
+    g->addWidget(heading("SERVICIOS GENERALES"), 2, 0, 1, 4);
+    amount(3, 0, "Ascensores", 47, QStringLiteral("W"));
+    amount(3, 3, "Alumbrado escaleras", 48, QStringLiteral("W"));
+    amount(3, 7, "Otros servicios", 49, QStringLiteral("W"));
+    g->addWidget(heading("OTRAS CARGAS"), 4, 0, 1, 4);
+    auto* described = new QLabel(QStringLiteral("Descripción"));
+    described->setBuddy(field(50));
+    g->addWidget(described, 5, 0);
+    g->addWidget(field(50), 5, 1, 1, 5);
+    amount(5, 7, "Potencia prevista", 51, QStringLiteral("W"));
+    auto* total = heading("CARGAS TOTALES PREVISTAS EN EL EDIFICIO");
+    g->addWidget(total, 6, 0, 1, 8, Qt::AlignRight);
+    g->addWidget(field(52), 6, 8);
+    g->addWidget(unit("W"), 6, 9);
+    g->setColumnStretch(10, 1);
+    g->setRowStretch(7, 1);
+    return box;
+}
+
+void MemoryTabs::buildTabIII()
+{
+    m_tabIII = new QWidget;
+    m_tabIII->setObjectName(QStringLiteral("tabMemoriaIII"));
+    auto* outer = new QVBoxLayout(m_tabIII);
+
+    auto* factors = frame("Valores de coseno de φ", "fraCoseno");
+    auto* f = new QHBoxLayout(factors);
+    const char* captions[] = {"Acometida", "Línea Gral.Alimentación", "Alumbrado", "Fuerza", "Derivación Individual"};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(u8(captions[i]));
+        label->setBuddy(field(77 + i));
+        f->addWidget(label);
+        f->addWidget(field(77 + i));
+        f->addSpacing(12);
+    }
+    f->addStretch();
+    outer->addWidget(factors);
+
+    // The acometida and the feeder line, one row each under the column headings.
+    auto* rows = new QGroupBox;
+    rows->setObjectName(QStringLiteral("fraCalculos"));
+    auto* g = new QGridLayout(rows);
+    const char* headings[] = {"", "", "Intensidad cálculo", "Nº Conduct.", "Sección", "Material", "A T N", "T.Instal.",
+        "IMA", "C/C PIA", "Longitud", "Caída de tensión %"};
+    for (int c = 0; c < int(std::size(headings)); ++c)
+        g->addWidget(new QLabel(u8(headings[c])), 0, c, Qt::AlignBottom);
+    g->addWidget(new QLabel(QStringLiteral("Acometida General")), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("Lín.Gral. Alimentación o Deriv. Individual")), 2, 0);
+    ChoiceList* phases[] = {Combo1, Combo2};
+    ChoiceList* sections[] = {cmbSeccion1, cmbSeccion2};
+    for (int r = 0; r < 2; ++r) {
+        const int row = r + 1;
+        g->addWidget(phases[r], row, 1);
+        g->addWidget(field(54 + r), row, 2);
+        g->addWidget(field(56 + r), row, 3);
+        g->addWidget(sections[r], row, 4);
+        if (r == 0)
+            g->addWidget(cmbMat, row, 5);
+        g->addWidget(field(60 + r), row, 6);
+        g->addWidget(field(62 + r), row, 7);
+        g->addWidget(field(64 + r), row, 8);
+        g->addWidget(field(66 + r), row, 9);
+        g->addWidget(field(68 + r), row, 10);
+        g->addWidget(field(70 + r), row, 11);
+    }
+    g->setColumnStretch(0, 1);
+    outer->addWidget(rows);
+    outer->addStretch();
+}
+
+void MemoryTabs::buildPanels()
+{
+    frmSit = new PickPanel(QStringLiteral("frmSit"), m_tabI);
+    for (const char* place : {"INTERIOR", "CUARTO DE CENTRALIZACIÓN", "FACHADA"})
+        frmSit->addValue(u8(place));
+
+    frmAisla = new PickPanel(QStringLiteral("frmAisla"), m_tabIII);
+    for (const char* volts : {"500", "750", "1000"})
+        frmAisla->addValue(QString::fromLatin1(volts))->setObjectName(QStringLiteral("lblAisla(%1)").arg(volts));
+    txtAisla = new QLineEdit;
+    txtAisla->setObjectName(QStringLiteral("txtAisla"));
+    txtAisla->setMaxLength(8);
+    txtAisla->setToolTip(QStringLiteral("Máximo 8 caracteres"));
+    frmAisla->addWidget(txtAisla);
+    frmAisla->addCloseButton();
+    connect(txtAisla, &QLineEdit::textEdited, frmAisla, [this](const QString& text) { frmAisla->write(text); });
+
+    frmtipos = new PickPanel(QStringLiteral("frmtipos"), m_tabIII);
+    const char* methods[][2] = {{"A", "Conductores aislados H07 bajo tubo aislante flexible corrugado"},
+        {"B", "Conductores aislados H07 bajo tubo aislante rígido en montaje superficial"},
+        {"C", "Canalización prefabricada"}};
+    for (const auto& [letter, text] : methods)
+        frmtipos->addValue(
+            QStringLiteral("%1   %2").arg(QString::fromLatin1(letter), u8(text)), QString::fromLatin1(letter));
+    const char* editable[] = {"D", "E", "F"};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* description = field(72 + i);
+        description->setToolTip(QStringLiteral("Doble Click para seleccionar el valor"));
+        description->setMinimumWidth(description->fontMetrics().horizontalAdvance(QString(50, u'x')));
+        frmtipos->addWidget(description, QString::fromLatin1(editable[i]));
+        description->show();
+    }
+    frmtipos->addCloseButton();
+
+    frmbasico = new PickPanel(QStringLiteral("frmbasico"), m_tabII);
+    for (const char* demand : {"5750", "7360"})
+        frmbasico->addValue(QString::fromLatin1(demand));
+    frmelevado = new PickPanel(QStringLiteral("frmelevado"), m_tabII);
+    for (const char* demand : {"9200", "11500", "14490"})
+        frmelevado->addValue(QString::fromLatin1(demand));
+
+    const std::pair<int, const char*> offered[] = {{33, "7500"}, {47, "7500"}, {34, "1000"}, {48, "1000"}, {38, "100"},
+        {77, "0,85"}, {78, "0,90"}, {79, "0,90"}, {80, "0,85"}, {81, "0,85"}};
+    for (const auto& [index, value] : offered) {
+        QWidget* page = index >= 77 ? m_tabIII : m_tabII;
+        const QString name
+            = index >= 77 ? QStringLiteral("lblfi1(%1)").arg(index - 77) : QStringLiteral("lblValor(%1)").arg(index);
+        auto* panel = new PickPanel(name, page);
+        panel->addValue(QString::fromLatin1(value));
+        pickLabels[index] = panel;
+    }
+}
+
+void MemoryTabs::fillLists(storage::Connection& connection)
+{
+    cmbTecnicos->fill(lists::technicians(connection));
+    ListEntries sections;
+    for (const QString& section : lists::sections(connection))
+        sections.push_back({section, qint32(sections.size() + 1)});
+    cmbSeccion1->fill(sections);
+    cmbSeccion2->fill(sections);
+}
+
+void MemoryTabs::setNew()
+{
+    // A new memory's defaults are not changes of the user's.
+    bool& changed = common::shared().RecordChanged;
+    const bool before = changed;
+    dtfechaM->setDate(QDate::currentDate());
+    optMemPor[1]->setChecked(true);
+    cmbMat->choose(cmbMat->indexOfKey(1));
+    cmbGrado1->choose(-1);
+    cmbGrado2->choose(-1);
+    changed = before;
+}
+
+memory::MemoryRecord MemoryTabs::record() const
+{
+    memory::MemoryRecord m;
+    for (int n = 1; n < kMemoryFieldCount; ++n)
+        m.fields[std::size_t(n)] = fieldText(n);
+    m.date = dtfechaM->date().toString(Qt::ISODate);
+    if (cmbTecnicos->hasCurrent())
+        m.technician = cmbTecnicos->currentKey();
+    m.grade1 = cmbGrado1->currentText();
+    m.grade2 = cmbGrado2->currentText();
+    m.byTechnician = optMemPor[0]->isChecked();
+    if (cmbMat->hasCurrent())
+        m.material = cmbMat->currentKey();
+    m.nightTariff = chkNocturna1->isChecked();
+    m.description = txtMemDescriptiva->toPlainText();
+    m.loads = grdCarga->rows();
+    m.loadTotal = lblPotencia->text();
+    return m;
+}
+
+void MemoryTabs::chooseByText(ChoiceList* list, const QString& text)
+{
+    list->choose(list->indexOfText(text));
+}
+
+void MemoryTabs::load(const memory::MemoryRecord& stored)
+{
+    for (int n = 1; n < kMemoryFieldCount; ++n)
+        field(n)->setText(stored.fields[std::size_t(n)]);
+    txtMemDescriptiva->setPlainText(stored.description);
+    for (const Mirror& mirror : m_mirrors)
+        if (mirror.list != Combo1 && mirror.list != Combo2 && mirror.list != cmbSeccion1 && mirror.list != cmbSeccion2)
+            chooseByText(mirror.list, fieldText(mirror.field));
+    cmbTecnicos->choose(stored.technician ? cmbTecnicos->indexOfKey(*stored.technician) : -1);
+    chooseByText(cmbGrado1, stored.grade1);
+    chooseByText(cmbGrado2, stored.grade2);
+    chooseByText(Combo1, fieldText(75));
+    chooseByText(Combo2, fieldText(76));
+    chooseByText(cmbSeccion1, fieldText(58));
+    chooseByText(cmbSeccion2, fieldText(59));
+    // The stored admissible currents win over the ones the sections just offered.
+    field(64)->setText(stored.fields[64]);
+    field(65)->setText(stored.fields[65]);
+    if (stored.material)
+        cmbMat->choose(cmbMat->indexOfKey(*stored.material));
+    if (const QDate date = QDate::fromString(stored.date, Qt::ISODate); date.isValid())
+        dtfechaM->setDate(date);
+    optMemPor[0]->setChecked(stored.byTechnician);
+    optMemPor[1]->setChecked(!stored.byTechnician);
+    chkNocturna1->setChecked(stored.nightTariff);
+    grdCarga->setRows(stored.loads);
+    CalcularPotencia();
+}
+
+std::array<DwellingGradeInput, 2> MemoryTabs::gradeLines() const
+{
+    std::array<DwellingGradeInput, 2> lines;
+    const ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
+    for (int line = 0; line < 2; ++line) {
+        const int first = line == 0 ? 26 : 29;
+        lines[std::size_t(line)]
+            = {grades[line]->hasCurrent(), fieldText(first), fieldText(first + 1), fieldText(first + 2)};
+    }
+    return lines;
+}
+
+} // namespace records

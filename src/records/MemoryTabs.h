@@ -1,0 +1,147 @@
+#pragma once
+
+#include "ChoiceList.h"
+#include "memory/MemoryStore.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+
+namespace storage {
+class Connection;
+}
+
+namespace records {
+
+class LoadGrid;
+class PickPanel;
+struct DwellingGradeInput;
+
+// The technical memory of the installation window: the fields txtMem 1 to 89 with their
+// lists and pick panels on the tabs "Memoria Técnica I", "II" and "III", the load
+// forecast, and the memory's own data (author, technician, date, descriptive memory).
+// The window's widgets are the memory's state; record() reads it and load() shows a
+// stored one.
+class MemoryTabs final : public QObject {
+    Q_OBJECT
+public:
+    explicit MemoryTabs(QWidget* window);
+
+    // The pages, built once; the window's tab set takes them.
+    QWidget* tabI() const { return m_tabI; }
+    QWidget* tabII() const { return m_tabII; }
+    QWidget* tabIII() const { return m_tabIII; }
+
+    QLineEdit* field(int index) const { return txtMem.at(std::size_t(index)); }
+    QString fieldText(int index) const;
+
+    // The technicians and section lists.
+    void fillLists(storage::Connection& connection);
+    // A new memory: dated today, made by the authorised installer, in copper, no grades.
+    void setNew();
+
+    memory::MemoryRecord record() const;
+    // Shows a stored memory: fields, then the lists chosen from them (each running its
+    // selection behaviour), then the rest; the load total is recomputed.
+    void load(const memory::MemoryRecord& stored);
+
+    // What the installation's data check reads of the two grade lines.
+    std::array<DwellingGradeInput, 2> gradeLines() const;
+
+    // The load forecast.
+    void calculocargas();
+    void CalcularPotencia();
+    // Warns when the building's loads exceed the certificate's forecast power.
+    void ComprobarCargas(const QString& forecastPower);
+
+    // The memory fields and lists, named as on the window.
+    std::array<QLineEdit*, 90> txtMem{};
+    ChoiceList* cmbMemoria;
+    ChoiceList* cmbPunto;
+    ChoiceList* cmbTipo;
+    ChoiceList* CMBmATERIAL;
+    ChoiceList* cmbTipo2;
+    ChoiceList* cmbMaterial2;
+    ChoiceList* cmbTipo3;
+    ChoiceList* Combo1;
+    ChoiceList* Combo2;
+    ChoiceList* cmbSeccion1;
+    ChoiceList* cmbSeccion2;
+    ChoiceList* cmbMat;
+    ChoiceList* cmbTecnicos;
+    ChoiceList* cmbGrado1;
+    ChoiceList* cmbGrado2;
+    QCheckBox* chkNocturna1;
+    QRadioButton* optMemPor[2]; // "Técnico cualificado", "Instalador autorizado"
+    QRadioButton* optCargas[3];
+    QStackedWidget* frmcargas;
+    QDateEdit* dtfechaM;
+    QPlainTextEdit* txtMemDescriptiva;
+    LoadGrid* grdCarga;
+    QLabel* lblPotencia;
+    PickPanel* frmSit;
+    PickPanel* frmAisla;
+    QLineEdit* txtAisla;
+    PickPanel* frmtipos;
+    PickPanel* frmbasico;
+    PickPanel* frmelevado;
+    std::map<int, PickPanel*> pickLabels; // by field: lifts, staircases, specific power, power factors
+
+Q_SIGNALS:
+    // A list or field that the calculation rows of tab III depend on changed.
+    void calculationInputChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* makeField(int index);
+    void buildTabI();
+    void buildTabII();
+    void buildTabIII();
+    QWidget* buildDwellingsFrame();
+    QWidget* buildOfficesFrame();
+    QWidget* buildLoadListFrame();
+    void buildPanels();
+    void connectMirrors();
+    void connectForecast();
+
+    void fieldEntered(int index);
+    void fieldLeft(int index);
+    void gradeLeft(int line);
+    void clearGradeLine(int line);
+    // Runs a step of the forecast on the fields' texts and writes back what it changed;
+    // shows its warning, if any.
+    void applyForecast(
+        const QString& operation, const std::function<std::optional<QString>(std::map<int, QString>&)>& step);
+    void chooseByText(ChoiceList* list, const QString& text);
+
+    QWidget* m_window;
+    QWidget* m_tabI;
+    QWidget* m_tabII;
+    QWidget* m_tabIII;
+    // Mirror lists and the free field each one shows for one of its entries.
+    struct Mirror {
+        ChoiceList* list;
+        int field;
+        int freeEntry; // -1: none
+        int freeField;
+    };
+    std::vector<Mirror> m_mirrors;
+};
+
+} // namespace records

@@ -1,0 +1,270 @@
+// The memory tabs' behaviour: mirror lists, pick panels, the load forecast and its
+// warnings, and the load list total.
+
+#include "MemoryTabs.h"
+
+#include "LoadGrid.h"
+#include "MemoryFields.h"
+#include "PickPanel.h"
+#include "common/NumberText.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+#include "memory/LoadForecast.h"
+#include "platform/Services.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace records {
+
+namespace loads = memory::loads;
+
+namespace {
+
+errors::Operation logged(const QString& name)
+{
+    return {QStringLiteral("frmInstalaciones"), name};
+}
+
+// The fields whose change runs the load forecast.
+bool runsForecast(int index)
+{
+    static const int triggers[] = {26, 28, 29, 31, 33, 34, 35, 37, 38, 39, 47, 48, 49, 51};
+    return std::find(std::begin(triggers), std::end(triggers), index) != std::end(triggers);
+}
+
+// The fields of the forecast frames, as the calculations read them.
+constexpr int kFirstForecastField = 25;
+constexpr int kLastForecastField = 53;
+
+bool isLeaving(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    // Leaving for another window or a pop-up is not leaving the field.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void MemoryTabs::connectMirrors()
+{
+    // In the order a stored memory selects them.
+    m_mirrors = {{cmbMemoria, 3, 4, 85}, {cmbPunto, 4, 2, 87}, {cmbTipo, 5, 3, 89}, {CMBmATERIAL, 7, -1, 0},
+        {cmbTipo2, 11, 3, 88}, {cmbMaterial2, 13, -1, 0}, {cmbTipo3, 20, 3, 86}, {Combo1, 75, -1, 0},
+        {Combo2, 76, -1, 0}, {cmbSeccion1, 58, -1, 0}, {cmbSeccion2, 59, -1, 0}};
+    for (const Mirror& mirror : m_mirrors) {
+        const QString name = mirror.list->objectName() + QStringLiteral("_Click");
+        connect(mirror.list, &ChoiceList::chosen, this, [this, mirror, name](int index) {
+            errors::guarded(logged(name), [&](errors::Step& step) {
+                step = 10;
+                field(mirror.field)->setText(mirror.list->currentText());
+                if (mirror.freeEntry >= 0)
+                    field(mirror.freeField)->setVisible(index == mirror.freeEntry);
+                step = 20;
+                if (mirror.field >= 58)
+                    Q_EMIT calculationInputChanged();
+            });
+        });
+    }
+    connect(cmbMat, &ChoiceList::chosen, this, [this] {
+        common::shared().RecordChanged = true;
+        Q_EMIT calculationInputChanged();
+    });
+    for (ChoiceList* changes : {cmbTecnicos, cmbGrado1, cmbGrado2})
+        connect(changes, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
+    for (int i = 0; i < 2; ++i)
+        connect(optMemPor[i], &QRadioButton::toggled, this, [] { common::shared().RecordChanged = true; });
+    connect(dtfechaM, &QDateEdit::dateChanged, this, [] { common::shared().RecordChanged = true; });
+    connect(txtMemDescriptiva, &QPlainTextEdit::textChanged, this, [] { common::shared().RecordChanged = true; });
+}
+
+void MemoryTabs::connectForecast()
+{
+    for (int n = 1; n < kMemoryFieldCount; ++n) {
+        connect(field(n), &QLineEdit::textChanged, this, [this, n] {
+            common::shared().RecordChanged = true;
+            if (runsForecast(n))
+                calculocargas();
+        });
+    }
+    connect(chkNocturna1, &QCheckBox::toggled, this, [this] {
+        common::shared().RecordChanged = true;
+        calculocargas();
+    });
+    for (int i = 0; i < 3; ++i)
+        connect(optCargas[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                errors::guarded(
+                    logged(QStringLiteral("optCargas_Click")), [&](errors::Step&) { frmcargas->setCurrentIndex(i); });
+        });
+    connect(grdCarga, &LoadGrid::cellLeft, this, [this] { CalcularPotencia(); });
+    for (int i = 0; i < 3; ++i)
+        field(72 + i)->installEventFilter(this);
+}
+
+bool MemoryTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbGrado1 || watched == cmbGrado2) {
+        if (isLeaving(event)) {
+            const int line = watched == cmbGrado1 ? 0 : 1;
+            QTimer::singleShot(0, this, [this, line] { gradeLeft(line); });
+        }
+        return false;
+    }
+    const auto at = std::find(txtMem.begin() + 1, txtMem.end(), watched);
+    if (at == txtMem.end())
+        return false;
+    const int index = int(at - txtMem.begin());
+    if (event->type() == QEvent::FocusIn) {
+        fieldEntered(index);
+    } else if (isLeaving(event)) {
+        QTimer::singleShot(0, this, [this, index] { fieldLeft(index); });
+    } else if (event->type() == QEvent::MouseButtonDblClick && index >= 72 && index <= 74) {
+        frmtipos->pick(QString(QChar(u'D' + (index - 72))));
+        return true;
+    }
+    return false;
+}
+
+void MemoryTabs::fieldEntered(int index)
+{
+    errors::guarded(logged(QStringLiteral("txtMem_GotFocus")), [&](errors::Step& step) {
+        step = 10;
+        QLineEdit* edit = field(index);
+        auto into
+            = [this](int target) { return [this, target](const QString& value) { field(target)->setText(value); }; };
+        if (index == 15) {
+            frmSit->showFor(edit, into(15));
+        } else if (index == 60 || index == 61) {
+            // The acometida is offered only the highest insulation voltage.
+            for (const char* volts : {"500", "750"})
+                frmAisla->findChild<QWidget*>(QStringLiteral("lblAisla(%1)").arg(QString::fromLatin1(volts)))
+                    ->setVisible(index == 61);
+            txtAisla->clear();
+            frmAisla->showFor(edit, into(index));
+        } else if (index == 62 || index == 63) {
+            frmtipos->showFor(edit, into(index));
+        } else if (index == 28 || index == 31) {
+            const ChoiceList* grade = index == 28 ? cmbGrado1 : cmbGrado2;
+            PickPanel* panel = grade->currentText() == QString::fromUtf8(loads::kBasicGrade) ? frmbasico : frmelevado;
+            panel->showFor(edit, into(index));
+        } else if (const auto label = pickLabels.find(index); label != pickLabels.end()) {
+            label->second->showFor(edit, into(index));
+        }
+    });
+}
+
+void MemoryTabs::fieldLeft(int index)
+{
+    errors::guarded(logged(QStringLiteral("txtMem_LostFocus")), [&](errors::Step& step) {
+        step = 10;
+        if (index == 27 || index == 30) {
+            const ChoiceList* grade = index == 27 ? cmbGrado1 : cmbGrado2;
+            if (const auto warning = loads::basicGradeWarning(grade->currentText(), fieldText(index), true))
+                platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kConfirmTitle));
+        } else if (index == 37 || index == 38) {
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::shopsAndOffices);
+        } else if (index == 41 || index == 42) {
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::officesLeft);
+            calculocargas();
+        } else if (index == 44 || index == 45) {
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::establishmentsLeft);
+            calculocargas();
+        } else if (index == 68 || index == 69 || (index >= 77 && index <= 81)) {
+            step = 20;
+            Q_EMIT calculationInputChanged();
+        }
+    });
+}
+
+void MemoryTabs::gradeLeft(int line)
+{
+    const QString name = line == 0 ? QStringLiteral("cmbGrado1_lostfocus") : QStringLiteral("cmbGrado2_lostfocus");
+    errors::guarded(logged(name), [&](errors::Step& step) {
+        step = 10;
+        ChoiceList* leaving = line == 0 ? cmbGrado1 : cmbGrado2;
+        const ChoiceList* other = line == 0 ? cmbGrado2 : cmbGrado1;
+        if (leaving->hasCurrent() && leaving->currentIndex() == other->currentIndex()) {
+            leaving->choose(-1);
+            platform::showMessage(
+                QString::fromUtf8(loads::kEqualGradesMessage), platform::Icon::Warning, QStringLiteral("Error"));
+            return;
+        }
+        step = 20;
+        const int surface = line == 0 ? 27 : 30;
+        if (const auto warning = loads::basicGradeWarning(leaving->currentText(), fieldText(surface), false))
+            platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kConfirmTitle));
+    });
+}
+
+void MemoryTabs::clearGradeLine(int line)
+{
+    (line == 0 ? cmbGrado1 : cmbGrado2)->choose(-1);
+    const int first = line == 0 ? 26 : 29;
+    for (int n = first; n < first + 3; ++n)
+        field(n)->clear();
+    chkNocturna1->setChecked(false);
+    common::shared().RecordChanged = true;
+}
+
+void MemoryTabs::applyForecast(
+    const QString& operation, const std::function<std::optional<QString>(std::map<int, QString>&)>& step)
+{
+    errors::guarded(logged(operation), [&](errors::Step& at) {
+        at = 10;
+        loads::Fields fields;
+        for (int n = kFirstForecastField; n <= kLastForecastField; ++n)
+            fields[n] = fieldText(n);
+        const loads::Fields before = fields;
+        const std::optional<QString> warning = step(fields);
+        at = 20;
+        // Only what the step changed: a field written here may run the forecast again,
+        // whose results must not be overwritten with the texts from before it.
+        for (const auto& [n, text] : fields)
+            if (before.at(n) != text)
+                field(n)->setText(text);
+        if (warning)
+            platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kReviewTitle));
+    });
+}
+
+void MemoryTabs::calculocargas()
+{
+    const bool night = chkNocturna1->isChecked();
+    applyForecast(QStringLiteral("calculocargas"), [night](loads::Fields& f) -> std::optional<QString> {
+        loads::calculocargas(f, night);
+        return std::nullopt;
+    });
+}
+
+void MemoryTabs::CalcularPotencia()
+{
+    errors::guarded(logged(QStringLiteral("CalcularPotencia")), [&](errors::Step& step) {
+        step = 10;
+        lblPotencia->setText(common::numberText(loads::totalOfLoadList(grdCarga->rows())));
+    });
+}
+
+void MemoryTabs::ComprobarCargas(const QString& forecastPower)
+{
+    errors::guarded(logged(QStringLiteral("ComprobarCargas")), [&](errors::Step& step) {
+        step = 10;
+        loads::Fields fields;
+        for (int n : {40, 52})
+            fields[n] = fieldText(n);
+        for (const QString& warning : loads::checkAgainstForecastPower(fields, forecastPower))
+            platform::showMessage(warning, platform::Icon::Information, QString::fromUtf8(loads::kPowerCheckTitle));
+    });
+}
+
+} // namespace records
