@@ -10,6 +10,7 @@
 #include "memory/frmTabla.h"
 #include "platform/Services.h"
 #include "records/BuildingLines.h"
+#include "records/CircuitTable.h"
 #include "records/LoadGrid.h"
 #include "records/MemoryTabs.h"
 #include "records/PickPanel.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -386,8 +388,73 @@ int main(int argc, char** argv)
     }
     shot("memoria-II-cargas");
     tab(4);
+    // The power factors, the acometida and the feeder line, then circuits in the tables.
     memoryTabs->field(77)->setFocus();
     pick(memoryTabs->pickLabels.at(77), "0,85");
+    memoryTabs->field(78)->setFocus();
+    pick(memoryTabs->pickLabels.at(78), "0,90");
+    type(memoryTabs->field(79), "1");
+    type(memoryTabs->field(80), "0,85");
+    type(memoryTabs->Combo1, "T");
+    type(memoryTabs->field(56), "3x95+50");
+    memoryTabs->cmbSeccion1->choose(memoryTabs->cmbSeccion1->indexOfText("95"));
+    memoryTabs->field(60)->setFocus();
+    settle();
+    shot("memoria-III-aislamiento");
+    pick(memoryTabs->frmAisla, "1000");
+    memoryTabs->field(62)->setFocus();
+    pick(memoryTabs->frmtipos, "C   Canalización prefabricada");
+    type(memoryTabs->field(66), "160");
+    type(memoryTabs->field(68), "25");
+    type(memoryTabs->Combo2, "T");
+    type(memoryTabs->field(57), "3x50+25");
+    memoryTabs->cmbSeccion2->choose(memoryTabs->cmbSeccion2->indexOfText("50"));
+    type(memoryTabs->field(67), "125");
+    type(memoryTabs->field(69), "18");
+    memoryTabs->field(56)->setFocus();
+    settle(50);
+    auto circuit = [&](records::CircuitTable* grid, int row, std::initializer_list<std::pair<int, const char*>> cells) {
+        for (const auto& [column, text] : cells) {
+            grid->setFocus();
+            grid->editCell(row, column);
+            settle(30);
+            QWidget* editor = QApplication::focusWidget();
+            if (auto* list = qobject_cast<QComboBox*>(editor)) {
+                list->setCurrentIndex(list->findText(QString::fromUtf8(text)));
+                Q_EMIT list->activated(list->currentIndex());
+            } else if (editor) {
+                type(editor, text);
+            }
+            grid->commitEditor();
+            settle(30);
+        }
+    };
+    const std::initializer_list<std::pair<int, const char*>> lighting = {{1, "ALUMBRADO"}, {2, "MONOFÁSICA"},
+        {3, "2300"}, {4, "230"}, {6, "2"}, {7, "2,5"}, {8, "750"}, {9, "A"}, {11, "16"}, {12, "20"}};
+    circuit(memoryTabs->grdInstalaciones, 0, lighting);
+    circuit(memoryTabs->grdInstalaciones, 1,
+        {{1, "FUERZA"}, {2, "TRIFÁSICA"}, {3, "9200"}, {4, "400"}, {6, "4"}, {7, "4"}, {8, "750"}, {9, "B"}, {11, "20"},
+            {12, "35"}});
+    shot("memoria-III-instalaciones");
+    QTest::mouseClick(memoryTabs->SSTab2->tabBar(), Qt::LeftButton, {},
+        memoryTabs->SSTab2->tabBar()->tabRect(1).center()); // saves, with its checks
+    settle();
+    circuit(memoryTabs->grdDer, 0,
+        {{2, "MONOFÁSICA"}, {3, "5750"}, {4, "230"}, {6, "2"}, {7, "10"}, {8, "750"}, {9, "A"}, {11, "25"},
+            {12, "15"}});
+    shot("memoria-III-derivaciones");
+    QTest::mouseClick(
+        memoryTabs->SSTab2->tabBar(), Qt::LeftButton, {}, memoryTabs->SSTab2->tabBar()->tabRect(2).center());
+    settle();
+    circuit(memoryTabs->grdviv, 0,
+        {{0, "C1 Iluminación"}, {1, "ALUMBRADO"}, {2, "MONOFÁSICA"}, {3, "2300"}, {4, "230"}, {6, "2"}, {7, "1,5"},
+            {8, "750"}, {9, "A"}, {11, "10"}, {12, "18"}});
+    QTest::mouseClick(
+        memoryTabs->SSTab2->tabBar(), Qt::LeftButton, {}, memoryTabs->SSTab2->tabBar()->tabRect(3).center());
+    settle();
+    circuit(memoryTabs->grdSer, 0,
+        {{2, "MONOFÁSICA"}, {3, "1500"}, {4, "230"}, {6, "2"}, {7, "1,5"}, {8, "750"}, {9, "A"}, {11, "10"},
+            {12, "40"}});
     shot("memoria-III");
     std::printf("accept the memory\n");
     QTest::mouseClick(installation->Command1, Qt::LeftButton); // the forecast exceeds the power: a warning

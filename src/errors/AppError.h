@@ -9,6 +9,8 @@ namespace errors {
 // Error numbers of our own. Database errors carry the driver's own code instead.
 enum ErrorNumber : int {
     kOutOfMemory = 7,
+    kDivisionByZero = 11, // a calculation divided by a factor of 0
+    kNotANumber = 13, // a text read as a number is not one
     kInternalError = 51,
     kFileError = 75, // a file or folder could not be read or written
     kDatabaseError = 3000, // database error without a native code of its own

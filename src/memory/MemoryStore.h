@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Circuits.h"
+
 #include <QString>
 
 #include <array>
@@ -25,6 +27,7 @@ struct MemoryRecord {
     QString description; // MemoriaDescriptiva
     std::array<std::array<QString, 4>, 9> loads; // the load list, rows 1 to 9, columns 0 to 3
     QString loadTotal; // Cargas.Total
+    circuits::SummaryTables circuits; // the circuit summary, stored apart (SummaryStore)
 };
 
 // Stores the memory and its load list; texts of the fields in upper case. The memory row

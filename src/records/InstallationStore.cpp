@@ -1,6 +1,7 @@
 #include "InstallationStore.h"
 
 #include "errors/AppError.h"
+#include "memory/SummaryStore.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 
@@ -75,6 +76,7 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
         storage::runQuery(connection, insert, row);
     }
     memory::saveMemory(connection, key, memoryRecord);
+    memory::summary::saveSummary(connection, key, memoryRecord.circuits);
     transaction.commit();
     return key;
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace records {
@@ -36,7 +37,18 @@ public:
         }
         connect(editor, &QLineEdit::textEdited, editor, [] { common::shared().RecordChanged = true; });
         editor->installEventFilter(const_cast<LoadCellDelegate*>(this));
+        m_open = editor;
         return editor;
+    }
+
+    void finish()
+    {
+        if (!m_open)
+            return;
+        QWidget* editor = m_open;
+        m_open = nullptr;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -81,15 +93,14 @@ protected:
         default:
             return QStyledItemDelegate::eventFilter(object, event);
         }
-        auto* editor = static_cast<QWidget*>(object);
-        Q_EMIT commitData(editor);
-        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        finish();
         m_grid->editCell(row, column);
         return true;
     }
 
 private:
     LoadGrid* m_grid;
+    mutable QPointer<QWidget> m_open;
 };
 
 } // namespace
@@ -148,6 +159,11 @@ void LoadGrid::setRows(const Rows& rows)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
             item(r, c)->setText(rows[std::size_t(r)][std::size_t(c)]);
+}
+
+void LoadGrid::commitEditor()
+{
+    static_cast<LoadCellDelegate*>(itemDelegate())->finish();
 }
 
 void LoadGrid::editCell(int row, int column)

@@ -24,6 +24,8 @@ public:
 
     // Opens the editing box on a cell (rows 0 to 8 here, rows 1 to 9 on screen).
     void editCell(int row, int column);
+    // Writes an open editing box into its cell and closes it.
+    void commitEditor();
 
 Q_SIGNALS:
     // A cell was left after editing: its text is in the cell.

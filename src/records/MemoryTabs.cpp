@@ -2,6 +2,7 @@
 
 #include "MemoryTabs.h"
 
+#include "CircuitTable.h"
 #include "DataCheck.h"
 #include "EditFilter.h"
 #include "LoadGrid.h"
@@ -170,6 +171,7 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     buildPanels();
     connectMirrors();
     connectForecast();
+    connectCircuits();
 }
 
 QLineEdit* MemoryTabs::makeField(int index)
@@ -178,8 +180,11 @@ QLineEdit* MemoryTabs::makeField(int index)
     auto* edit = new QLineEdit(m_window);
     edit->setObjectName(QStringLiteral("txtMem(%1)").arg(index));
     installEditFilter(edit, def.filter, def.limit);
-    if (def.limit > 0 && def.limit <= 12)
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
+    if (def.limit > 0 && def.limit <= 12) {
+        const QFontMetrics metrics = edit->fontMetrics();
+        edit->setMaximumWidth(metrics.horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
+        edit->setMinimumWidth(metrics.horizontalAdvance(QString(std::min(def.limit, 5) + 1, u'0')) + 12);
+    }
     switch (def.kind) {
     case MemoryFieldKind::Calculated:
     case MemoryFieldKind::Picked:
@@ -498,8 +503,11 @@ void MemoryTabs::buildTabIII()
         "IMA", "C/C PIA", "Longitud", "Caída de tensión %"};
     for (int c = 0; c < int(std::size(headings)); ++c)
         g->addWidget(new QLabel(u8(headings[c])), 0, c, Qt::AlignBottom);
-    g->addWidget(new QLabel(QStringLiteral("Acometida General")), 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Lín.Gral. Alimentación o Deriv. Individual")), 2, 0);
+    for (const char* name : {"Acometida General", "Lín.Gral. Alimentación o Deriv. Individual"}) {
+        auto* label = new QLabel(u8(name));
+        label->setWordWrap(true);
+        g->addWidget(label, g->rowCount(), 0);
+    }
     ChoiceList* phases[] = {Combo1, Combo2};
     ChoiceList* sections[] = {cmbSeccion1, cmbSeccion2};
     for (int r = 0; r < 2; ++r) {
@@ -517,9 +525,19 @@ void MemoryTabs::buildTabIII()
         g->addWidget(field(68 + r), row, 10);
         g->addWidget(field(70 + r), row, 11);
     }
+    cmdBorraAcometida = new QToolButton;
+    cmdBorraAcometida->setObjectName(QStringLiteral("cmdBorraAcometida"));
+    cmdBorraAcometida->setToolTip(QStringLiteral("Borra la línea de información de Acometida General"));
+    cmdBorraLinea = new QToolButton;
+    cmdBorraLinea->setObjectName(QStringLiteral("cmdBorraLinea"));
+    cmdBorraLinea->setToolTip(QStringLiteral("Borra la línea de información de Línea General de Alimentación"));
+    for (QToolButton* clear : {cmdBorraAcometida, cmdBorraLinea})
+        clear->setText(QStringLiteral("✕"));
+    g->addWidget(cmdBorraAcometida, 1, 12);
+    g->addWidget(cmdBorraLinea, 2, 12);
     g->setColumnStretch(0, 1);
     outer->addWidget(rows);
-    outer->addStretch();
+    outer->addWidget(buildCircuitTables(), 1);
 }
 
 void MemoryTabs::buildPanels()
@@ -578,11 +596,14 @@ void MemoryTabs::buildPanels()
 void MemoryTabs::fillLists(storage::Connection& connection)
 {
     cmbTecnicos->fill(lists::technicians(connection));
-    ListEntries sections;
-    for (const QString& section : lists::sections(connection))
-        sections.push_back({section, qint32(sections.size() + 1)});
-    cmbSeccion1->fill(sections);
-    cmbSeccion2->fill(sections);
+    const QStringList sections = lists::sections(connection);
+    ListEntries entries;
+    for (const QString& section : sections)
+        entries.push_back({section, qint32(entries.size() + 1)});
+    cmbSeccion1->fill(entries);
+    cmbSeccion2->fill(entries);
+    for (memory::circuits::Table table : memory::circuits::kTables)
+        circuitTable(table)->setSections(sections);
 }
 
 void MemoryTabs::setNew()
@@ -615,6 +636,7 @@ memory::MemoryRecord MemoryTabs::record() const
     m.description = txtMemDescriptiva->toPlainText();
     m.loads = grdCarga->rows();
     m.loadTotal = lblPotencia->text();
+    m.circuits = summary();
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChoiceList.h"
+#include "memory/Circuits.h"
 #include "memory/MemoryStore.h"
 
 #include <QObject>
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 
@@ -27,6 +29,7 @@ class Connection;
 
 namespace records {
 
+class CircuitTable;
 class LoadGrid;
 class PickPanel;
 struct DwellingGradeInput;
@@ -68,6 +71,22 @@ public:
     // Warns when the building's loads exceed the certificate's forecast power.
     void ComprobarCargas(const QString& forecastPower);
 
+    // The acometida and feeder line rows of tab III, from the certificate's voltage and
+    // forecast power (fields 1 and 2) and the rows' own fields.
+    void CalculoIII();
+    memory::circuits::PowerFactors powerFactors() const;
+    // The circuit tables.
+    memory::circuits::SummaryTables summary() const;
+    void setSummary(const memory::circuits::SummaryTables& tables);
+    CircuitTable* circuitTable(memory::circuits::Table table) const;
+    // Commits every open editing box of the memory's grids into its cell.
+    void comprobarGrid();
+    // Accept's checks of the drops and the admissible currents; they only warn.
+    void comprobarCaidas();
+    void ComprobarIMA();
+    // The data check's problems of the circuit tables (checks 19 to 22).
+    QStringList circuitProblems() const;
+
     // The memory fields and lists, named as on the window.
     std::array<QLineEdit*, 90> txtMem{};
     ChoiceList* cmbMemoria;
@@ -100,10 +119,17 @@ public:
     PickPanel* frmbasico;
     PickPanel* frmelevado;
     std::map<int, PickPanel*> pickLabels; // by field: lifts, staircases, specific power, power factors
+    QTabWidget* SSTab2;
+    CircuitTable* grdInstalaciones;
+    CircuitTable* grdDer;
+    CircuitTable* grdviv;
+    CircuitTable* grdSer;
+    QToolButton* cmdBorraAcometida;
+    QToolButton* cmdBorraLinea;
 
 Q_SIGNALS:
-    // A list or field that the calculation rows of tab III depend on changed.
-    void calculationInputChanged();
+    // Changing between the circuit tables with something changed asks for Accept.
+    void acceptRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +145,11 @@ private:
     void buildPanels();
     void connectMirrors();
     void connectForecast();
+    void connectCircuits();
+    QWidget* buildCircuitTables();
+    void acometidaIma();
+    void clearCalculationRow(int row);
+    void recalculateCircuitTables();
 
     void fieldEntered(int index);
     void fieldLeft(int index);

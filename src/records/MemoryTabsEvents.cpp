@@ -70,16 +70,10 @@ void MemoryTabs::connectMirrors()
                 field(mirror.field)->setText(mirror.list->currentText());
                 if (mirror.freeEntry >= 0)
                     field(mirror.freeField)->setVisible(index == mirror.freeEntry);
-                step = 20;
-                if (mirror.field >= 58)
-                    Q_EMIT calculationInputChanged();
             });
         });
     }
-    connect(cmbMat, &ChoiceList::chosen, this, [this] {
-        common::shared().RecordChanged = true;
-        Q_EMIT calculationInputChanged();
-    });
+    connect(cmbMat, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
     for (ChoiceList* changes : {cmbTecnicos, cmbGrado1, cmbGrado2})
         connect(changes, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
     for (int i = 0; i < 2; ++i)
@@ -114,6 +108,13 @@ void MemoryTabs::connectForecast()
 
 bool MemoryTabs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == cmbMat) {
+        if (isLeaving(event))
+            QTimer::singleShot(0, this, [this] {
+                errors::guarded(logged(QStringLiteral("cmbMat_Validate")), [&](errors::Step&) { acometidaIma(); });
+            });
+        return false;
+    }
     if (watched == cmbGrado1 || watched == cmbGrado2) {
         if (isLeaving(event)) {
             const int line = watched == cmbGrado1 ? 0 : 1;
@@ -180,9 +181,13 @@ void MemoryTabs::fieldLeft(int index)
         } else if (index == 44 || index == 45) {
             applyForecast(QStringLiteral("txtMem_LostFocus"), loads::establishmentsLeft);
             calculocargas();
-        } else if (index == 68 || index == 69 || (index >= 77 && index <= 81)) {
+        } else if (index == 68 || index == 69 || index == 77 || index == 78) {
             step = 20;
-            Q_EMIT calculationInputChanged();
+            CalculoIII();
+        } else if (index >= 79 && index <= 81) {
+            step = 30;
+            CalculoIII();
+            recalculateCircuitTables();
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <functional>
 
@@ -39,7 +40,7 @@ private:
     void focusMoved(QWidget* now);
 
     QGridLayout* m_layout;
-    QWidget* m_anchor = nullptr;
+    QPointer<QWidget> m_anchor; // an editing box may go while the panel is open
     std::function<void(const QString&)> m_write;
 };
 

@@ -166,10 +166,9 @@ private:
     void documentsDecision();
 
     void memoryChecks(); // Accept's checks of the memory tabs
-    void commitGridEditors() { } // comprobarGrid
+    void commitGridEditors(); // comprobarGrid
     void copyToMemory(int memoryField, const QString& value);
-    QStringList circuitProblems() const { return {}; } // checks of the circuit tables
-    void recalculateCircuits() { }
+    void recalculateCircuits(); // the acometida and feeder line rows
 
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;

@@ -65,6 +65,7 @@ void frmInstalaciones::connectFields()
     connect(Command1, &QPushButton::clicked, this, &frmInstalaciones::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmInstalaciones::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmInstalaciones::Command3_Click);
+    connect(m_memoryTabs, &MemoryTabs::acceptRequested, this, &frmInstalaciones::Command1_Click);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_settingTab)
             SSTab1_Click(index);
@@ -160,8 +161,20 @@ void frmInstalaciones::copyToMemory(int memoryField, const QString& value)
 
 void frmInstalaciones::memoryChecks()
 {
+    m_memoryTabs->comprobarCaidas();
+    m_memoryTabs->ComprobarIMA();
     m_memoryTabs->ComprobarCargas(fieldText(25));
     m_memoryTabs->CalcularPotencia();
+}
+
+void frmInstalaciones::commitGridEditors()
+{
+    m_memoryTabs->comprobarGrid();
+}
+
+void frmInstalaciones::recalculateCircuits()
+{
+    m_memoryTabs->CalculoIII();
 }
 
 void frmInstalaciones::showMemoryTabs(bool show)

@@ -9,6 +9,7 @@
 #include "ReferenceLists.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "memory/SummaryStore.h"
 #include "platform/Services.h"
 
 #include <QCheckBox>
@@ -191,7 +192,7 @@ bool frmInstalaciones::ComprobarDatos()
             in.fieldLines[std::size_t(i)]
                 = {!fieldText(descriptions[i][0]).isEmpty() || !fieldText(descriptions[i][1]).isEmpty(), QString(),
                     !m_lines->voltageCode(i).isEmpty(), m_lines->useTypeText(i)};
-        in.circuitProblems = circuitProblems();
+        in.circuitProblems = m_memoryTabs->circuitProblems();
         in.useChosen = cmbUsos->hasCurrent();
         in.useDescription = fieldText(21);
         step = 20;
@@ -300,6 +301,8 @@ void frmInstalaciones::Cargar(qint32 key)
             step = 130;
             if (const std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key))
                 m_memoryTabs->load(*stored);
+            step = 140;
+            m_memoryTabs->setSummary(memory::summary::loadSummary(db(), key));
             // The schematic is loaded here.
         });
 }

@@ -18,7 +18,7 @@ protected:
     {
         errors::setLogFolder(m_dir.path());
         m_path = m_dir.path() + "/BD/Corvalia.db";
-        storage::createDatabase(m_path, {"https://servicio.invalid/o35/o35RespTramitadoraServlet"});
+        storage::createDatabase(m_path, {"https://servicio.invalid/o35/o35RespTramitadoraServlet", {}});
     }
     ~StorageTest() override { errors::setLogFolder({}); }
 

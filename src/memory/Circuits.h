@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The electrical calculations of the memory's third tab, without windows: the design
+// current and voltage drop of a circuit, the acometida and feeder line rows, and the
+// checks of drops and admissible currents made when the installation is accepted.
+namespace memory::circuits {
+
+// A circuit row of the summary tables: 14 cells, as the columns of Columns name them.
+using Row = std::array<QString, 14>;
+using Rows = std::vector<Row>;
+
+namespace col {
+inline constexpr int Name = 0, Type = 1, Phases = 2, Power = 3, Voltage = 4, Current = 5, Conductors = 6, Section = 7,
+                     Insulation = 8, Method = 9, Ima = 10, Pia = 11, Length = 12, Drop = 13;
+}
+
+// The four summary tables, by their number (Bloque).
+enum class Table { Installations = 1, Branches = 2, Dwellings = 3, CommonServices = 4 };
+inline constexpr Table kTables[] = {Table::Installations, Table::Branches, Table::Dwellings, Table::CommonServices};
+
+// The five power factors (memory fields 77 to 81) as typed; an empty one counts as 1.
+struct PowerFactors {
+    QString acometida, feeder, lighting, power, branches;
+};
+
+inline constexpr auto kLighting = "ALUMBRADO";
+inline constexpr auto kPower = "FUERZA";
+inline constexpr auto kBranchType = "DERIND"; // the type the individual branches are calculated with
+inline constexpr auto kThreePhase = "TRIFÁSICA";
+
+// cos φ for a circuit type: lighting, power or the individual branches; 1 for any other
+// type and for an empty factor. Throws errors::AppError (13) when the factor is not a number.
+double cosPhiFor(const PowerFactors& factors, const QString& type);
+
+// The design current, A, rounded to 3 decimals; 0 when U is 0. Throws errors::AppError
+// (11) for a power factor of 0.
+double intensidad(double voltage, double power, const QString& phases, const QString& type, const PowerFactors& f);
+// The voltage drop, %, rounded to 1 decimal; 0 when U or S is 0. Throws like intensidad.
+double CaidaTension(bool threePhase, double power, double length, double section, double voltage, const QString& type,
+    const PowerFactors& f);
+
+// A circuit row recalculated after the column `left` was left: the current when a
+// column of 1 to 4 was left, the drop when the section is given and a column of 2, 3, 4,
+// 7 or 12 was left. `type` is the row's type ("DERIND" for the individual branches).
+void recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f);
+// The whole row again, as when a power factor changes: the current, and the drop when
+// the section is given.
+void recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f);
+
+// One of the acometida and feeder line rows of the tab.
+struct LineInput {
+    QString cosPhi; // field 77 or 78
+    bool threePhase = false; // "TRIFÁSICO" chosen in its phase list
+    QString length; // field 68 or 69
+    QString section; // field 58 or 59
+    double conductivity = 56; // 32 for an aluminium acometida
+};
+struct LineResult {
+    std::optional<QString> current; // field 54 or 55, "##0.000"
+    std::optional<QString> dropPercent; // field 70 or 71, "#0.0#"
+    std::optional<QString> dropVolts; // field 83 or 84, "#0.00"
+};
+// The certificate's voltage (its option's caption or the "Otra" value, memory field 1)
+// for a three-phase or single-phase row: "400/230" gives 400 or 230.
+double rowVoltage(const QString& certificateVoltage, bool threePhase);
+// Calculates a row; nothing is calculated when its power factor is empty. Throws
+// errors::AppError for a factor or a field that is not a number, or a factor of 0.
+LineResult calculateLine(const LineInput& in, const QString& forecastPower, const QString& certificateVoltage);
+
+// The drop check on accepting: every line of the message, in order; empty when all pass.
+struct SummaryTables {
+    Rows installations, branches, dwellings, commonServices;
+};
+QStringList dropProblems(const QString& feederDrop, const SummaryTables& t);
+inline constexpr auto kDropTitle = "Errores en Caída de Tensión";
+
+// The admissible-current check: the circuits whose I.M.A. is below their C/C PIA.
+QStringList imaProblems(
+    const QString& ima1, const QString& pia1, const QString& ima2, const QString& pia2, const SummaryTables& t);
+inline constexpr auto kImaHeading
+    = "El valor de la Intensidad Máxima Admisible no es mayor que el PIA en los siguientes circuitos:";
+inline constexpr auto kImaTitle = "Errores en valores de Intensidad Máxima Admisible";
+
+// Checks 19 to 22 of the installation's data check: for every row whose last cell is
+// filled, each empty cell from the table's first tested column on.
+QStringList missingCircuitData(Table table, const Rows& rows, const std::array<QString, 14>& headings);
+
+} // namespace memory::circuits

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Circuits.h"
+
+#include <optional>
+
+namespace storage {
+class Connection;
+}
+
+// The circuit summary of the memory: the four tables' rows, their fixed first rows, and
+// their storage in CuadroResumen, six rows to a printed page.
+namespace memory::summary {
+
+using circuits::Row;
+using circuits::Rows;
+using circuits::SummaryTables;
+using circuits::Table;
+
+inline constexpr int kStartRows = 6; // data rows of a table without stored rows
+inline constexpr int kMaxRows = 18; // three pages of six
+inline constexpr int kRowsPerPage = 6;
+
+// A table as a new installation shows it: six rows, the fixed ones named.
+Rows initialRows(Table table);
+// A table from its stored rows (each the 14 cells, in stored order), by the table's
+// rules for its fixed rows; the initial rows when nothing is stored.
+Rows rowsFromStored(Table table, const Rows& stored);
+
+// The row added to a table that has `rows` data rows; nothing when it is full.
+std::optional<Row> rowToAdd(Table table, int rows);
+inline constexpr auto kLimitMessage
+    = "Solo se pueden añadir hasta tres páginas por instalación. Ya ha seleccionado 18 circuitos.";
+inline constexpr auto kLimitTitle = "Límite sobrepasado";
+
+// The drop of a row in volts, "#0.00": drop × voltage / 100; empty without both.
+QString dropVolts(const Row& row);
+
+// Replaces the installation's stored rows with every row of the four tables. Runs in
+// the caller's transaction. Throws errors::AppError.
+void saveSummary(storage::Connection& connection, int key, const SummaryTables& tables);
+// The four tables of an installation, with their fixed rows.
+SummaryTables loadSummary(storage::Connection& connection, int key);
+
+Rows& rowsOf(SummaryTables& tables, Table table);
+const Rows& rowsOf(const SummaryTables& tables, Table table);
+
+} // namespace memory::summary

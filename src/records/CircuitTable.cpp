@@ -1,0 +1,488 @@
+#include "CircuitTable.h"
+
+#include "EditFilter.h"
+#include "PickPanel.h"
+#include "common/MainShell.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+#include "memory/SummaryStore.h"
+#include "platform/Services.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+
+namespace records {
+
+namespace {
+
+namespace col = memory::circuits::col;
+using memory::circuits::Table;
+
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
+}
+
+const QStringList& headingTexts(Table table)
+{
+    static const QStringList normal = QStringLiteral("Circuitos|Alumb./Fuer. |Mon/Tri|Potenc. |Tensión |Intensid.|"
+                                                     "NºCond. |Sección | Aislamiento |Tipo inst. |I.M.A. |C/C PIA "
+                                                     "|Longitud |C. Tensión")
+                                          .split(u'|');
+    static const QStringList branches = [] {
+        QStringList h = normal;
+        h[1] = QStringLiteral("I ");
+        return h;
+    }();
+    return table == Table::Branches ? branches : normal;
+}
+
+// The longest text each column's editing box takes; 0: no limit.
+int limitOf(int column)
+{
+    switch (column) {
+    case col::Name:
+        return 15;
+    case col::Power:
+        return 7;
+    case col::Voltage:
+        return 4;
+    case col::Conductors:
+        return 10;
+    case col::Insulation:
+        return 8;
+    case col::Ima:
+    case col::Pia:
+    case col::Length:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool digitsOnly(int column)
+{
+    return column == col::Power || column == col::Voltage || column == col::Ima || column == col::Pia
+        || column == col::Length;
+}
+
+// The editors of a circuit table: a list for the type, the phases and the section, a
+// text box for the rest; nothing on read-only cells.
+class CircuitDelegate final : public QStyledItemDelegate {
+public:
+    explicit CircuitDelegate(CircuitTable* table) : QStyledItemDelegate(table), m_table(table) { }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int r = index.row();
+        const int c = index.column();
+        if (m_table->isReadOnly(r, c))
+            return nullptr;
+        QWidget* editor = nullptr;
+        if (c == col::Type || c == col::Phases || c == col::Section) {
+            auto* list = new QComboBox(parent);
+            if (c == col::Type) {
+                list->setObjectName(QStringLiteral("cmbAF"));
+                list->addItems(
+                    {QString::fromUtf8(memory::circuits::kLighting), QString::fromUtf8(memory::circuits::kPower)});
+            } else if (c == col::Phases) {
+                list->setObjectName(QStringLiteral("cmbMT"));
+                list->addItems({QString::fromUtf8(memory::circuits::kThreePhase), QStringLiteral("MONOFÁSICA")});
+            } else {
+                list->setObjectName(QStringLiteral("cmbSecciones(%1)").arg(int(m_table->table()) - 1));
+                list->addItems(m_table->sections());
+                connect(list, &QComboBox::activated, m_table,
+                    [table = m_table, r](int position) { table->sectionChosen(r, position); });
+            }
+            connect(list, &QComboBox::activated, list, [] { common::shared().RecordChanged = true; });
+            editor = list;
+        } else {
+            auto* box = new QLineEdit(parent);
+            box->setObjectName(QStringLiteral("txtCircuito"));
+            installEditFilter(box, digitsOnly(c) ? KeyFilter::Digits : KeyFilter::Any, limitOf(c));
+            if (m_table->table() == Table::Branches && limitOf(c) > 0)
+                box->setToolTip(QStringLiteral("Máximo %1 caracteres o dígitos").arg(limitOf(c)));
+            connect(box, &QLineEdit::textChanged, box, [] { common::shared().RecordChanged = true; });
+            box->installEventFilter(const_cast<CircuitDelegate*>(this));
+            editor = box;
+            PickPanel* panel = c == col::Method ? m_table->methodsPanel()
+                : c == col::Insulation          ? m_table->insulationPanel()
+                                                : nullptr;
+            if (panel) {
+                // Shown once the box stands over its cell; picks go into the box.
+                QTimer::singleShot(0, box, [panel, box, c] {
+                    if (c == col::Insulation) {
+                        for (auto* value :
+                            panel->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^lblAisla"))))
+                            value->show();
+                        if (auto* free = panel->findChild<QLineEdit*>(QStringLiteral("txtAisla")))
+                            free->clear();
+                    }
+                    panel->showFor(box, [box = QPointer<QLineEdit>(box)](const QString& value) {
+                        if (box)
+                            box->setText(value);
+                    });
+                });
+            }
+        }
+        m_open = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            list->setCurrentIndex(list->findText(text));
+        else
+            static_cast<QLineEdit*>(editor)->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString text = qobject_cast<QComboBox*>(editor) ? static_cast<QComboBox*>(editor)->currentText()
+                                                              : static_cast<QLineEdit*>(editor)->text();
+        if (model->data(index).toString() != text)
+            model->setData(index, text);
+        m_table->recalculate(index.row(), index.column());
+    }
+
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QRect at = option.rect;
+        // The phase list reaches to the left over the power column.
+        if (index.column() == col::Phases && m_table->table() != Table::Branches)
+            at.setLeft(std::max(0, at.left() - common::twipsToPixels(700, editor)));
+        editor->setGeometry(at);
+    }
+
+    // Writes the open editor into its cell and closes it.
+    void finish()
+    {
+        if (!m_open)
+            return;
+        QWidget* editor = m_open;
+        m_open = nullptr;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        int r = m_table->currentRow();
+        int c = m_table->currentColumn();
+        const int last = m_table->rowCount() - 1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+            if (c > 0)
+                --c;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (c <= m_table->lastNavigableColumn()) {
+                ++c;
+            } else if (r < last) {
+                ++r;
+                c = 0;
+            }
+            break;
+        case Qt::Key_Up:
+            if (r > 0)
+                --r;
+            break;
+        case Qt::Key_Down:
+            if (r < last)
+                ++r;
+            break;
+        default:
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
+        finish();
+        m_table->setFocus();
+        m_table->editCell(r, c);
+        return true;
+    }
+
+private:
+    CircuitTable* m_table;
+    mutable QPointer<QWidget> m_open;
+};
+
+CircuitDelegate* delegateOf(const CircuitTable* table)
+{
+    return static_cast<CircuitDelegate*>(table->itemDelegate());
+}
+
+} // namespace
+
+CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, parent), m_table(table)
+{
+    const char* names[] = {"", "grdInstalaciones", "grdDer", "grdviv", "grdSer"};
+    setObjectName(QString::fromLatin1(names[int(table)]));
+    const QStringList& texts = headingTexts(table);
+    for (int c = 0; c < 14; ++c) {
+        auto* heading = new QTableWidgetItem(texts[c].trimmed());
+        if (c == col::Method)
+            heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHorizontalHeaderItem(c, heading);
+    }
+    // The columns' widths, each at least as wide as its heading and what it usually holds
+    // at the screen's font.
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 14; ++c) {
+        int twips = 0;
+        if (c == col::Name)
+            twips = table == Table::Branches ? 2000 : 1400;
+        else if (c == col::Power || c == col::Voltage || c == col::Current)
+            twips = 700;
+        else if (c == col::Phases && table == Table::Branches)
+            twips = 1100;
+        const QString widest = c == col::Current ? QStringLiteral("000,000") : texts[c].trimmed();
+        const int fit = std::max(metrics.horizontalAdvance(texts[c].trimmed()), metrics.horizontalAdvance(widest)) + 16;
+        setColumnWidth(c, std::max(twips ? common::twipsToPixels(twips, this) : 0, fit));
+    }
+    setColumnWidth(
+        col::Type, std::max(columnWidth(col::Type), metrics.horizontalAdvance(QStringLiteral("ALUMBRADO")) + 28));
+    setColumnWidth(
+        col::Phases, std::max(columnWidth(col::Phases), metrics.horizontalAdvance(QStringLiteral("MONOFÁSICA")) + 28));
+    if (table == Table::Branches)
+        setColumnHidden(col::Type, true);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new CircuitDelegate(this));
+    setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
+    setRows(memory::summary::initialRows(table));
+
+    m_add = new QToolButton(this);
+    m_delete = new QToolButton(this);
+    const char* addNames[] = {"", "pctAñadir", "Picture1", "Picture4", "Picture5"};
+    const char* deleteNames[] = {"", "pctEliminar", "Picture2", "Picture3", "Picture6"};
+    m_add->setObjectName(QString::fromUtf8(addNames[int(table)]));
+    m_delete->setObjectName(QString::fromUtf8(deleteNames[int(table)]));
+    m_add->setText(QStringLiteral("+"));
+    m_delete->setText(QStringLiteral("−"));
+    m_add->setToolTip(QStringLiteral("Añadir un nuevo circuito"));
+    m_delete->setToolTip(QStringLiteral("Borra la fila de circuito seleccionada"));
+    connect(m_add, &QToolButton::clicked, this, &CircuitTable::addRow);
+    connect(m_delete, &QToolButton::clicked, this, &CircuitTable::deleteRow);
+}
+
+void CircuitTable::setPanels(PickPanel* methods, PickPanel* insulation)
+{
+    m_methods = methods;
+    m_insulation = insulation;
+}
+
+void CircuitTable::setPowerFactors(std::function<memory::circuits::PowerFactors()> factors)
+{
+    m_factors = std::move(factors);
+}
+
+void CircuitTable::setSections(const QStringList& sections)
+{
+    m_sections = sections;
+}
+
+QString CircuitTable::cell(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->text() : QString();
+}
+
+CircuitTable::Row CircuitTable::row(int r) const
+{
+    Row out;
+    for (int c = 0; c < 14; ++c)
+        out[std::size_t(c)] = cell(r, c);
+    return out;
+}
+
+CircuitTable::Rows CircuitTable::rows() const
+{
+    Rows out;
+    for (int r = 0; r < rowCount(); ++r)
+        out.push_back(row(r));
+    return out;
+}
+
+void CircuitTable::appendRow(const Row& values)
+{
+    const int r = rowCount();
+    insertRow(r);
+    for (int c = 0; c < 14; ++c) {
+        auto* it = new QTableWidgetItem(values[std::size_t(c)]);
+        if (c >= col::Power && c != col::Method)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(r, c, it);
+    }
+}
+
+void CircuitTable::setRows(const Rows& rows)
+{
+    delegateOf(this)->finish();
+    setRowCount(0);
+    for (const Row& r : rows)
+        appendRow(r);
+}
+
+std::array<QString, 14> CircuitTable::headings() const
+{
+    std::array<QString, 14> out;
+    const QStringList& texts = headingTexts(m_table);
+    for (int c = 0; c < 14; ++c)
+        out[std::size_t(c)] = texts[c];
+    return out;
+}
+
+bool CircuitTable::isReadOnly(int r, int c) const
+{
+    if (c == col::Current || c == col::Drop)
+        return true;
+    switch (m_table) {
+    case Table::Installations:
+        return c == col::Name && r < 2;
+    case Table::Branches:
+        return (c == col::Name && r < 2) || c == col::Type;
+    case Table::Dwellings:
+        return false;
+    case Table::CommonServices: {
+        if (c == col::Type)
+            return true;
+        if (c != col::Name)
+            return false;
+        static const QStringList fixed = {QStringLiteral("Portal"), QStringLiteral("Garaje"),
+            QStringLiteral("Escaleras"), QStringLiteral("Ascensor")};
+        return r < 4 || fixed.contains(cell(r, c));
+    }
+    }
+    return false;
+}
+
+int CircuitTable::lastNavigableColumn() const
+{
+    switch (m_table) {
+    case Table::Installations:
+        return 11;
+    case Table::CommonServices:
+        return 10;
+    case Table::Branches:
+    case Table::Dwellings:
+        break;
+    }
+    return 12;
+}
+
+QString CircuitTable::calculationType(int r) const
+{
+    return m_table == Table::Branches ? QString::fromUtf8(memory::circuits::kBranchType) : cell(r, col::Type);
+}
+
+void CircuitTable::editCell(int r, int c)
+{
+    const QModelIndex at = model()->index(r, c);
+    setCurrentIndex(at);
+    if (state() != QAbstractItemView::EditingState)
+        edit(at);
+}
+
+void CircuitTable::commitEditor()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        delegateOf(this)->finish();
+        return;
+    }
+    if (currentRow() >= 0)
+        recalculate(currentRow(), currentColumn());
+}
+
+void CircuitTable::recalculate(int r, int left)
+{
+    errors::guarded(logged("grd_LeaveCell"), [&](errors::Step& step) {
+        step = 10;
+        if (m_methods)
+            m_methods->hide();
+        if (m_insulation)
+            m_insulation->hide();
+        if (r < 0 || r >= rowCount() || !m_factors)
+            return;
+        step = 20;
+        Row values = row(r);
+        memory::circuits::recalculateRow(values, left, calculationType(r), m_factors());
+        for (int c : {col::Current, col::Drop})
+            if (cell(r, c) != values[std::size_t(c)])
+                item(r, c)->setText(values[std::size_t(c)]);
+    });
+}
+
+void CircuitTable::recalculateAll()
+{
+    // A row without power or voltage has nothing to calculate: it would only show 0 A.
+    for (int r = 0; r < rowCount(); ++r)
+        if (!cell(r, col::Power).isEmpty() || !cell(r, col::Voltage).isEmpty())
+            recalculate(r, col::Voltage);
+}
+
+void CircuitTable::sectionChosen(int r, int position)
+{
+    errors::guarded(logged("cmbSecciones_Click"), [&](errors::Step& step) {
+        step = 10;
+        if (const std::optional<int> current = common::imaAt(position))
+            item(r, col::Ima)->setText(QString::number(*current));
+    });
+}
+
+void CircuitTable::addRow()
+{
+    errors::guarded(logged("Añadir_Click"), [&](errors::Step& step) {
+        step = 10;
+        delegateOf(this)->finish();
+        const std::optional<Row> added = memory::summary::rowToAdd(m_table, rowCount());
+        if (!added) {
+            platform::showMessage(QString::fromUtf8(memory::summary::kLimitMessage), platform::Icon::Critical,
+                QString::fromUtf8(memory::summary::kLimitTitle));
+            return;
+        }
+        step = 20;
+        appendRow(*added);
+        common::shared().RecordChanged = true;
+        Q_EMIT changed();
+    });
+}
+
+void CircuitTable::deleteRow()
+{
+    errors::guarded(logged("Eliminar_Click"), [&](errors::Step& step) {
+        step = 10;
+        const int r = currentRow();
+        const auto answer
+            = platform::showMessage(QStringLiteral("¿Está seguro de borrar la fila de circuitos seleccionada?"),
+                platform::Icon::Question, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo);
+        step = 20;
+        delegateOf(this)->finish();
+        if (answer != platform::Answer::Yes || r < 0)
+            return;
+        if (r < memory::summary::kStartRows) {
+            for (int c = 0; c < 14; ++c)
+                item(r, c)->setText(QString());
+        } else {
+            removeRow(r);
+        }
+        common::shared().RecordChanged = true;
+        Q_EMIT changed();
+    });
+}
+
+} // namespace records

@@ -1,0 +1,252 @@
+// Tab III of the memory: the acometida and feeder line rows with their calculation and
+// admissible currents, the four circuit tables, and the checks made on accepting.
+
+#include "MemoryTabs.h"
+
+#include "CircuitTable.h"
+#include "LoadGrid.h"
+#include "PickPanel.h"
+#include "common/SharedState.h"
+#include "errors/Guarded.h"
+#include "memory/SummaryStore.h"
+#include "platform/Services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace records {
+
+namespace circuits = memory::circuits;
+using circuits::Table;
+
+namespace {
+
+errors::Operation logged(const char* name)
+{
+    return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
+}
+
+QString lines(const QStringList& entries)
+{
+    QString text;
+    for (const QString& entry : entries)
+        text += entry + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+QWidget* MemoryTabs::buildCircuitTables()
+{
+    SSTab2 = new QTabWidget;
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    struct Tab {
+        Table table;
+        CircuitTable** grid;
+        const char* title;
+        const char* heading;
+    };
+    const Tab tabs[] = {
+        {Table::Installations, &grdInstalaciones, "Instalaciones",
+            "Instalaciones Industriales, Agrarias o de Servicios"},
+        {Table::Branches, &grdDer, "Derivaciones Individuales", "Derivaciones Individuales"},
+        {Table::Dwellings, &grdviv, "Viviendas Tipo", "Viviendas Tipo"},
+        {Table::CommonServices, &grdSer, "Servicios Comunes", "Servicios Comunes"},
+    };
+    for (const Tab& t : tabs) {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        auto* top = new QHBoxLayout;
+        top->addWidget(new QLabel(QString::fromUtf8(t.heading)));
+        top->addStretch();
+        auto* grid = new CircuitTable(t.table, page);
+        top->addWidget(grid->addButton());
+        top->addWidget(grid->deleteButton());
+        v->addLayout(top);
+        v->addWidget(grid, 1);
+        *t.grid = grid;
+        SSTab2->addTab(page, QString::fromUtf8(t.title));
+    }
+    return SSTab2;
+}
+
+CircuitTable* MemoryTabs::circuitTable(Table table) const
+{
+    switch (table) {
+    case Table::Installations:
+        return grdInstalaciones;
+    case Table::Branches:
+        return grdDer;
+    case Table::Dwellings:
+        return grdviv;
+    case Table::CommonServices:
+        break;
+    }
+    return grdSer;
+}
+
+void MemoryTabs::connectCircuits()
+{
+    cmbMat->installEventFilter(this);
+    for (Table table : circuits::kTables) {
+        CircuitTable* grid = circuitTable(table);
+        grid->setPanels(frmtipos, frmAisla);
+        grid->setPowerFactors([this] { return powerFactors(); });
+    }
+    for (ChoiceList* list : {Combo1, Combo2, cmbMat})
+        connect(list, &ChoiceList::chosen, this, [this] { CalculoIII(); });
+    connect(cmbSeccion1, &ChoiceList::chosen, this, [this] {
+        errors::guarded(logged("cmbSeccion1_Click"), [&](errors::Step& step) {
+            step = 10;
+            CalculoIII();
+            step = 20;
+            acometidaIma();
+        });
+    });
+    connect(cmbSeccion2, &ChoiceList::chosen, this, [this](int position) {
+        errors::guarded(logged("cmbSeccion2_Click"), [&](errors::Step& step) {
+            step = 10;
+            CalculoIII();
+            step = 20;
+            if (const std::optional<int> current = common::imaAt(position))
+                field(65)->setText(QString::number(*current));
+        });
+    });
+    connect(cmdBorraAcometida, &QToolButton::clicked, this, [this] { clearCalculationRow(0); });
+    connect(cmdBorraLinea, &QToolButton::clicked, this, [this] { clearCalculationRow(1); });
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this] {
+        if (common::shared().RecordChanged)
+            Q_EMIT acceptRequested();
+    });
+}
+
+// The acometida's admissible current: the table's for its section in copper, none in
+// any other material.
+void MemoryTabs::acometidaIma()
+{
+    if (cmbMat->currentText() != QStringLiteral("Cu")) {
+        field(64)->clear();
+        return;
+    }
+    if (const std::optional<int> current = common::imaAt(cmbSeccion1->currentIndex()))
+        field(64)->setText(QString::number(*current));
+}
+
+void MemoryTabs::clearCalculationRow(int row)
+{
+    const std::initializer_list<int> acometida = {56, 58, 60, 62, 64, 66, 68, 70, 83, 54};
+    const std::initializer_list<int> feeder = {57, 59, 61, 63, 65, 67, 69, 71, 84, 55};
+    for (int n : row == 0 ? acometida : feeder)
+        field(n)->clear();
+    if (row == 0) {
+        Combo1->choose(-1);
+        cmbMat->choose(-1);
+        cmbSeccion1->choose(-1);
+    } else {
+        Combo2->choose(-1);
+        cmbSeccion2->choose(-1);
+    }
+}
+
+circuits::PowerFactors MemoryTabs::powerFactors() const
+{
+    return {fieldText(77), fieldText(78), fieldText(79), fieldText(80), fieldText(81)};
+}
+
+void MemoryTabs::CalculoIII()
+{
+    errors::guarded(logged("CalculoIII"), [&](errors::Step& step) {
+        const QString three = QStringLiteral("TRIFÁSICO");
+        struct Line {
+            circuits::LineInput in;
+            int current, dropPercent, dropVolts;
+        };
+        const Line rows[] = {
+            {{fieldText(77), Combo1->currentText() == three, fieldText(68), fieldText(58),
+                 cmbMat->currentText() == QStringLiteral("Al") ? 32.0 : 56.0},
+                54, 70, 83},
+            {{fieldText(78), Combo2->currentText() == three, fieldText(69), fieldText(59), 56.0}, 55, 71, 84},
+        };
+        step = 10;
+        for (const Line& line : rows) {
+            const circuits::LineResult result = circuits::calculateLine(line.in, fieldText(2), fieldText(1));
+            step += 10;
+            if (result.current)
+                field(line.current)->setText(*result.current);
+            if (result.dropPercent)
+                field(line.dropPercent)->setText(*result.dropPercent);
+            if (result.dropVolts)
+                field(line.dropVolts)->setText(*result.dropVolts);
+        }
+    });
+}
+
+void MemoryTabs::recalculateCircuitTables()
+{
+    for (Table table : {Table::Installations, Table::Branches, Table::CommonServices, Table::Dwellings})
+        circuitTable(table)->recalculateAll();
+}
+
+circuits::SummaryTables MemoryTabs::summary() const
+{
+    circuits::SummaryTables tables;
+    for (Table table : circuits::kTables)
+        memory::summary::rowsOf(tables, table) = circuitTable(table)->rows();
+    return tables;
+}
+
+void MemoryTabs::setSummary(const circuits::SummaryTables& tables)
+{
+    for (Table table : circuits::kTables)
+        circuitTable(table)->setRows(memory::summary::rowsOf(tables, table));
+}
+
+void MemoryTabs::comprobarGrid()
+{
+    errors::guarded(logged("comprobarGrid"), [&](errors::Step& step) {
+        step = 10;
+        grdCarga->commitEditor();
+        step = 20;
+        for (Table table : circuits::kTables)
+            circuitTable(table)->commitEditor();
+    });
+}
+
+void MemoryTabs::comprobarCaidas()
+{
+    errors::guarded(logged("comprobarCaidas"), [&](errors::Step& step) {
+        step = 10;
+        const QStringList problems = circuits::dropProblems(fieldText(71), summary());
+        if (!problems.isEmpty())
+            platform::showMessage(lines(problems), platform::Icon::Critical, QString::fromUtf8(circuits::kDropTitle));
+    });
+}
+
+void MemoryTabs::ComprobarIMA()
+{
+    errors::guarded(logged("ComprobarIMA"), [&](errors::Step& step) {
+        step = 10;
+        const QStringList problems
+            = circuits::imaProblems(fieldText(64), fieldText(66), fieldText(65), fieldText(67), summary());
+        if (!problems.isEmpty())
+            platform::showMessage(
+                QString::fromUtf8(circuits::kImaHeading) + QStringLiteral("\r\n\r\n") + lines(problems),
+                platform::Icon::Critical, QString::fromUtf8(circuits::kImaTitle));
+    });
+}
+
+QStringList MemoryTabs::circuitProblems() const
+{
+    QStringList problems;
+    for (Table table : circuits::kTables) {
+        const CircuitTable* grid = circuitTable(table);
+        problems << circuits::missingCircuitData(table, grid->rows(), grid->headings());
+    }
+    return problems;
+}
+
+} // namespace records

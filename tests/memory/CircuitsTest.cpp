@@ -1,0 +1,181 @@
+#include "memory/Circuits.h"
+#include "errors/AppError.h"
+#include "support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace memory::circuits;
+
+namespace {
+
+TEST(Circuits, CurrentAndDropByTheirFormulas)
+{
+    struct Case {
+        const char* what;
+        double u, p;
+        const char* phases;
+        const char* type;
+        PowerFactors factors;
+        double current;
+    };
+    const Case currents[] = {
+        {"single-phase lighting, factor empty", 230, 2300, "MONOFÁSICA", "ALUMBRADO", {}, 10},
+        {"three-phase power at 0,85", 400, 2300, "TRIFÁSICA", "FUERZA", {"", "", "", "0,85", ""}, 3.906},
+        {"no voltage", 0, 2300, "TRIFÁSICA", "FUERZA", {}, 0},
+        {"empty type counts with 1", 230, 1000, "MONOFÁSICA", "", {"", "", "0,5", "0,5", "0,5"}, 4.348},
+        {"individual branches", 230, 5750, "MONOFÁSICA", "DERIND", {"", "", "", "", "0,9"}, 27.778},
+        {"lighting factor", 230, 2300, "MONOFÁSICA", "ALUMBRADO", {"", "", "0,8", "", ""}, 12.5},
+    };
+    for (const Case& c : currents)
+        EXPECT_DOUBLE_EQ(
+            intensidad(c.u, c.p, QString::fromUtf8(c.phases), QString::fromUtf8(c.type), c.factors), c.current)
+            << c.what;
+
+    struct Drop {
+        const char* what;
+        bool three;
+        double p, l, s, u;
+        const char* type;
+        PowerFactors factors;
+        double drop;
+    };
+    const Drop drops[] = {
+        {"single-phase lighting", false, 2300, 20, 2.5, 230, "ALUMBRADO", {}, 1.2},
+        {"three-phase power", true, 9200, 35, 4, 400, "FUERZA", {"", "", "", "0,85", ""}, 1.1},
+        {"no section", false, 2300, 20, 0, 230, "ALUMBRADO", {}, 0},
+        {"no voltage", false, 2300, 20, 2.5, 0, "ALUMBRADO", {}, 0},
+    };
+    for (const Drop& d : drops)
+        EXPECT_DOUBLE_EQ(CaidaTension(d.three, d.p, d.l, d.s, d.u, QString::fromUtf8(d.type), d.factors), d.drop)
+            << d.what;
+
+    const PowerFactors zero{"", "", "0", "", ""};
+    EXPECT_THROW(intensidad(230, 2300, "MONOFÁSICA", "ALUMBRADO", zero), errors::AppError);
+    EXPECT_THROW(intensidad(230, 2300, "MONOFÁSICA", "ALUMBRADO", {"", "", "x", "", ""}), errors::AppError);
+}
+
+TEST(Circuits, ARowIsRecalculatedByTheColumnLeft)
+{
+    Row row;
+    row[col::Type] = "ALUMBRADO";
+    row[col::Phases] = "MONOFÁSICA";
+    row[col::Power] = "2300";
+    row[col::Voltage] = "230";
+    row[col::Length] = "20";
+    recalculateRow(row, col::Power, row[col::Type], {});
+    EXPECT_EQ(row[col::Current], "10");
+    EXPECT_EQ(row[col::Drop], ""); // no section: the drop stays as it was
+    row[col::Section] = "2,5";
+    row[col::Drop] = "9";
+    recalculateRow(row, col::Conductors, row[col::Type], {});
+    EXPECT_EQ(row[col::Drop], "9"); // column 6 changes nothing
+    recalculateRow(row, col::Section, row[col::Type], {});
+    EXPECT_EQ(row[col::Drop], "1,2");
+    row[col::Length] = "40";
+    recalculateRow(row, col::Length, row[col::Type], {});
+    EXPECT_EQ(row[col::Drop], "2,5"); // 2,48
+    EXPECT_EQ(row[col::Current], "10");
+}
+
+TEST(Circuits, TheAcometidaAndFeederRows)
+{
+    // 400/230 V three-phase, 43000 W, cos 0,85, 25 m of 95 mm² copper.
+    LineInput copper{"0,85", true, "25", "95", 56};
+    LineResult r = calculateLine(copper, "43000", "400/230");
+    ASSERT_TRUE(r.current && r.dropPercent && r.dropVolts);
+    EXPECT_EQ(*r.current, "73,018");
+    EXPECT_EQ(*r.dropVolts, "0,59"); // 43000·25 / (56·95·400·0,85) = 0,594
+    EXPECT_EQ(*r.dropPercent, "0,15");
+    LineInput aluminium = copper;
+    aluminium.conductivity = 32;
+    r = calculateLine(aluminium, "43000", "400/230");
+    EXPECT_EQ(*r.dropVolts, "1,04");
+    EXPECT_EQ(*r.dropPercent, "0,26");
+    // Single-phase takes 230 V and k = 2.
+    LineInput single{"1", false, "10", "10", 56};
+    r = calculateLine(single, "5750", "400/230");
+    EXPECT_EQ(*r.current, "25,000");
+    EXPECT_EQ(*r.dropVolts, "0,89");
+    // "Otra" gives its own value for both.
+    EXPECT_EQ(rowVoltage("380", true), 380);
+    EXPECT_EQ(rowVoltage("230", true), 230);
+    // Without a power factor nothing is calculated; without a length or section, no drop.
+    r = calculateLine({"", true, "25", "95", 56}, "43000", "400/230");
+    EXPECT_FALSE(r.current || r.dropPercent || r.dropVolts);
+    r = calculateLine({"0,9", true, "", "95", 56}, "43000", "400/230");
+    EXPECT_TRUE(r.current);
+    EXPECT_FALSE(r.dropPercent);
+    EXPECT_THROW(calculateLine({"0,9", true, "2x", "95", 56}, "43000", "400/230"), errors::AppError);
+}
+
+Row circuit(const char* type, const char* drop, const char* ima = "", const char* pia = "")
+{
+    Row row;
+    row[col::Type] = QString::fromUtf8(type);
+    row[col::Drop] = QString::fromUtf8(drop);
+    row[col::Ima] = QString::fromUtf8(ima);
+    row[col::Pia] = QString::fromUtf8(pia);
+    return row;
+}
+
+TEST(Circuits, TheDropCheckLimits)
+{
+    SummaryTables t;
+    t.installations = {circuit("ALUMBRADO", "3,0"), circuit("ALUMBRADO", "3,1"), circuit("FUERZA", "4,5"),
+        circuit("FUERZA", "5,2"), circuit("ALUMBRADO", "")};
+    t.dwellings = {circuit("FUERZA", "3,5")};
+    t.commonServices = {circuit("ALUMBRADO", "3,2")};
+    t.branches = {circuit("", "0,6"), circuit("", "0,9")};
+    EXPECT_EQ(dropProblems("0,7", t),
+        (QStringList{
+            "- La caída de tensión en el circuito nº 2 de las Instalaciones no puede ser mayor de 3.",
+            "- La caída de tensión en el circuito nº 4 de las Instalaciones no puede ser mayor de 5.",
+            "- La caída de tensión en el circuito nº 1 de los Servicios Comunes no puede ser mayor de 3.",
+            "- La caída de tensión en el circuito nº 1 de las Viviendas Tipo no puede ser mayor de 3.",
+            "- La caída de tensión en el circuito nº 1 de las Derivaciones Individuales no puede ser mayor de 0,5.",
+            "- La caída de tensión en el circuito nº 2 de las Derivaciones Individuales no puede ser mayor de 0,5.",
+            "- La suma de las caídas de tensión del circuito nº 2 de las Derivaciones Individuales más la LGD no "
+            "puede ser mayor de 1,5.",
+        }));
+    SummaryTables branches;
+    branches.branches = {circuit("", "0,9")};
+    EXPECT_EQ(dropProblems("", branches), QStringList{}); // limit 1 without a feeder drop
+    EXPECT_EQ(dropProblems("1,2", {}),
+        QStringList{"- La caída de tensión de la Línea General de Alimentación no puede ser mayor de 1."});
+}
+
+TEST(Circuits, TheAdmissibleCurrentCheck)
+{
+    SummaryTables t;
+    t.installations = {circuit("", "", "16", "16"), circuit("", "", "16", "20")};
+    t.branches = {circuit("", "", "", "25")};
+    t.commonServices = {circuit("", "", "10", "16")};
+    t.dwellings = {circuit("", "", "25", "")};
+    EXPECT_EQ(imaProblems("180", "160", "94", "125", t),
+        (QStringList{"- Línea General de Alimentación.", "- Circuito nº 2 de las Instalaciones.",
+            "- Circuito nº 1 de los Servicios Comunes.", "- Circuito nº 1 de las Derivaciones."}));
+    EXPECT_EQ(imaProblems("", "", "", "", {}), QStringList{});
+}
+
+TEST(Circuits, TheDataCheckTestsOnlyRowsWithADrop)
+{
+    std::array<QString, 14> headings;
+    for (int c = 0; c < 14; ++c)
+        headings[std::size_t(c)] = QStringLiteral("H%1 ").arg(c);
+    Row full;
+    for (auto& cell : full)
+        cell = "1";
+    Row gaps = full;
+    gaps[col::Type].clear();
+    gaps[col::Pia].clear();
+    Row untested; // no drop: not looked at
+    untested[col::Power] = "100";
+    Rows rows = {full, gaps, untested};
+    EXPECT_EQ(missingCircuitData(Table::Installations, rows, headings),
+        (QStringList{"- Debe introducir información en H1  del Circuito 2 de Instalaciones Industriales.",
+            "- Debe introducir información en H11  del Circuito 2 de Instalaciones Industriales."}));
+    EXPECT_EQ(missingCircuitData(Table::Branches, rows, headings),
+        QStringList{"- Debe introducir información en H11  del Circuito 2 de Derivaciones Individuales."});
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+#include "InstallationWindowFixture.h"
+#include "memory/SummaryStore.h"
+#include "records/CircuitTable.h"
+#include "records/MemoryTabs.h"
+#include "records/PickPanel.h"
+#include "support/QtPrint.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using memory::circuits::Table;
+using records::CircuitTable;
+using records::MemoryTabs;
+namespace col = memory::circuits::col;
+
+namespace {
+
+class CircuitTablesTest : public InstallationWindowFixture {
+protected:
+    CircuitTablesTest() : m(m_window->memoryTabs()) { }
+
+    void showOnTabIII()
+    {
+        m_window->chkMemoria->setChecked(true);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->tabs()->setCurrentIndex(4);
+    }
+
+    // Types into a cell's editor as the user does: its list entry or its text, then leaves it.
+    static void enter(CircuitTable* grid, int row, int column, const QString& text)
+    {
+        grid->setFocus();
+        grid->editCell(row, column);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "no editor on " << row << "," << column;
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            const int index = list->findText(text);
+            ASSERT_GE(index, 0) << text.toStdString();
+            list->setCurrentIndex(index);
+            Q_EMIT list->activated(index);
+        } else {
+            QTest::keyClicks(editor, text);
+        }
+        grid->commitEditor();
+    }
+
+    static void fillLighting(CircuitTable* grid, int row)
+    {
+        const std::pair<int, const char*> cells[] = {{col::Type, "ALUMBRADO"}, {col::Phases, "MONOFÁSICA"},
+            {col::Power, "2300"}, {col::Voltage, "230"}, {col::Conductors, "2"}, {col::Section, "2,5"},
+            {col::Insulation, "750"}, {col::Method, "A"}, {col::Pia, "16"}, {col::Length, "20"}};
+        for (const auto& [column, text] : cells)
+            if (!grid->isReadOnly(row, column))
+                enter(grid, row, column, QString::fromUtf8(text));
+    }
+
+    QStringList titles()
+    {
+        QStringList out;
+        for (const auto& message : messages().shown())
+            out << message.title;
+        return out;
+    }
+
+    MemoryTabs* m;
+};
+
+TEST_F(CircuitTablesTest, ANewInstallationShowsSixRowsInEachTableWithTheirFixedNames)
+{
+    struct Case {
+        Table table;
+        QStringList names;
+        QStringList types;
+    };
+    const Case cases[] = {
+        {Table::Installations, {"Circuito 1", "Circuito 2", "", "", "", ""}, {"", "", "", "", "", ""}},
+        {Table::Branches, {"A Servicios Generales", "A Planta", "", "", "", ""}, {"", "", "", "", "", ""}},
+        {Table::Dwellings, {"", "", "", "", "", ""}, {"", "", "", "", "", ""}},
+        {Table::CommonServices, {"Portal", "Escaleras", "Garaje", "Ascensor", "", ""},
+            {"ALUMBRADO", "ALUMBRADO", "ALUMBRADO", "FUERZA", "FUERZA", "FUERZA"}},
+    };
+    for (const Case& c : cases) {
+        const CircuitTable* grid = m->circuitTable(c.table);
+        ASSERT_EQ(grid->rowCount(), 6);
+        QStringList names, types;
+        for (int r = 0; r < 6; ++r) {
+            names << grid->cell(r, col::Name);
+            types << grid->cell(r, col::Type);
+        }
+        EXPECT_EQ(names, c.names) << int(c.table);
+        EXPECT_EQ(types, c.types) << int(c.table);
+    }
+    EXPECT_TRUE(m->grdDer->isColumnHidden(col::Type));
+    EXPECT_EQ(m->grdDer->horizontalHeaderItem(col::Type)->text(), "I");
+    EXPECT_EQ(m->grdInstalaciones->horizontalHeaderItem(col::Insulation)->text(), "Aislamiento");
+}
+
+TEST_F(CircuitTablesTest, EnteringACircuitShowsItsCurrentAndDrop)
+{
+    showOnTabIII();
+    fillLighting(m->grdInstalaciones, 2);
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Current), "10");
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Drop), "1,2");
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Ima), "16"); // offered by the section
+    // The power factor of lighting changes every row.
+    m->field(79)->setFocus();
+    QTest::keyClicks(m->field(79), "0,8");
+    m->field(80)->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Current), "12,5");
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Drop), "1,6"); // 1,553
+    EXPECT_EQ(m->grdInstalaciones->cell(3, col::Current), ""); // an empty row stays empty
+}
+
+TEST_F(CircuitTablesTest, ReadOnlyCellsOpenNoEditor)
+{
+    struct Case {
+        Table table;
+        int row, column;
+    };
+    const Case cases[] = {{Table::Installations, 0, col::Name}, {Table::Installations, 3, col::Current},
+        {Table::Branches, 1, col::Name}, {Table::Branches, 2, col::Drop}, {Table::Dwellings, 0, col::Current},
+        {Table::CommonServices, 3, col::Name}, {Table::CommonServices, 5, col::Type}};
+    showOnTabIII();
+    for (const Case& c : cases) {
+        CircuitTable* grid = m->circuitTable(c.table);
+        m->SSTab2->setCurrentIndex(int(c.table) - 1);
+        grid->setFocus();
+        grid->editCell(c.row, c.column);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << int(c.table) << ": " << c.row << "," << c.column;
+    }
+    EXPECT_FALSE(m->grdviv->isReadOnly(0, col::Name));
+    EXPECT_FALSE(m->grdSer->isReadOnly(5, col::Name));
+}
+
+TEST_F(CircuitTablesTest, EnterMovesOnUntilEachTablesLastNavigableColumn)
+{
+    struct Case {
+        Table table;
+        int from;
+        int toRow, toColumn;
+    };
+    const Case cases[] = {
+        {Table::Installations, col::Length, 1, 0},
+        {Table::Installations, col::Pia, 0, col::Length},
+        {Table::Dwellings, col::Length, 0, col::Drop},
+        {Table::Branches, col::Length, 0, col::Drop},
+        {Table::CommonServices, col::Pia, 1, 0},
+    };
+    showOnTabIII();
+    for (const Case& c : cases) {
+        CircuitTable* grid = m->circuitTable(c.table);
+        m->SSTab2->setCurrentIndex(int(c.table) - 1);
+        grid->setFocus();
+        grid->editCell(0, c.from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid->currentRow(), c.toRow) << int(c.table) << " from " << c.from;
+        EXPECT_EQ(grid->currentColumn(), c.toColumn) << int(c.table) << " from " << c.from;
+    }
+    // Down in the last row and Up in the first do not move.
+    m->SSTab2->setCurrentIndex(0);
+    m->grdInstalaciones->editCell(5, col::Power);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(m->grdInstalaciones->currentRow(), 5);
+    m->grdInstalaciones->editCell(0, col::Power);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(m->grdInstalaciones->currentRow(), 0);
+}
+
+TEST_F(CircuitTablesTest, RowsAreAddedUpToEighteenAndDeletedByTheirPlace)
+{
+    CircuitTable* grid = m->grdInstalaciones;
+    for (int i = 0; i < 12; ++i)
+        grid->addRow();
+    EXPECT_EQ(grid->rowCount(), 18);
+    EXPECT_TRUE(messages().shown().empty());
+    grid->addRow();
+    EXPECT_EQ(grid->rowCount(), 18);
+    ASSERT_EQ(titles(), QStringList{"Límite sobrepasado"});
+    EXPECT_EQ(messages().shown()[0].text,
+        "Solo se pueden añadir hasta tres páginas por instalación. Ya ha seleccionado 18 circuitos.");
+    messages().clear();
+
+    // Rows 1 to 6 are emptied, later ones removed; "No" keeps the row.
+    grid->item(2, col::Power)->setText("100");
+    grid->setCurrentCell(2, col::Power);
+    messages().answerNext(platform::Answer::Yes);
+    grid->deleteButton()->click();
+    EXPECT_EQ(grid->rowCount(), 18);
+    EXPECT_EQ(grid->cell(2, col::Power), "");
+    EXPECT_EQ(messages().shown()[0].text, "¿Está seguro de borrar la fila de circuitos seleccionada?");
+    grid->item(7, col::Power)->setText("800");
+    grid->item(8, col::Power)->setText("900");
+    grid->setCurrentCell(7, col::Power);
+    messages().answerNext(platform::Answer::No);
+    grid->deleteRow();
+    EXPECT_EQ(grid->rowCount(), 18);
+    messages().answerNext(platform::Answer::Yes);
+    grid->deleteRow();
+    EXPECT_EQ(grid->rowCount(), 17);
+    EXPECT_EQ(grid->cell(7, col::Power), "900");
+    grid->setCurrentCell(0, col::Power);
+    messages().answerNext(platform::Answer::Yes);
+    grid->deleteRow();
+    EXPECT_EQ(grid->cell(0, col::Name), ""); // a fixed row is emptied too
+
+    // Common services take a name and type from the new row's place.
+    m->grdSer->addRow();
+    m->grdSer->addRow();
+    m->grdSer->addRow();
+    m->grdSer->addRow();
+    EXPECT_EQ(m->grdSer->cell(6, col::Name), "Portal");
+    EXPECT_EQ(m->grdSer->cell(6, col::Type), "ALUMBRADO");
+    EXPECT_EQ(m->grdSer->cell(8, col::Name), "Garaje");
+    EXPECT_EQ(m->grdSer->cell(9, col::Name), "");
+    EXPECT_EQ(m->grdSer->cell(9, col::Type), "FUERZA");
+}
+
+TEST_F(CircuitTablesTest, EightRowsAreStoredOnTwoPagesAndReloadedWithTheirFixedNames)
+{
+    typeMinimum(*m_window);
+    CircuitTable* grid = m->grdInstalaciones;
+    grid->addRow();
+    grid->addRow();
+    for (int r = 0; r < 8; ++r)
+        grid->item(r, col::Power)->setText(QString::number(1000 + r));
+    grid->item(7, col::Name)->setText("Bomba");
+    grid->item(2, col::Drop)->setText("1,2");
+    grid->item(2, col::Voltage)->setText("230");
+    grid->setCurrentCell(0, col::Power);
+    messages().answerNext(platform::Answer::Yes);
+    grid->deleteRow(); // "Circuito 1" emptied
+    // The data check wants every cell of a row that has a drop: fill the rest.
+    for (int c = 1; c < 14; ++c)
+        if (grid->cell(2, c).isEmpty())
+            grid->item(2, c)->setText("1");
+    m->grdDer->item(0, col::Power)->setText("5750");
+    m_window->Command1_Click();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+
+    auto q = storage::conectar(db(),
+        "SELECT Bloque, Pagina, Descripcion, c1, C12 FROM CuadroResumen WHERE idInstalacion = ? ORDER BY idNumero",
+        {key});
+    QStringList pages, powers, volts;
+    QStringList branchNames;
+    while (q.next()) {
+        if (q.value(0).toInt() == 1) {
+            pages << q.value(1).toString();
+            powers << q.value(3).toString();
+            volts << q.value(4).toString();
+        } else if (q.value(0).toInt() == 2) {
+            branchNames << q.value(2).toString();
+        }
+    }
+    EXPECT_EQ(pages, (QStringList{"1", "1", "1", "1", "1", "1", "2", "2"}));
+    EXPECT_EQ(powers, (QStringList{"", "1001", "1002", "1003", "1004", "1005", "1006", "1007"}));
+    EXPECT_EQ(volts[2], "2,76");
+    EXPECT_EQ(volts[3], ""); // no drop
+    EXPECT_EQ(branchNames.mid(0, 2), (QStringList{"", ""})); // rows 1 and 2 without their names
+
+    auto w = reopened();
+    CircuitTable* again = w->memoryTabs()->grdInstalaciones;
+    ASSERT_EQ(again->rowCount(), 8);
+    EXPECT_EQ(again->cell(0, col::Name), "Circuito 1");
+    EXPECT_EQ(again->cell(1, col::Name), "Circuito 2");
+    EXPECT_EQ(again->cell(7, col::Name), "Bomba");
+    EXPECT_EQ(again->cell(6, col::Power), "1006");
+    EXPECT_EQ(w->memoryTabs()->grdDer->cell(0, col::Name), "A Servicios Generales");
+    EXPECT_EQ(w->memoryTabs()->grdDer->cell(0, col::Power), "5750");
+    EXPECT_EQ(w->memoryTabs()->grdSer->cell(0, col::Name), "Portal");
+    EXPECT_EQ(w->memoryTabs()->grdviv->rowCount(), 6);
+}
+
+TEST_F(CircuitTablesTest, TheAcometidaInAluminiumOffersNoAdmissibleCurrent)
+{
+    typeMinimum(*m_window);
+    m_window->optTension[0]->setChecked(true); // 400/230
+    m_window->field(25)->setText("43000");
+    choose(m->Combo1, "TRIFÁSICO");
+    m->field(77)->setText("0,85");
+    m->field(68)->setText("25");
+    choose(m->cmbSeccion1, "95");
+    EXPECT_EQ(m->fieldText(64), "180");
+    EXPECT_EQ(m->fieldText(54), "73,018");
+    EXPECT_EQ(m->fieldText(70), "0,15");
+    EXPECT_EQ(m->fieldText(83), "0,59");
+    choose(m->cmbMat, "Al");
+    EXPECT_EQ(m->fieldText(70), "0,26");
+    choose(m->cmbSeccion1, "95");
+    EXPECT_EQ(m->fieldText(64), ""); // no I.M.A. in aluminium
+    // The feeder line ignores the material.
+    choose(m->Combo2, "TRIFÁSICO");
+    m->field(78)->setText("0,85");
+    m->field(69)->setText("25");
+    choose(m->cmbSeccion2, "95");
+    EXPECT_EQ(m->fieldText(65), "180");
+    EXPECT_EQ(m->fieldText(71), "0,15");
+    // A change of the certificate's power recalculates both rows.
+    m_window->field(25)->setText("86000");
+    EXPECT_EQ(m->fieldText(54), "146,036");
+    // The clear button empties the row and its lists.
+    m->cmdBorraAcometida->click();
+    EXPECT_EQ(m->fieldText(54), "");
+    EXPECT_EQ(m->fieldText(64), "");
+    EXPECT_FALSE(m->Combo1->hasCurrent());
+    EXPECT_FALSE(m->cmbMat->hasCurrent());
+    EXPECT_EQ(m->fieldText(55), "146,036"); // the feeder row untouched
+}
+
+TEST_F(CircuitTablesTest, AcceptReportsDropsAndCurrentsThenSaves)
+{
+    typeMinimum(*m_window);
+    m->field(71)->setText("0,7");
+    m->grdDer->item(2, col::Drop)->setText("0,9");
+    m->field(64)->setText("16");
+    m->field(66)->setText("20");
+    for (int c = 1; c < 13; ++c) // complete, for the data check
+        if (m->grdDer->cell(2, c).isEmpty())
+            m->grdDer->item(2, c)->setText("1");
+    m_window->Command1_Click();
+    ASSERT_EQ(
+        titles(), (QStringList{"Errores en Caída de Tensión", "Errores en valores de Intensidad Máxima Admisible"}));
+    EXPECT_EQ(messages().shown()[0].text,
+        "- La caída de tensión en el circuito nº 3 de las Derivaciones Individuales no puede ser mayor de 0,5.\r\n"
+        "- La suma de las caídas de tensión del circuito nº 3 de las Derivaciones Individuales más la LGD no puede "
+        "ser mayor de 1,5.\r\n");
+    EXPECT_EQ(messages().shown()[1].text,
+        "El valor de la Intensidad Máxima Admisible no es mayor que el PIA en los siguientes circuitos:\r\n\r\n"
+        "- Línea General de Acometida.\r\n");
+    EXPECT_GT(common::shared().CurrentInstallationId, 0);
+}
+
+TEST_F(CircuitTablesTest, ACircuitWithADropButMissingCellsStopsTheSave)
+{
+    typeMinimum(*m_window);
+    m->grdviv->item(0, col::Drop)->setText("1,2");
+    m->grdviv->item(0, col::Power)->setText("2300");
+    m_window->Command1_Click();
+    ASSERT_EQ(titles(), QStringList{"Errores en entrada de datos"});
+    EXPECT_TRUE(messages().shown()[0].text.contains(
+        "- Debe introducir información en Alumb./Fuer.  del Circuito 1 de Viviendas Tipo."));
+    EXPECT_FALSE(messages().shown()[0].text.contains("Potenc."));
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+}
+
+TEST_F(CircuitTablesTest, ChangingTheCircuitTabSavesWhatChanged)
+{
+    typeMinimum(*m_window);
+    common::shared().RecordChanged = true;
+    m->SSTab2->setCurrentIndex(2);
+    EXPECT_GT(common::shared().CurrentInstallationId, 0);
+    EXPECT_FALSE(common::shared().RecordChanged);
+}
+
+} // namespace
