@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -116,6 +118,38 @@ TEST_F(CircuitTablesTest, EnteringACircuitShowsItsCurrentAndDrop)
     EXPECT_EQ(m->grdInstalaciones->cell(2, col::Current), "12,5");
     EXPECT_EQ(m->grdInstalaciones->cell(2, col::Drop), "1,6"); // 1,553
     EXPECT_EQ(m->grdInstalaciones->cell(3, col::Current), ""); // an empty row stays empty
+}
+
+TEST_F(CircuitTablesTest, TheMethodAndInsulationPanelsWriteIntoTheCellsEditor)
+{
+    showOnTabIII();
+    CircuitTable* grid = m->grdviv;
+    m->SSTab2->setCurrentIndex(2);
+    grid->setFocus();
+    grid->editCell(1, col::Method);
+    QTest::qWait(10);
+    ASSERT_TRUE(m->frmtipos->isVisible());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    for (auto* value : m->frmtipos->findChildren<QPushButton*>())
+        if (value->text().startsWith("C "))
+            value->click();
+    EXPECT_EQ(editor->text(), "C");
+    EXPECT_FALSE(m->frmtipos->isVisible());
+    QTest::keyClick(editor, Qt::Key_Left); // to the insulation
+    QTest::qWait(10);
+    EXPECT_EQ(grid->cell(1, col::Method), "C");
+    ASSERT_TRUE(m->frmAisla->isVisible());
+    int offered = 0;
+    for (auto* value : m->frmAisla->findChildren<QPushButton*>())
+        offered += value->isVisibleTo(m->frmAisla) && value->text() != "Cerrar";
+    EXPECT_EQ(offered, 3); // a circuit is offered every insulation voltage
+    for (auto* value : m->frmAisla->findChildren<QPushButton*>())
+        if (value->text() == "750")
+            value->click();
+    grid->commitEditor();
+    EXPECT_EQ(grid->cell(1, col::Insulation), "750");
+    EXPECT_FALSE(m->frmAisla->isVisible());
 }
 
 TEST_F(CircuitTablesTest, ReadOnlyCellsOpenNoEditor)
