@@ -1,10 +1,15 @@
 // Loading and storing a complete installation on the full reference data: both address
-// chains restored through their cascades, including a locality with thousands of streets.
+// chains restored through their cascades, including a locality with thousands of streets,
+// and a full technical memory with its load list and four circuit tables of 18 rows.
 
 #include "support/BenchSupport.h"
 
 #include "common/SharedState.h"
 #include "records/BuildingLines.h"
+#include "records/CircuitTable.h"
+#include "records/LoadGrid.h"
+#include "records/MemoryFields.h"
+#include "records/MemoryTabs.h"
 #include "records/frmInstalaciones.h"
 #include "storage/Connection.h"
 
@@ -80,6 +85,34 @@ struct Fixture {
         w.cmbSuministradora->choose(0);
         w.optTension[0]->setChecked(true);
         w.txtObservaciones->setPlainText(QStringLiteral("Observaciones de la obra"));
+        w.chkMemoria->setChecked(true);
+        fillMemory(*w.memoryTabs());
+    }
+
+    static void fillMemory(records::MemoryTabs& m)
+    {
+        for (int n = 1; n < records::kMemoryFieldCount; ++n)
+            if (records::memoryField(n).kind == records::MemoryFieldKind::Typed)
+                m.field(n)->setText(QString::number(n));
+        for (records::ChoiceList* list : {m.cmbMemoria, m.cmbPunto, m.cmbTipo, m.CMBmATERIAL, m.cmbTipo2,
+                 m.cmbMaterial2, m.cmbTipo3, m.Combo1, m.Combo2, m.cmbSeccion1, m.cmbSeccion2, m.cmbGrado1})
+            list->choose(1);
+        m.field(26)->setText(QStringLiteral("12"));
+        m.field(28)->setText(QStringLiteral("9200"));
+        records::LoadGrid::Rows loads;
+        for (auto& row : loads)
+            row = {QStringLiteral("ALUMBRADO NAVE"), QStringLiteral("1000"), QStringLiteral("MOTOR"),
+                QStringLiteral("2500")};
+        m.grdCarga->setRows(loads);
+        for (memory::circuits::Table table : memory::circuits::kTables) {
+            memory::circuits::Rows rows(18);
+            for (auto& row : rows)
+                row = {QStringLiteral("CIRCUITO"), QStringLiteral("FUERZA"), QStringLiteral("TRIFÁSICA"),
+                    QStringLiteral("9200"), QStringLiteral("400"), QStringLiteral("15,622"), QStringLiteral("4"),
+                    QStringLiteral("4"), QStringLiteral("750"), QStringLiteral("B"), QStringLiteral("20"),
+                    QStringLiteral("20"), QStringLiteral("35"), QStringLiteral("1,1")};
+            m.circuitTable(table)->setRows(rows);
+        }
     }
 };
 
@@ -103,6 +136,8 @@ void BM_CargarCompleteInstallation(benchmark::State& state)
     }
     if (w.cmbCalles2->currentKey() != 4000)
         state.SkipWithError("the street was not restored");
+    if (w.memoryTabs()->grdSer->rowCount() != 18)
+        state.SkipWithError("the circuit tables were not restored");
 }
 BENCHMARK(BM_CargarCompleteInstallation)->Unit(benchmark::kMillisecond);
 
