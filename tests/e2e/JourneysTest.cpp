@@ -1,0 +1,350 @@
+// Whole journeys of a user through the real windows, on a real database file in a
+// temporary application folder, with the message boxes answered from a script.
+
+#include "app/mdiBT.h"
+#include "common/SharedState.h"
+#include "memory/Circuits.h"
+#include "records/BuildingLines.h"
+#include "records/CircuitTable.h"
+#include "records/LoadGrid.h"
+#include "records/MasterWindows.h"
+#include "records/MemoryTabs.h"
+#include "records/PickPanel.h"
+#include "records/frmInstalaciones.h"
+#include "records/frmLista.h"
+#include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using records::ChoiceList;
+using records::frmInstalaciones;
+namespace col = memory::circuits::col;
+
+namespace {
+
+class JourneysTest : public testing_support::AppFolderTest {
+protected:
+    JourneysTest()
+    {
+        prepareFolder();
+        m_main.resize(1280, 900);
+        m_main.show();
+        m_main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
+    }
+
+    static storage::Connection& db() { return common::shared().connection(); }
+
+    static void type(QWidget* widget, const char* text)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(widget, QString::fromUtf8(text));
+    }
+    static void choose(ChoiceList* list, const char* text)
+    {
+        const int index = list->indexOfText(QString::fromUtf8(text));
+        ASSERT_GE(index, 0) << text;
+        list->choose(index);
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (const auto& message : messages().shown())
+            out << message.title;
+        return out;
+    }
+    bool enabled(const char* menu) const { return m_main.isMenuEnabled(QString::fromLatin1(menu)); }
+    int count(const char* table, qint32 key)
+    {
+        auto q = storage::conectar(db(),
+            QStringLiteral("SELECT count(*) FROM %1 WHERE idInstalacion = ?").arg(QString::fromLatin1(table)), {key});
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    // Configuración: the company and one installer, typed in their windows.
+    void enterCompanyAndInstaller()
+    {
+        m_main.setCompanyHook([](records::frmEmpresa& company) {
+            company.field(0)->setText("Electricidad Uribe");
+            company.field(1)->setText("Uribe");
+            company.field(2)->setText("Zubia");
+            company.field(3)->setText("48/EIBT/1234");
+            company.Command1_Click();
+        });
+        m_main.trigger("mnuEmpr");
+        m_main.trigger("mnuinst");
+        records::frmInstaladores* people = m_main.peopleWindow();
+        ASSERT_NE(people, nullptr);
+        people->setEditorHook([](QDialog& dialog) {
+            auto& employee = static_cast<records::frmDatosEmpleados&>(dialog);
+            employee.field(1)->setText("Mikel Arana");
+            employee.field(2)->setText("48-000123-AB");
+            employee.field(3)->setText("944000111");
+            employee.field(4)->setText("mikel@uribe.eus");
+            employee.field(6)->setText("12345678");
+            employee.Command1_Click();
+        });
+        people->cmdAnadir_Click();
+        ASSERT_EQ(people->list()->count(), 1);
+        EXPECT_EQ(people->list()->item(0)->text(), "MIKEL ARANA");
+        people->cmdSalir_Click();
+    }
+
+    // The common data of a dwelling, typed as a user would (the telephone left for later).
+    void typeDwelling(frmInstalaciones& w)
+    {
+        type(w.field(1), "Nerea Etxeberria");
+        choose(w.cmbTerrit, "Bizkaia");
+        choose(w.cmbMunicipio, "Getxo");
+        w.cmbLocal->choose(0);
+        type(w.field(4), "Calle Mayor");
+        type(w.field(9), "48990");
+        choose(w.cmbInstalador, "MIKEL ARANA");
+        choose(w.cmbTerrit2, "Bizkaia");
+        choose(w.cmbMunicipio2, "Getxo");
+        w.cmbLocal2->choose(0);
+        type(w.field(20), "48990");
+        type(w.field(12), "Calle Mayor");
+        type(w.field(13), "12");
+        choose(w.cmbTipos, "Viviendas unifamiliares");
+        w.cmbUsos->choose(0);
+        w.optTension[1]->setChecked(true);
+        w.cmbSuministradora->choose(0);
+        type(w.field(25), "9200");
+    }
+
+    app::mdiBT m_main;
+};
+
+TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
+{
+    enterCompanyAndInstaller();
+    ASSERT_EQ(messages().shown().size(), 0u) << titles().join(", ").toStdString();
+
+    m_main.trigger("mnuNueva");
+    frmInstalaciones* w = m_main.installationWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV");
+    EXPECT_FALSE(w->memoryTabsShown());
+    typeDwelling(*w);
+
+    // The holder's telephone is missing: the data check stops the save.
+    w->Command1->click();
+    ASSERT_EQ(titles(), QStringList{"Errores en entrada de datos"});
+    EXPECT_EQ(messages().shown()[0].text,
+        "Para que la teletramitación con la Web del Departamento de Industria sea correcta, se han de cumplimentar "
+        "los siguientes datos incorrectos:\r\n1- Debe introducir el Teléfono del Titular de la Instalación");
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    messages().clear();
+
+    type(w->field(5), "944555666");
+    w->Command1->click();
+    EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - Calle Mayor 12    ");
+    for (const char* menu : {"mnuacciones", "mnuImprimir"})
+        EXPECT_TRUE(enabled(menu)) << menu;
+    w->Command2->click(); // nothing changed since: no question
+    EXPECT_TRUE(messages().shown().empty());
+
+    // Listed, selected, modified.
+    m_main.trigger("mnuLoc");
+    records::frmLista* list = m_main.listWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->data(list->model()->index(0, 1), Qt::DisplayRole).toString(), "NEREA ETXEBERRIA  ");
+    list->cmdModificar_Click();
+    EXPECT_EQ(common::shared().CurrentInstallationId, key);
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 -CALLE MAYOR 12    ");
+    m_main.trigger("mnuModificar");
+    w = m_main.installationWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->fieldText(1), "NEREA ETXEBERRIA");
+    EXPECT_EQ(w->fieldText(5), "944555666");
+    EXPECT_EQ(w->cmbMunicipio2->currentText(), "Getxo");
+    EXPECT_EQ(w->cmbInstalador->currentText(), "MIKEL ARANA");
+    EXPECT_TRUE(w->optTension[1]->isChecked());
+    w->field(25)->setText("");
+    type(w->field(25), "5750");
+    messages().answerNext(platform::Answer::Yes); // "Sí" to storing the change on leaving
+    w->Command2->click();
+    ASSERT_EQ(titles(), QStringList{"Confirme acción"});
+    auto power = storage::conectar(db(), "SELECT SumNormal FROM Instalaciones WHERE idInstalacion = ?", {key});
+    ASSERT_TRUE(power.next());
+    EXPECT_EQ(power.value(0).toString(), "5750");
+    messages().clear();
+
+    // Copied and the copy deleted.
+    messages().answerNext(platform::Answer::Yes);
+    m_main.trigger("mnucopiar");
+    const qint32 copy = common::shared().CurrentInstallationId;
+    ASSERT_NE(copy, key);
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV -  Copia de CALLE MAYOR 12    ");
+    EXPECT_EQ(count("Memoria", copy), 1);
+    messages().answerNext(platform::Answer::Yes);
+    m_main.trigger("mnuEliminar");
+    EXPECT_EQ(count("Instalaciones", copy), 0);
+    EXPECT_EQ(count("Instalaciones", key), 1);
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV");
+    EXPECT_FALSE(enabled("mnuacciones"));
+    m_main.trigger("mnuLoc");
+    EXPECT_EQ(m_main.listWindow()->model()->rowCount(), 1);
+}
+
+TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntact)
+{
+    enterCompanyAndInstaller();
+    m_main.trigger("mnuNueva");
+    frmInstalaciones* w = m_main.installationWindow();
+    typeDwelling(*w);
+    type(w->field(5), "944555666");
+    w->field(25)->clear();
+    type(w->field(25), "150000");
+    w->optTension[0]->setChecked(true); // 400/230
+    w->chkMemoria->setChecked(true);
+    EXPECT_TRUE(w->memoryTabsShown());
+    records::MemoryTabs* m = w->memoryTabs();
+
+    // Tab I.
+    w->tabs()->setCurrentIndex(2);
+    choose(m->cmbMemoria, "NU (NUEVO)");
+    choose(m->cmbPunto, "RBT (RED DE BAJA TENSIÓN)");
+    choose(m->cmbTipo, "SUBTERRÁNEA");
+    type(m->field(6), "95");
+    choose(m->CMBmATERIAL, "AL");
+    m->field(15)->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(m->frmSit->findChildren<QPushButton*>().at(1), Qt::LeftButton);
+    EXPECT_EQ(m->fieldText(15), "CUARTO DE CENTRALIZACIÓN");
+    choose(m->cmbTipo3, "O -OTRO");
+    type(m->field(86), "anillo");
+
+    // Tab II: 12 basic and 8 high dwellings, services, shops.
+    w->tabs()->setCurrentIndex(3);
+    m->optCargas[1]->setChecked(true);
+    choose(m->cmbGrado1, "BÁSICA");
+    type(m->field(26), "12");
+    type(m->field(27), "90");
+    m->field(28)->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(m->frmbasico->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    choose(m->cmbGrado2, "ELEVADA");
+    type(m->field(29), "8");
+    type(m->field(30), "170");
+    m->field(31)->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(m->frmelevado->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    type(m->field(33), "7500");
+    type(m->field(34), "1000");
+    type(m->field(37), "120");
+    type(m->field(38), "100");
+    type(m->field(53), "21");
+    QTest::qWait(10);
+    EXPECT_EQ(m->fieldText(32), "105524");
+    EXPECT_EQ(m->fieldText(36), "8500");
+    EXPECT_EQ(m->fieldText(39), "12000");
+    EXPECT_EQ(m->fieldText(40), "126024");
+    type(m->txtMemDescriptiva, "Edificio de 20 viviendas.");
+
+    // Tab III: the power factors, the acometida, the feeder line, one circuit per table.
+    w->tabs()->setCurrentIndex(4);
+    type(m->field(77), "0,85");
+    type(m->field(78), "0,9");
+    type(m->field(79), "1");
+    choose(m->Combo1, "TRIFÁSICO");
+    type(m->field(68), "25");
+    choose(m->cmbSeccion1, "95");
+    type(m->field(66), "160");
+    choose(m->Combo2, "TRIFÁSICO");
+    type(m->field(69), "18");
+    choose(m->cmbSeccion2, "50");
+    type(m->field(67), "125"); // above the I.M.A. of 50 mm²: reported on Accept
+    m->field(56)->setFocus(Qt::TabFocusReason);
+    QTest::qWait(10);
+    EXPECT_EQ(m->fieldText(64), "180");
+    EXPECT_EQ(m->fieldText(54), "254,713"); // 150000 / (400 · √3 · 0,85)
+    const QStringList circuit = {"ALUMBRADO", "MONOFÁSICA", "2300", "230", "2", "2,5", "750", "A", "16", "20"};
+    const int columns[] = {col::Type, col::Phases, col::Power, col::Voltage, col::Conductors, col::Section,
+        col::Insulation, col::Method, col::Pia, col::Length};
+    for (memory::circuits::Table table : memory::circuits::kTables) {
+        records::CircuitTable* grid = m->circuitTable(table);
+        for (int i = 0; i < int(std::size(columns)); ++i) {
+            if (grid->isReadOnly(2, columns[i]))
+                continue;
+            grid->setFocus();
+            grid->editCell(2, columns[i]);
+            QWidget* editor = QApplication::focusWidget();
+            if (auto* box = qobject_cast<QComboBox*>(editor)) {
+                box->setCurrentIndex(box->findText(circuit[i]));
+                Q_EMIT box->activated(box->currentIndex());
+            } else {
+                QTest::keyClicks(editor, circuit[i]);
+            }
+            grid->commitEditor();
+        }
+        EXPECT_EQ(grid->cell(2, col::Current), "10") << int(table);
+        EXPECT_EQ(grid->cell(2, col::Drop), "1,2") << int(table);
+    }
+
+    // Changing tabs has saved on the way; Accept checks and saves once more.
+    messages().clear();
+    w->Command1->click();
+    ASSERT_EQ(titles(),
+        (QStringList{"Errores en Caída de Tensión", "Errores en valores de Intensidad Máxima Admisible",
+            "Compruebe la Potencia Prevista"}));
+    EXPECT_EQ(m->fieldText(71), "0,67"); // the feeder line's drop sets the branches' limit at 0,5
+    EXPECT_EQ(messages().shown()[0].text,
+        "- La caída de tensión en el circuito nº 3 de las Derivaciones Individuales no puede ser mayor de 0,5.\r\n"
+        "- La suma de las caídas de tensión del circuito nº 3 de las Derivaciones Individuales más la LGD no puede "
+        "ser mayor de 1,5.\r\n");
+    EXPECT_TRUE(messages().shown()[1].text.contains("\r\n\r\n- Línea General de Alimentación.\r\n"));
+    EXPECT_EQ(messages().shown()[2].text,
+        "La suma de las Cargas previstas en el Edificio de Viviendas no puede ser superior 100.000");
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    const std::array<QString, 90> typed = [&] {
+        std::array<QString, 90> out;
+        for (int n = 1; n < 90; ++n)
+            out[std::size_t(n)] = m->fieldText(n).toUpper();
+        return out;
+    }();
+    const memory::circuits::SummaryTables tables = m->summary();
+    w->Command2->click();
+    messages().clear();
+
+    // Reopened: every value as it was.
+    common::shared().CurrentInstallationId = key;
+    m_main.trigger("mnuModificar");
+    w = m_main.installationWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->memoryTabsShown());
+    m = w->memoryTabs();
+    for (int n = 1; n < 90; ++n)
+        EXPECT_EQ(m->fieldText(n), typed[std::size_t(n)]) << "txtMem " << n;
+    EXPECT_EQ(m->cmbGrado1->currentText(), "BÁSICA");
+    EXPECT_EQ(m->cmbGrado2->currentText(), "ELEVADA");
+    EXPECT_EQ(m->cmbTipo3->currentText(), "O -OTRO");
+    EXPECT_FALSE(m->field(86)->isHidden());
+    EXPECT_EQ(m->cmbSeccion1->currentText(), "95");
+    EXPECT_EQ(m->txtMemDescriptiva->toPlainText(), "Edificio de 20 viviendas.");
+    EXPECT_EQ(m->summary().installations, tables.installations);
+    EXPECT_EQ(m->summary().branches, tables.branches);
+    EXPECT_EQ(m->summary().dwellings, tables.dwellings);
+    EXPECT_EQ(m->summary().commonServices, tables.commonServices);
+    EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+}
+
+} // namespace
