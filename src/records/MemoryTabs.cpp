@@ -106,6 +106,7 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
         auto* l = new ChoiceList(QString::fromLatin1(name), window);
         l->fill(std::move(items));
         l->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its entries
         return l;
     };
     cmbMemoria = list("cmbMemoria",
@@ -124,6 +125,7 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     cmbSeccion2 = list("cmbSeccion2", {});
     cmbMat = list("cmbMat", {{QStringLiteral("Cu"), 1}, {QStringLiteral("Al"), 2}, {QStringLiteral(" "), 0}});
     cmbTecnicos = list("cmbTecnicos", {});
+    cmbTecnicos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmbGrado1 = list("cmbGrado1", entries({"BÁSICA", "ELEVADA"}));
     cmbGrado2 = list("cmbGrado2", entries({"BÁSICA", "ELEVADA"}));
     for (ChoiceList* grade : {cmbGrado1, cmbGrado2}) {
