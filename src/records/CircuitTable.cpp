@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -116,14 +115,8 @@ public:
                                                 : nullptr;
             if (panel) {
                 // Shown once the box stands over its cell; picks go into the box.
-                QTimer::singleShot(0, box, [panel, box, c] {
-                    if (c == col::Insulation) {
-                        for (auto* value :
-                            panel->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^lblAisla"))))
-                            value->show();
-                        if (auto* free = panel->findChild<QLineEdit*>(QStringLiteral("txtAisla")))
-                            free->clear();
-                    }
+                QTimer::singleShot(0, box, [panel, box] {
+                    panel->offer(); // every insulation voltage
                     panel->showFor(box, [box = QPointer<QLineEdit>(box)](const QString& value) {
                         if (box)
                             box->setText(value);

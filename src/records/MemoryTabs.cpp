@@ -550,7 +550,7 @@ void MemoryTabs::buildPanels()
 
     frmAisla = new PickPanel(QStringLiteral("frmAisla"), m_tabIII);
     for (const char* volts : {"500", "750", "1000"})
-        frmAisla->addValue(QString::fromLatin1(volts))->setObjectName(QStringLiteral("lblAisla(%1)").arg(volts));
+        frmAisla->addValue(QString::fromLatin1(volts));
     txtAisla = new QLineEdit;
     txtAisla->setObjectName(QStringLiteral("txtAisla"));
     txtAisla->setMaxLength(8);
@@ -558,6 +558,7 @@ void MemoryTabs::buildPanels()
     frmAisla->addWidget(txtAisla);
     frmAisla->addCloseButton();
     connect(txtAisla, &QLineEdit::textEdited, frmAisla, [this](const QString& text) { frmAisla->write(text); });
+    frmAisla->setOnShow([this] { txtAisla->clear(); }); // the free box starts empty
 
     frmtipos = new PickPanel(QStringLiteral("frmtipos"), m_tabIII);
     const char* methods[][2] = {{"A", "Conductores aislados H07 bajo tubo aislante flexible corrugado"},

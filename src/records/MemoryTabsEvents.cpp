@@ -73,8 +73,7 @@ void MemoryTabs::connectMirrors()
             });
         });
     }
-    connect(cmbMat, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
-    for (ChoiceList* changes : {cmbTecnicos, cmbGrado1, cmbGrado2})
+    for (ChoiceList* changes : {cmbTecnicos, cmbGrado1, cmbGrado2, cmbMat})
         connect(changes, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
     for (int i = 0; i < 2; ++i)
         connect(optMemPor[i], &QRadioButton::toggled, this, [] { common::shared().RecordChanged = true; });
@@ -148,10 +147,7 @@ void MemoryTabs::fieldEntered(int index)
             frmSit->showFor(edit, into(15));
         } else if (index == 60 || index == 61) {
             // The acometida is offered only the highest insulation voltage.
-            for (const char* volts : {"500", "750"})
-                frmAisla->findChild<QWidget*>(QStringLiteral("lblAisla(%1)").arg(QString::fromLatin1(volts)))
-                    ->setVisible(index == 61);
-            txtAisla->clear();
+            frmAisla->offer(index == 60 ? QStringList{QStringLiteral("1000")} : QStringList{});
             frmAisla->showFor(edit, into(index));
         } else if (index == 62 || index == 63) {
             frmtipos->showFor(edit, into(index));

@@ -31,7 +31,14 @@ QPushButton* PickPanel::addValue(const QString& caption, const QString& value)
     const QString written = value.isEmpty() ? caption : value;
     connect(button, &QPushButton::clicked, this, [this, written] { pick(written); });
     m_layout->addWidget(button, m_layout->rowCount(), 0, 1, 2);
+    m_values.emplace_back(button, written);
     return button;
+}
+
+void PickPanel::offer(const QStringList& values)
+{
+    for (const auto& [button, written] : m_values)
+        button->setVisible(values.isEmpty() || values.contains(written));
 }
 
 void PickPanel::addWidget(QWidget* widget, const QString& letter)
@@ -59,6 +66,8 @@ void PickPanel::showFor(QWidget* anchor, std::function<void(const QString&)> wri
 {
     m_anchor = anchor;
     m_write = std::move(write);
+    if (m_onShow)
+        m_onShow();
     adjustSize();
     QWidget* host = parentWidget();
     QPoint at = anchor->mapTo(host->window(), QPoint(0, anchor->height()));

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class QGridLayout;
 class QPushButton;
@@ -28,6 +29,11 @@ public:
     // A "Cerrar" button, which only hides the panel.
     void addCloseButton();
 
+    // Which values are offered: only those listed, or every one for an empty list.
+    void offer(const QStringList& values = {});
+    // Runs each time the panel is shown.
+    void setOnShow(std::function<void()> onShow) { m_onShow = std::move(onShow); }
+
     // Shows the panel for `anchor`, just below it, writing picks through `write`.
     void showFor(QWidget* anchor, std::function<void(const QString&)> write);
     // Writes a value to the current target and hides the panel.
@@ -42,6 +48,8 @@ private:
     QGridLayout* m_layout;
     QPointer<QWidget> m_anchor; // an editing box may go while the panel is open
     std::function<void(const QString&)> m_write;
+    std::function<void()> m_onShow;
+    std::vector<std::pair<QPushButton*, QString>> m_values; // each value's button and what it writes
 };
 
 } // namespace records
