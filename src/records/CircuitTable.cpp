@@ -230,9 +230,10 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
             heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, heading);
     }
-    // The columns' widths, each at least as wide as its heading and what it usually holds
-    // at the screen's font.
+    // The columns' widths: the specified ones, or wider where the heading or what a cell
+    // usually holds would not fit at the screen's font (the lists need room for their arrow).
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    auto room = [&](const QString& text, int extra = 16) { return metrics.horizontalAdvance(text) + extra; };
     for (int c = 0; c < 14; ++c) {
         int twips = 0;
         if (c == col::Name)
@@ -241,14 +242,13 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
             twips = 700;
         else if (c == col::Phases && table == Table::Branches)
             twips = 1100;
-        const QString widest = c == col::Current ? QStringLiteral("000,000") : texts[c].trimmed();
-        const int fit = std::max(metrics.horizontalAdvance(texts[c].trimmed()), metrics.horizontalAdvance(widest)) + 16;
+        int fit = room(texts[c].trimmed());
+        if (c == col::Current)
+            fit = std::max(fit, room(QStringLiteral("000,000")));
+        else if (c == col::Type || c == col::Phases)
+            fit = std::max(fit, room(c == col::Type ? QStringLiteral("ALUMBRADO") : QStringLiteral("MONOFÁSICA"), 28));
         setColumnWidth(c, std::max(twips ? common::twipsToPixels(twips, this) : 0, fit));
     }
-    setColumnWidth(
-        col::Type, std::max(columnWidth(col::Type), metrics.horizontalAdvance(QStringLiteral("ALUMBRADO")) + 28));
-    setColumnWidth(
-        col::Phases, std::max(columnWidth(col::Phases), metrics.horizontalAdvance(QStringLiteral("MONOFÁSICA")) + 28));
     if (table == Table::Branches)
         setColumnHidden(col::Type, true);
     verticalHeader()->hide();
