@@ -99,7 +99,6 @@ public:
                 connect(list, &QComboBox::activated, m_table,
                     [table = m_table, r](int position) { table->sectionChosen(r, position); });
             }
-            connect(list, &QComboBox::activated, list, [] { common::shared().RecordChanged = true; });
             editor = list;
         } else {
             auto* box = new QLineEdit(parent);
@@ -450,8 +449,6 @@ void CircuitTable::addRow()
         }
         step = 20;
         appendRow(*added);
-        common::shared().RecordChanged = true;
-        Q_EMIT changed();
     });
 }
 
@@ -473,8 +470,6 @@ void CircuitTable::deleteRow()
         } else {
             removeRow(r);
         }
-        common::shared().RecordChanged = true;
-        Q_EMIT changed();
     });
 }
 

@@ -66,9 +66,6 @@ public:
     // The I.M.A. offered for a section of the list, by its position.
     void sectionChosen(int r, int position);
 
-Q_SIGNALS:
-    void changed();
-
 private:
     void appendRow(const Row& row);
 

@@ -10,7 +10,6 @@
 #include "PickPanel.h"
 #include "ReferenceLists.h"
 #include "common/MainShell.h"
-#include "common/SharedState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -611,15 +610,11 @@ void MemoryTabs::fillLists(storage::Connection& connection)
 
 void MemoryTabs::setNew()
 {
-    // A new memory's defaults are not changes of the user's.
-    bool& changed = common::shared().RecordChanged;
-    const bool before = changed;
     dtfechaM->setDate(QDate::currentDate());
     optMemPor[1]->setChecked(true);
     cmbMat->choose(cmbMat->indexOfKey(1));
     cmbGrado1->choose(-1);
     cmbGrado2->choose(-1);
-    changed = before;
 }
 
 memory::MemoryRecord MemoryTabs::record() const

@@ -13,12 +13,10 @@
 #include "platform/Services.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -73,12 +71,6 @@ void MemoryTabs::connectMirrors()
             });
         });
     }
-    for (ChoiceList* changes : {cmbTecnicos, cmbGrado1, cmbGrado2, cmbMat})
-        connect(changes, &ChoiceList::chosen, this, [] { common::shared().RecordChanged = true; });
-    for (int i = 0; i < 2; ++i)
-        connect(optMemPor[i], &QRadioButton::toggled, this, [] { common::shared().RecordChanged = true; });
-    connect(dtfechaM, &QDateEdit::dateChanged, this, [] { common::shared().RecordChanged = true; });
-    connect(txtMemDescriptiva, &QPlainTextEdit::textChanged, this, [] { common::shared().RecordChanged = true; });
 }
 
 void MemoryTabs::connectForecast()
@@ -90,10 +82,7 @@ void MemoryTabs::connectForecast()
                 calculocargas();
         });
     }
-    connect(chkNocturna1, &QCheckBox::toggled, this, [this] {
-        common::shared().RecordChanged = true;
-        calculocargas();
-    });
+    connect(chkNocturna1, &QCheckBox::toggled, this, [this] { calculocargas(); });
     for (int i = 0; i < 3; ++i)
         connect(optCargas[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -215,7 +204,6 @@ void MemoryTabs::clearGradeLine(int line)
     for (int n = first; n < first + 3; ++n)
         field(n)->clear();
     chkNocturna1->setChecked(false);
-    common::shared().RecordChanged = true;
 }
 
 void MemoryTabs::applyForecast(

@@ -148,7 +148,7 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
     EXPECT_EQ(r->lblPotencia->text(), "4250");
 }
 
-TEST_F(MemoryTabsTest, ANewMemoryIsDatedTodayByTheInstallerInCopperWithoutGrades)
+TEST_F(MemoryTabsTest, ANewMemoryIsDatedTodayByTheInstallerInCopperWithoutGradesAndUnchanged)
 {
     EXPECT_EQ(m->dtfechaM->date(), QDate::currentDate());
     EXPECT_TRUE(m->optMemPor[1]->isChecked());
@@ -157,6 +157,13 @@ TEST_F(MemoryTabsTest, ANewMemoryIsDatedTodayByTheInstallerInCopperWithoutGrades
     EXPECT_FALSE(m->cmbGrado2->hasCurrent());
     EXPECT_EQ(m->frmcargas->currentIndex(), 0);
     EXPECT_FALSE(common::shared().RecordChanged);
+    // Lists, options and dates do not mark the record changed; a memory field does.
+    choose(m->cmbGrado1, "ELEVADA");
+    m->optMemPor[0]->setChecked(true);
+    m->dtfechaM->setDate(QDate(2026, 1, 2));
+    EXPECT_FALSE(common::shared().RecordChanged);
+    QTest::keyClicks(m->field(6), "95");
+    EXPECT_TRUE(common::shared().RecordChanged);
 }
 
 TEST_F(MemoryTabsTest, StoredValuesThatAreNoEntryLeaveTheirListsEmptyAndKeepTheStoredOnes)
