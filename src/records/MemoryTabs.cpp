@@ -649,6 +649,9 @@ void MemoryTabs::load(const memory::MemoryRecord& stored)
         field(n)->setText(stored.fields[std::size_t(n)]);
     txtMemDescriptiva->setPlainText(stored.description);
     for (const Mirror& mirror : m_mirrors)
+        if (mirror.freeEntry >= 0)
+            field(mirror.freeField)->hide(); // until the list chosen below shows it
+    for (const Mirror& mirror : m_mirrors)
         if (mirror.list != Combo1 && mirror.list != Combo2 && mirror.list != cmbSeccion1 && mirror.list != cmbSeccion2)
             chooseByText(mirror.list, fieldText(mirror.field));
     cmbTecnicos->choose(stored.technician ? cmbTecnicos->indexOfKey(*stored.technician) : -1);

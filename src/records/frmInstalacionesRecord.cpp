@@ -299,8 +299,11 @@ void frmInstalaciones::Cargar(qint32 key)
             step = 120;
             m_lines->setGridLines(loadBuildingLines(db(), key));
             step = 130;
-            if (const std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key))
-                m_memoryTabs->load(*stored);
+            // A window kept open from another installation must not show that one's memory.
+            const std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key);
+            m_memoryTabs->load(stored.value_or(memory::MemoryRecord{}));
+            if (!stored)
+                m_memoryTabs->setNew();
             step = 140;
             m_memoryTabs->setSummary(memory::summary::loadSummary(db(), key));
             // The schematic is loaded here.

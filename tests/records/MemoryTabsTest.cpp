@@ -189,6 +189,28 @@ TEST_F(MemoryTabsTest, StoredValuesThatAreNoEntryLeaveTheirListsEmptyAndKeepTheS
     EXPECT_GT(q.value(2).toInt(), 0); // the technician kept
 }
 
+TEST_F(MemoryTabsTest, AnInstallationWithoutAMemoryShowsANewOneEvenInAWindowLeftOpen)
+{
+    typeMinimum(*m_window);
+    m->field(6)->setText("95");
+    choose(m->cmbMemoria, "NU (NUEVO)");
+    m_window->Command1_Click();
+    const qint32 first = common::shared().CurrentInstallationId;
+    common::shared().CurrentInstallationId = 0;
+    m_window->Command1_Click(); // the same data as a second installation
+    const qint32 second = common::shared().CurrentInstallationId;
+    ASSERT_NE(first, second);
+    storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {second});
+
+    m_window->Cargar(first);
+    EXPECT_EQ(m->fieldText(6), "95");
+    m_window->Cargar(second);
+    EXPECT_EQ(m->fieldText(6), "");
+    EXPECT_FALSE(m->cmbMemoria->hasCurrent());
+    EXPECT_EQ(m->cmbMat->currentText(), "Cu");
+    EXPECT_TRUE(m->optMemPor[1]->isChecked());
+}
+
 TEST_F(MemoryTabsTest, AMirrorListShowsItsFreeFieldForOneEntryAndHidesItForTheOthers)
 {
     EXPECT_TRUE(m->field(85)->isHidden());
