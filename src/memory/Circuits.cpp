@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "errors/AppError.h"
+#include "errors/Guarded.h"
 
 #include <cmath>
 
@@ -40,6 +41,17 @@ double value(const QString& text)
 QString plain(double v)
 {
     return common::numberText(v);
+}
+
+// A calculation of a circuit row whose failure is reported under its own name and gives 0.
+template <class Calculation> double reportedOrZero(const char* name, Calculation calculation)
+{
+    double result = 0;
+    errors::guarded({QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)}, [&](errors::Step& step) {
+        step = 10;
+        result = calculation();
+    });
+    return result;
 }
 
 } // namespace
@@ -84,12 +96,15 @@ void recalculateRow(Row& row, int left, const QString& type, const PowerFactors&
     const double power = value(row[col::Power]);
     const double voltage = value(row[col::Voltage]);
     if (left >= col::Type && left <= col::Voltage)
-        row[col::Current] = plain(intensidad(voltage, power, row[col::Phases], type, f));
+        row[col::Current] = plain(
+            reportedOrZero("Intensidad", [&] { return intensidad(voltage, power, row[col::Phases], type, f); }));
     const bool dropInputs = left == col::Phases || left == col::Power || left == col::Voltage || left == col::Section
         || left == col::Length;
     if (!row[col::Section].isEmpty() && dropInputs)
-        row[col::Drop] = plain(CaidaTension(row[col::Phases] == QString::fromUtf8(kThreePhase), power,
-            value(row[col::Length]), value(row[col::Section]), voltage, type, f));
+        row[col::Drop] = plain(reportedOrZero("CaidaTension", [&] {
+            return CaidaTension(row[col::Phases] == QString::fromUtf8(kThreePhase), power, value(row[col::Length]),
+                value(row[col::Section]), voltage, type, f);
+        }));
 }
 
 void recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f)

@@ -48,7 +48,9 @@ double CaidaTension(bool threePhase, double power, double length, double section
 
 // A circuit row recalculated after the column `left` was left: the current when a
 // column of 1 to 4 was left, the drop when the section is given and a column of 2, 3, 4,
-// 7 or 12 was left. `type` is the row's type ("DERIND" for the individual branches).
+// 7 or 12 was left. `type` is the row's type ("DERIND" for the individual branches). A
+// calculation that fails (a power factor of 0 or not a number) is reported to the error
+// log and gives 0.
 void recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f);
 // The whole row again, as when a power factor changes: the current, and the drop when
 // the section is given.

@@ -1,6 +1,10 @@
 #include "memory/Circuits.h"
 #include "errors/AppError.h"
+#include "errors/ErrorReport.h"
 #include "support/QtPrint.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,19 @@ TEST(Circuits, ARowIsRecalculatedByTheColumnLeft)
     recalculateRow(row, col::Length, row[col::Type], {});
     EXPECT_EQ(row[col::Drop], "2,5"); // 2,48
     EXPECT_EQ(row[col::Current], "10");
+
+    // A factor of 0 is reported and gives 0.
+    QTemporaryDir logs;
+    errors::setLogFolder(logs.path());
+    recalculateRow(row, col::Power, row[col::Type], {"", "", "0", "", ""});
+    errors::setLogFolder({});
+    EXPECT_EQ(row[col::Current], "0");
+    EXPECT_EQ(row[col::Drop], "0");
+    QFile log(logs.path() + "/ErrorBT");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("Procedimiento: Intensidad"));
+    EXPECT_TRUE(text.contains("Procedimiento: CaidaTension"));
 }
 
 TEST(Circuits, TheAcometidaAndFeederRows)
