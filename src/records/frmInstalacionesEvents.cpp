@@ -267,8 +267,9 @@ void frmInstalaciones::SSTab1_Click(int index)
         step = 20;
         if (common::shared().RecordChanged)
             Command1_Click();
-        // Tab 4 puts its inner tab set on its first tab here.
-        (void)index;
+        step = 30;
+        if (index == 4) // the circuit tables open on their first one
+            m_memoryTabs->SSTab2->setCurrentIndex(0);
     });
 }
 

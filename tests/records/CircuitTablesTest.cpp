@@ -384,13 +384,17 @@ TEST_F(CircuitTablesTest, ACircuitWithADropButMissingCellsStopsTheSave)
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
 }
 
-TEST_F(CircuitTablesTest, ChangingTheCircuitTabSavesWhatChanged)
+TEST_F(CircuitTablesTest, ChangingTheCircuitTabSavesWhatChangedAndTabIIIOpensOnTheFirstTable)
 {
     typeMinimum(*m_window);
     common::shared().RecordChanged = true;
     m->SSTab2->setCurrentIndex(2);
     EXPECT_GT(common::shared().CurrentInstallationId, 0);
     EXPECT_FALSE(common::shared().RecordChanged);
+    m_window->chkMemoria->setChecked(true);
+    m_window->tabs()->setCurrentIndex(3);
+    m_window->tabs()->setCurrentIndex(4);
+    EXPECT_EQ(m->SSTab2->currentIndex(), 0);
 }
 
 } // namespace
