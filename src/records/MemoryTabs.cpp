@@ -506,7 +506,8 @@ void MemoryTabs::buildTabIII()
         g->addWidget(new QLabel(u8(headings[c])), 0, c, Qt::AlignBottom);
     for (const char* name : {"Acometida General", "Lín.Gral. Alimentación o Deriv. Individual"}) {
         auto* label = new QLabel(u8(name));
-        label->setWordWrap(true);
+        label->setWordWrap(true); // on two lines at most
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Lín.Gral. Alimentación o")) + 4);
         g->addWidget(label, g->rowCount(), 0);
     }
     ChoiceList* phases[] = {Combo1, Combo2};
