@@ -229,7 +229,7 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
             heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, heading);
     }
-    // The columns' widths: the specified ones, or wider where the heading or what a cell
+    // The columns' widths: the standard ones, or wider where the heading or what a cell
     // usually holds would not fit at the screen's font (the lists need room for their arrow).
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     auto room = [&](const QString& text, int extra = 16) { return metrics.horizontalAdvance(text) + extra; };
