@@ -2,6 +2,7 @@
 
 #include "EditFilter.h"
 #include "FieldRules.h"
+#include "GridEditing.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
@@ -118,38 +119,17 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
         const QModelIndex at = m_grid->currentIndex();
-        int row = at.row();
-        int column = at.column();
-        switch (key) {
-        case Qt::Key_Left:
-            if (column > 0)
-                --column;
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (column < kPowerColumn)
-                ++column;
-            break;
-        case Qt::Key_Up:
-            if (row > 0)
-                --row;
-            break;
-        case Qt::Key_Down:
-            if (row < 2)
-                ++row;
-            break;
-        default:
+        const std::optional<GridCell> next
+            = nextCell(static_cast<QKeyEvent*>(event)->key(), {at.row(), at.column()}, {2, kPowerColumn, false});
+        if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
-        }
         auto* editor = static_cast<QWidget*>(object);
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const QModelIndex next = m_grid->model()->index(row, column);
-        m_grid->setCurrentIndex(next);
-        m_grid->edit(next);
+        const QModelIndex cell = m_grid->model()->index(next->row, next->column);
+        m_grid->setCurrentIndex(cell);
+        m_grid->edit(cell);
         return true;
     }
 

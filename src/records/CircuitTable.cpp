@@ -1,6 +1,7 @@
 #include "CircuitTable.h"
 
 #include "EditFilter.h"
+#include "GridEditing.h"
 #include "PickPanel.h"
 #include "common/MainShell.h"
 #include "common/SharedState.h"
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 
@@ -73,9 +73,9 @@ bool digitsOnly(int column)
 
 // The editors of a circuit table: a list for the type, the phases and the section, a
 // text box for the rest; nothing on read-only cells.
-class CircuitDelegate final : public QStyledItemDelegate {
+class CircuitDelegate final : public TrackedEditorDelegate {
 public:
-    explicit CircuitDelegate(CircuitTable* table) : QStyledItemDelegate(table), m_table(table) { }
+    explicit CircuitDelegate(CircuitTable* table) : TrackedEditorDelegate(table), m_table(table) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -123,7 +123,7 @@ public:
                 });
             }
         }
-        m_open = editor;
+        track(editor);
         return editor;
     }
 
@@ -155,60 +155,25 @@ public:
         editor->setGeometry(at);
     }
 
-    // Writes the open editor into its cell and closes it.
-    void finish()
-    {
-        if (!m_open)
-            return;
-        QWidget* editor = m_open;
-        m_open = nullptr;
-        Q_EMIT commitData(editor);
-        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
-        int r = m_table->currentRow();
-        int c = m_table->currentColumn();
-        const int last = m_table->rowCount() - 1;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Left:
-            if (c > 0)
-                --c;
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (c <= m_table->lastNavigableColumn()) {
-                ++c;
-            } else if (r < last) {
-                ++r;
-                c = 0;
-            }
-            break;
-        case Qt::Key_Up:
-            if (r > 0)
-                --r;
-            break;
-        case Qt::Key_Down:
-            if (r < last)
-                ++r;
-            break;
-        default:
+        // Right and Enter go on beyond the last navigable column to the next row.
+        const std::optional<GridCell> next
+            = nextCell(static_cast<QKeyEvent*>(event)->key(), {m_table->currentRow(), m_table->currentColumn()},
+                {m_table->rowCount() - 1, m_table->lastNavigableColumn() + 1, true});
+        if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
-        }
         finish();
         m_table->setFocus();
-        m_table->editCell(r, c);
+        m_table->editCell(next->row, next->column);
         return true;
     }
 
 private:
     CircuitTable* m_table;
-    mutable QPointer<QWidget> m_open;
 };
 
 CircuitDelegate* delegateOf(const CircuitTable* table)

@@ -1,14 +1,13 @@
 #include "LoadGrid.h"
 
 #include "EditFilter.h"
+#include "GridEditing.h"
 #include "common/MainShell.h"
 #include "common/SharedState.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QStyledItemDelegate>
 
 namespace records {
 
@@ -21,9 +20,9 @@ bool isPower(int column)
 
 // The editing box txtCarga: powers take up to six digits, descriptions up to thirty
 // characters of any kind.
-class LoadCellDelegate final : public QStyledItemDelegate {
+class LoadCellDelegate final : public TrackedEditorDelegate {
 public:
-    explicit LoadCellDelegate(LoadGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+    explicit LoadCellDelegate(LoadGrid* grid) : TrackedEditorDelegate(grid), m_grid(grid) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -37,18 +36,8 @@ public:
         }
         connect(editor, &QLineEdit::textEdited, editor, [] { common::shared().RecordChanged = true; });
         editor->installEventFilter(const_cast<LoadCellDelegate*>(this));
-        m_open = editor;
+        track(editor);
         return editor;
-    }
-
-    void finish()
-    {
-        if (!m_open)
-            return;
-        QWidget* editor = m_open;
-        m_open = nullptr;
-        Q_EMIT commitData(editor);
-        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -65,42 +54,17 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
         const QModelIndex at = m_grid->currentIndex();
-        int row = at.row();
-        int column = at.column();
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Left:
-            if (column > 0)
-                --column;
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (column < LoadGrid::kColumns - 1) {
-                ++column;
-            } else if (row < LoadGrid::kRows - 1) {
-                ++row;
-                column = 0;
-            }
-            break;
-        case Qt::Key_Up:
-            if (row > 0)
-                --row;
-            break;
-        case Qt::Key_Down:
-            if (row < LoadGrid::kRows - 1)
-                ++row;
-            break;
-        default:
+        const std::optional<GridCell> next = nextCell(static_cast<QKeyEvent*>(event)->key(), {at.row(), at.column()},
+            {LoadGrid::kRows - 1, LoadGrid::kColumns - 1, true});
+        if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
-        }
         finish();
-        m_grid->editCell(row, column);
+        m_grid->editCell(next->row, next->column);
         return true;
     }
 
 private:
     LoadGrid* m_grid;
-    mutable QPointer<QWidget> m_open;
 };
 
 } // namespace
