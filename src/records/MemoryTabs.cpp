@@ -85,6 +85,36 @@ QGroupBox* frame(const char* title, const char* name = nullptr)
     return box;
 }
 
+// A caption and its widget in two cells of a grid; a unit or free field goes beside the widget.
+void addLabelled(QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr)
+{
+    auto* label = new QLabel(u8(text));
+    label->setBuddy(w);
+    g->addWidget(label, r, c);
+    if (!after) {
+        g->addWidget(w, r, c + 1);
+        return;
+    }
+    auto* pair = new QWidget;
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(w);
+    h->addWidget(after);
+    h->addStretch();
+    g->addWidget(pair, r, c + 1);
+}
+
+// A caption, its field and its unit in three cells of a grid (no unit when empty).
+void addAmount(QGridLayout* g, int r, int c, const char* text, QWidget* w, const QString& unit = {})
+{
+    auto* label = new QLabel(u8(text));
+    label->setBuddy(w);
+    g->addWidget(label, r, c);
+    g->addWidget(w, r, c + 1);
+    if (!unit.isEmpty())
+        g->addWidget(new QLabel(unit), r, c + 2);
+}
+
 QLabel* heading(const char* text)
 {
     auto* label = new QLabel(u8(text));
@@ -220,75 +250,58 @@ void MemoryTabs::buildTabI()
     outer->addStretch();
     auto* grid = new QGridLayout(data);
 
-    auto labelled = [](QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr) {
-        auto* label = new QLabel(u8(text));
-        label->setBuddy(w);
-        g->addWidget(label, r, c);
-        if (!after) {
-            g->addWidget(w, r, c + 1);
-            return;
-        }
-        auto* pair = new QWidget;
-        auto* h = new QHBoxLayout(pair);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(w);
-        h->addWidget(after);
-        h->addStretch();
-        g->addWidget(pair, r, c + 1);
-    };
-
     auto* general = frame("CARACTERÍSTICAS GENERALES DE LA INSTALACIÓN");
     auto* g = new QGridLayout(general);
-    labelled(g, 0, 0, "Memoria por", cmbMemoria, field(85));
+    addLabelled(g, 0, 0, "Memoria por", cmbMemoria, field(85));
     g->setColumnStretch(1, 1);
     grid->addWidget(general, 0, 0, 1, 2);
 
     auto* supply = frame("ACOMETIDA (Según información de la empresa suministradora)");
     auto* a = new QGridLayout(supply);
-    labelled(a, 0, 0, "Punto de conexión", cmbPunto, field(87));
-    labelled(a, 1, 0, "Tipo", cmbTipo, field(89));
-    labelled(a, 2, 0, "Sección", field(6), unit("mm²"));
-    labelled(a, 3, 0, "Material", CMBmATERIAL);
+    addLabelled(a, 0, 0, "Punto de conexión", cmbPunto, field(87));
+    addLabelled(a, 1, 0, "Tipo", cmbTipo, field(89));
+    addLabelled(a, 2, 0, "Sección", field(6), unit("mm²"));
+    addLabelled(a, 3, 0, "Material", CMBmATERIAL);
     a->setColumnStretch(1, 1);
     grid->addWidget(supply, 1, 0);
 
     auto* box = frame("C.G.P. o C.C. DE SEGURIDAD");
     auto* b = new QGridLayout(box);
-    labelled(b, 0, 0, "Tipo", field(8));
-    labelled(b, 1, 0, "Intensidad Base Fusibles", field(9), unit("A"));
-    labelled(b, 2, 0, "Intensidad Cartucho Fusibles", field(10), unit("A"));
+    addLabelled(b, 0, 0, "Tipo", field(8));
+    addLabelled(b, 1, 0, "Intensidad Base Fusibles", field(9), unit("A"));
+    addLabelled(b, 2, 0, "Intensidad Cartucho Fusibles", field(10), unit("A"));
     b->setRowStretch(3, 1);
     grid->addWidget(box, 1, 1);
 
     auto* line = frame("LÍNEA GENERAL DE ALIMENTACIÓN O DERIVACIÓN INDIVIDUAL");
     auto* l = new QGridLayout(line);
-    labelled(l, 0, 0, "Tipo", cmbTipo2, field(88));
-    labelled(l, 1, 0, "Sección", field(12), unit("mm²"));
-    labelled(l, 2, 0, "Material", cmbMaterial2);
+    addLabelled(l, 0, 0, "Tipo", cmbTipo2, field(88));
+    addLabelled(l, 1, 0, "Sección", field(12), unit("mm²"));
+    addLabelled(l, 2, 0, "Material", cmbMaterial2);
     l->setColumnStretch(1, 1);
     grid->addWidget(line, 2, 0);
 
     auto* meter = frame("MÓDULO DE MEDIDA");
     auto* m = new QGridLayout(meter);
-    labelled(m, 0, 0, "Tipo", field(14));
-    labelled(m, 1, 0, "Situación", field(15));
+    addLabelled(m, 0, 0, "Tipo", field(14));
+    addLabelled(m, 1, 0, "Situación", field(15));
     m->setRowStretch(2, 1);
     grid->addWidget(meter, 2, 1);
 
     auto* protection = frame("PROTECCIÓN MAGNETOTÉRMICA / DIFERENCIAL");
     auto* p = new QGridLayout(protection);
-    labelled(p, 0, 0, "Int. Gral. Automático", field(16), unit("A"));
-    labelled(p, 0, 2, "Icc", field(17), unit("kA"));
-    labelled(p, 1, 0, "Int Diferencial", field(18), unit("A"));
-    labelled(p, 1, 2, "Sensibilidad", field(19), unit("mA"));
+    addLabelled(p, 0, 0, "Int. Gral. Automático", field(16), unit("A"));
+    addLabelled(p, 0, 2, "Icc", field(17), unit("kA"));
+    addLabelled(p, 1, 0, "Int Diferencial", field(18), unit("A"));
+    addLabelled(p, 1, 2, "Sensibilidad", field(19), unit("mA"));
     grid->addWidget(protection, 3, 0);
 
     auto* earth = frame("PUESTA A TIERRA");
     auto* e = new QGridLayout(earth);
-    labelled(e, 0, 0, "Tipo", cmbTipo3, field(86));
-    labelled(e, 1, 0, "Electrodos", field(21));
-    labelled(e, 2, 0, "Línea Enlace", field(22), unit("mm² Cu"));
-    labelled(e, 3, 0, "Línea Principal", field(23), unit("mm² Cu"));
+    addLabelled(e, 0, 0, "Tipo", cmbTipo3, field(86));
+    addLabelled(e, 1, 0, "Electrodos", field(21));
+    addLabelled(e, 2, 0, "Línea Enlace", field(22), unit("mm² Cu"));
+    addLabelled(e, 3, 0, "Línea Principal", field(23), unit("mm² Cu"));
     e->setColumnStretch(1, 1);
     grid->addWidget(earth, 3, 1);
     grid->setColumnStretch(0, 1);
@@ -328,22 +341,9 @@ void MemoryTabs::buildTabII()
     a->setColumnStretch(1, 1);
     bottom->addWidget(author, 0, 0, 3, 1);
 
-    auto put = [bottom](int r, const char* text, QWidget* w, const char* after = nullptr) {
-        auto* label = new QLabel(u8(text));
-        label->setBuddy(w);
-        bottom->addWidget(label, r, 1);
-        auto* pair = new QWidget;
-        auto* h = new QHBoxLayout(pair);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(w);
-        if (after)
-            h->addWidget(unit(after));
-        h->addStretch();
-        bottom->addWidget(pair, r, 2);
-    };
-    put(0, "Nº DE INSTALACIONES INDIVIDUALES FINALES", field(53));
-    put(1, "Fecha de la memoria", dtfechaM);
-    put(2, "Presupuesto Total", field(25), "€");
+    addLabelled(bottom, 0, 1, "Nº DE INSTALACIONES INDIVIDUALES FINALES", field(53));
+    addLabelled(bottom, 1, 1, "Fecha de la memoria", dtfechaM);
+    addLabelled(bottom, 2, 1, "Presupuesto Total", field(25), unit("€"));
     bottom->setColumnStretch(0, 1);
     outer->addLayout(bottom);
 
@@ -390,11 +390,7 @@ QWidget* MemoryTabs::buildDwellingsFrame()
     auto* g = new QGridLayout(box);
     int r = 0;
     auto amount = [&](int row, int column, const char* text, int index, const char* after) {
-        auto* label = new QLabel(u8(text));
-        label->setBuddy(field(index));
-        g->addWidget(label, row, column);
-        g->addWidget(field(index), row, column + 1);
-        g->addWidget(unit(after), row, column + 2);
+        addAmount(g, row, column, text, field(index), u8(after));
     };
     ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
     for (int line = 0; line < 2; ++line, ++r) {
@@ -440,12 +436,7 @@ QWidget* MemoryTabs::buildOfficesFrame()
     auto* box = frame("Oficinas o Establecimientos Industriales", "frmcargas(2)");
     auto* g = new QGridLayout(box);
     auto amount = [&](int row, int column, const char* text, int index, const QString& after) {
-        auto* label = new QLabel(u8(text));
-        label->setBuddy(field(index));
-        g->addWidget(label, row, column);
-        g->addWidget(field(index), row, column + 1);
-        if (!after.isEmpty())
-            g->addWidget(new QLabel(after), row, column + 2);
+        addAmount(g, row, column, text, field(index), after);
     };
     // The superscript is composed here, as the labels have always been.
     const QString square = QString(QChar(0x00B2));
