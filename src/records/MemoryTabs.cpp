@@ -640,19 +640,16 @@ void MemoryTabs::load(const memory::MemoryRecord& stored)
     for (int n = 1; n < kMemoryFieldCount; ++n)
         field(n)->setText(stored.fields[std::size_t(n)]);
     txtMemDescriptiva->setPlainText(stored.description);
-    for (const Mirror& mirror : m_mirrors)
+    // Each list found by its field's text, its selection running as a click's would (the
+    // technician and the grades, which nothing else depends on, after them).
+    for (const Mirror& mirror : m_mirrors) {
         if (mirror.freeEntry >= 0)
-            field(mirror.freeField)->hide(); // until the list chosen below shows it
-    for (const Mirror& mirror : m_mirrors)
-        if (mirror.list != Combo1 && mirror.list != Combo2 && mirror.list != cmbSeccion1 && mirror.list != cmbSeccion2)
-            chooseByText(mirror.list, fieldText(mirror.field));
+            field(mirror.freeField)->hide(); // until its list shows it
+        chooseByText(mirror.list, fieldText(mirror.field));
+    }
     cmbTecnicos->choose(stored.technician ? cmbTecnicos->indexOfKey(*stored.technician) : -1);
     chooseByText(cmbGrado1, stored.grade1);
     chooseByText(cmbGrado2, stored.grade2);
-    chooseByText(Combo1, fieldText(75));
-    chooseByText(Combo2, fieldText(76));
-    chooseByText(cmbSeccion1, fieldText(58));
-    chooseByText(cmbSeccion2, fieldText(59));
     // The stored admissible currents win over the ones the sections just offered.
     field(64)->setText(stored.fields[64]);
     field(65)->setText(stored.fields[65]);
