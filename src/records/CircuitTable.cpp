@@ -306,40 +306,12 @@ std::array<QString, 14> CircuitTable::headings() const
 
 bool CircuitTable::isReadOnly(int r, int c) const
 {
-    if (c == col::Current || c == col::Drop)
-        return true;
-    switch (m_table) {
-    case Table::Installations:
-        return c == col::Name && r < 2;
-    case Table::Branches:
-        return (c == col::Name && r < 2) || c == col::Type;
-    case Table::Dwellings:
-        return false;
-    case Table::CommonServices: {
-        if (c == col::Type)
-            return true;
-        if (c != col::Name)
-            return false;
-        static const QStringList fixed = {QStringLiteral("Portal"), QStringLiteral("Garaje"),
-            QStringLiteral("Escaleras"), QStringLiteral("Ascensor")};
-        return r < 4 || fixed.contains(cell(r, c));
-    }
-    }
-    return false;
+    return memory::summary::isReadOnly(m_table, r, c, cell(r, col::Name));
 }
 
 int CircuitTable::lastNavigableColumn() const
 {
-    switch (m_table) {
-    case Table::Installations:
-        return 11;
-    case Table::CommonServices:
-        return 10;
-    case Table::Branches:
-    case Table::Dwellings:
-        break;
-    }
-    return 12;
+    return memory::summary::lastNavigableColumn(m_table);
 }
 
 QString CircuitTable::calculationType(int r) const
