@@ -5,6 +5,7 @@
 #include "common/Version.h"
 #include "errors/Guarded.h"
 #include "mdiBT.h"
+#include "platform/desktop/Desktop.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -80,6 +81,7 @@ QIcon applicationIcon()
 
 void setUpApplication(QApplication& application)
 {
+    platform::install(platform::desktopServices());
     QApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* qtTexts = new QTranslator(&application);

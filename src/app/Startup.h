@@ -21,7 +21,8 @@ struct CommandLine {
 CommandLine parseCommandLine(const QStringList& arguments);
 QString usageText();
 
-// Spanish locale, Qt's own Spanish texts (standard buttons and dialogs) and the icon.
+// The desktop services, the Spanish locale, Qt's own Spanish texts (standard buttons and
+// dialogs) and the icon.
 void setUpApplication(QApplication& application);
 
 // Start-up: the application folder (seeded when new), the shared state, the check of an

@@ -67,7 +67,7 @@ void frmAyuda::resizeEvent(QResizeEvent* event)
 
 void frmAyuda::Command1_Click()
 {
-    std::unique_ptr<QPrinter> printer;
+    std::shared_ptr<QPrinter> printer;
     const bool ready = errors::guarded(
         {QStringLiteral("frmAyuda"), QStringLiteral("Command1_Click"), errors::Show::Yes}, [&](errors::Step& step) {
             step = 10;

@@ -32,7 +32,8 @@ public:
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
 };
 
-// The print dialog: the printer the user chose, or nothing when cancelled.
+// The print dialog: the printer the user chose, or nothing when cancelled. Shared, so that
+// the interface needs no printing library.
 struct PrintRequest {
     bool allowPageSelection = true;
     bool allowSelection = false; // offer "print selection"
@@ -41,22 +42,7 @@ struct PrintRequest {
 class PrinterChoice {
 public:
     virtual ~PrinterChoice() = default;
-    virtual std::unique_ptr<QPrinter> choose(const PrintRequest& request) = 0;
-};
-
-class QtTextPrompt final : public TextPrompt {
-public:
-    std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText) override;
-};
-
-class QtFileDialog final : public FileDialog {
-public:
-    std::optional<QString> openFile(const FileDialogRequest& request) override;
-};
-
-class QtPrinterChoice final : public PrinterChoice {
-public:
-    std::unique_ptr<QPrinter> choose(const PrintRequest& request) override;
+    virtual std::shared_ptr<QPrinter> choose(const PrintRequest& request) = 0;
 };
 
 } // namespace platform

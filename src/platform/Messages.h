@@ -25,12 +25,6 @@ public:
     virtual Answer show(const Message& message) = 0;
 };
 
-// Shows a QMessageBox above the active window.
-class QtMessageService final : public MessageService {
-public:
-    Answer show(const Message& message) override;
-};
-
 // Shorthand for the common case.
 Answer showMessage(const QString& text, Icon icon, const QString& title, Buttons buttons = Buttons::Ok,
     Answer defaultAnswer = Answer::Ok);

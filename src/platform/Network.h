@@ -26,19 +26,4 @@ public:
     virtual DownloadResult download(const QUrl& url, const QString& filePath) = 0;
 };
 
-// A network interface other than loopback is up and has an address.
-class InterfaceConnectionTest final : public ConnectionTest {
-public:
-    bool connected(QString* reason) override;
-};
-
-class HttpDownloader final : public Downloader {
-public:
-    explicit HttpDownloader(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) { }
-    DownloadResult download(const QUrl& url, const QString& filePath) override;
-
-private:
-    int m_timeoutMs;
-};
-
 } // namespace platform

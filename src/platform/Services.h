@@ -33,8 +33,9 @@ public:
     void setConnection(std::unique_ptr<ConnectionTest> s) { m_connection = std::move(s); }
     void setDownloader(std::unique_ptr<Downloader> s) { m_downloader = std::move(s); }
 
-    // The desktop implementations (message boxes, Qt dialogs, the user's settings folder).
-    static std::unique_ptr<Services> desktop();
+    // Services for a run without a desktop: messages printed and answered with their
+    // default, nothing asked, opened, printed or downloaded; the user's settings folder.
+    static std::unique_ptr<Services> headless();
 
 private:
     std::unique_ptr<MessageService> m_messages;
@@ -47,7 +48,8 @@ private:
     std::unique_ptr<Downloader> m_downloader;
 };
 
-// The services in force; the desktop ones unless install() put others in place.
+// The services in force: the headless ones unless install() put others in place (the
+// program installs the desktop ones, see platform/desktop).
 Services& services();
 // Replaces the services in force and returns the previous ones.
 std::unique_ptr<Services> install(std::unique_ptr<Services> replacement);

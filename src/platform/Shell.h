@@ -12,9 +12,4 @@ public:
     virtual bool open(const QString& target) = 0;
 };
 
-class QtShellOpen final : public ShellOpen {
-public:
-    bool open(const QString& target) override;
-};
-
 } // namespace platform

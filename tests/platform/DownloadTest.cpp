@@ -1,4 +1,4 @@
-#include "platform/Network.h"
+#include "platform/desktop/Desktop.h"
 #include "support/QtPrint.h"
 
 #include <QDir>

@@ -1,5 +1,4 @@
-#include "platform/Dialogs.h"
-#include "platform/Messages.h"
+#include "platform/desktop/Desktop.h"
 #include "support/QtPrint.h"
 
 #include <QApplication>

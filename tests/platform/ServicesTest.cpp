@@ -1,8 +1,11 @@
 #include "platform/Services.h"
+#include "platform/desktop/Desktop.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedServices.h"
 
 #include <QFileInfo>
+#include <QPrinter>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -102,25 +105,41 @@ void expectDesktopImplementations(Services& s)
 
 TEST_F(ServicesTest, TheDesktopServicesAreTheQtOnes)
 {
-    const auto desktop = Services::desktop();
+    const auto desktop = platform::desktopServices();
     expectDesktopImplementations(*desktop);
 }
 
-TEST_F(ServicesTest, WithNothingInstalledTheDesktopServicesAreInForce)
+// Without a desktop nothing waits for a person: a message takes its default answer, and
+// nothing is asked, printed, opened or downloaded.
+void expectHeadless(Services& s)
+{
+    EXPECT_EQ(s.messages().show({"¿Seguir?", Icon::Question, "Confirme", Buttons::YesNo, Answer::No}), Answer::No);
+    EXPECT_EQ(s.prompt().ask("Título", "Pregunta", "valor"), std::nullopt);
+    EXPECT_EQ(s.files().openFile({}), std::nullopt);
+    EXPECT_EQ(s.printers().choose({}), nullptr);
+    EXPECT_FALSE(s.shell().open("https://example.invalid/"));
+    QString reason;
+    EXPECT_FALSE(s.connection().connected(&reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(s.downloader().download(QUrl("http://127.0.0.1:1/x"), "x").ok);
+    EXPECT_NE(dynamic_cast<platform::IniSettingsStore*>(&s.settings()), nullptr);
+}
+
+TEST_F(ServicesTest, WithNothingInstalledTheHeadlessServicesAreInForce)
 {
     Services& fallback = platform::services();
-    expectDesktopImplementations(fallback);
+    expectHeadless(fallback);
     EXPECT_EQ(&platform::services(), &fallback); // built once, then kept
 
     // They are the ones in force: installing hands them back.
     EXPECT_EQ(platform::install(scripted()).get(), &fallback);
 }
 
-TEST_F(ServicesTest, RemovingTheInstalledServicesFallsBackToTheDesktop)
+TEST_F(ServicesTest, RemovingTheInstalledServicesFallsBackToTheHeadlessOnes)
 {
     platform::install(scripted());
     EXPECT_NE(platform::install(nullptr), nullptr);
-    expectDesktopImplementations(platform::services());
+    expectHeadless(platform::services());
 }
 
 } // namespace

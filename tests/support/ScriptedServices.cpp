@@ -1,5 +1,7 @@
 #include "ScriptedServices.h"
 
+#include "platform/desktop/Desktop.h"
+
 #include <QPrinter>
 
 namespace testing_support {
@@ -42,12 +44,12 @@ std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRe
     return answer;
 }
 
-std::unique_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintRequest& request)
+std::shared_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintRequest& request)
 {
     requests.push_back(request);
     if (pdfPath.isEmpty())
         return nullptr;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdfPath);
     return printer;

@@ -44,7 +44,7 @@ public:
 // Never prints: answers "cancelled" unless a test gives a PDF path to print to.
 class ScriptedPrinterChoice final : public platform::PrinterChoice {
 public:
-    std::unique_ptr<QPrinter> choose(const platform::PrintRequest& request) override;
+    std::shared_ptr<QPrinter> choose(const platform::PrintRequest& request) override;
     QString pdfPath; // empty: cancelled
     std::vector<platform::PrintRequest> requests;
 };

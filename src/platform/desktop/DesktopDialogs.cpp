@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "Desktop.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,9 +27,9 @@ std::optional<QString> QtFileDialog::openFile(const FileDialogRequest& request)
     return path;
 }
 
-std::unique_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
+std::shared_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.allowPageSelection);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.allowSelection);

@@ -1,4 +1,4 @@
-#include "Network.h"
+#include "Desktop.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
