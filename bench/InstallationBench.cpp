@@ -22,7 +22,7 @@
 
 namespace {
 
-void choose(records::ChoiceList* list, const char* text)
+void choose(ui_common::ChoiceList* list, const char* text)
 {
     list->choose(list->indexOfText(QString::fromUtf8(text)));
 }
@@ -94,7 +94,7 @@ struct Fixture {
         for (int n = 1; n < records::kMemoryFieldCount; ++n)
             if (records::memoryField(n).kind == records::MemoryFieldKind::Typed)
                 m.field(n)->setText(QString::number(n));
-        for (records::ChoiceList* list : {m.cmbMemoria, m.cmbPunto, m.cmbTipo, m.CMBmATERIAL, m.cmbTipo2,
+        for (ui_common::ChoiceList* list : {m.cmbMemoria, m.cmbPunto, m.cmbTipo, m.CMBmATERIAL, m.cmbTipo2,
                  m.cmbMaterial2, m.cmbTipo3, m.Combo1, m.Combo2, m.cmbSeccion1, m.cmbSeccion2, m.cmbGrado1})
             list->choose(1);
         m.field(26)->setText(QStringLiteral("12"));

@@ -1,9 +1,9 @@
 #include "frmAyuda.h"
 
 #include "RtfReader.h"
-#include "common/MainShell.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "ui_common/MainShell.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -59,8 +59,8 @@ void frmAyuda::resizeEvent(QResizeEvent* event)
     // at the bottom, where the button frame sits.
     const int w = event->size().width();
     const int h = event->size().height();
-    const int right = common::twipsToPixels(120, this);
-    const int bottom = common::twipsToPixels(950, this);
+    const int right = ui_common::twipsToPixels(120, this);
+    const int bottom = ui_common::twipsToPixels(950, this);
     m_text->setGeometry(0, 0, std::max(0, w - right), std::max(0, h - bottom));
     m_buttons->setGeometry(0, std::max(0, h - bottom), w, bottom);
 }
@@ -92,7 +92,7 @@ void frmAyuda::Command1_Click()
 
 void frmAyuda::Command2_Click()
 {
-    common::closeWorkingWindow(this);
+    ui_common::closeWorkingWindow(this);
 }
 
 } // namespace app

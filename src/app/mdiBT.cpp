@@ -29,13 +29,13 @@ mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(th
     buildMenus();
     bindHandlers();
     setCaption(common::captions::atLoad());
-    common::setMainShell(this);
+    ui_common::setMainShell(this);
 }
 
 mdiBT::~mdiBT()
 {
-    if (common::mainShell() == this)
-        common::setMainShell(nullptr);
+    if (ui_common::mainShell() == this)
+        ui_common::setMainShell(nullptr);
 }
 
 void mdiBT::buildMenus()

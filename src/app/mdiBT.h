@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/MainShell.h"
 #include "records/MasterWindows.h"
 #include "records/frmInstalaciones.h"
 #include "records/frmLista.h"
+#include "ui_common/MainShell.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,7 +21,7 @@ class frmAyuda;
 
 // The main window: a workspace where the working windows open, and the menu bar from
 // which every action of the user starts.
-class mdiBT final : public QMainWindow, public common::MainShell {
+class mdiBT final : public QMainWindow, public ui_common::MainShell {
     Q_OBJECT
 public:
     explicit mdiBT(QWidget* parent = nullptr);

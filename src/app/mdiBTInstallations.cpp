@@ -57,7 +57,7 @@ void mdiBT::mnuNueva_Click()
     BusyCursor busy;
     common::SharedState& state = common::shared();
     state.CurrentInstallationId = 0;
-    common::setCaption(common::captions::newInstallation());
+    ui_common::setCaption(common::captions::newInstallation());
     state.RecordChanged = false;
     records::frmInstalaciones* window = showInstallationWindow();
     window->showMemoryTabs(false);
@@ -71,9 +71,9 @@ void mdiBT::mnuLoc_Click()
         QMdiSubWindow* sub = m_workspace->addSubWindow(m_list);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
-        sub->resize(common::twipsToPixels(15000, this), common::twipsToPixels(7000, this));
+        sub->resize(ui_common::twipsToPixels(15000, this), ui_common::twipsToPixels(7000, this));
         sub->show();
-        common::CenterOnMainWindow(m_list);
+        ui_common::CenterOnMainWindow(m_list);
     }
     m_list->CargaGrid();
     m_list->parentWidget()->show();
@@ -108,7 +108,7 @@ void mdiBT::mnucopiar_Click()
     const records::CopiedInstallation copy
         = records::copyInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
     state.CurrentInstallationId = copy.key;
-    common::setCaption(common::captions::copied(copy.site));
+    ui_common::setCaption(common::captions::copied(copy.site));
     platform::showMessage(QStringLiteral("Se ha efectuado la copia de los datos correctamente."),
         platform::Icon::Information, QStringLiteral("Acción realizada"));
 }
@@ -125,8 +125,8 @@ void mdiBT::mnuEliminar_Click()
     platform::showMessage(QStringLiteral("Se ha borrado toda la información de la Instalación seleccionada."),
         platform::Icon::Information, QStringLiteral("Acción realizada"));
     state.CurrentInstallationId = 0;
-    common::disableMenusAfterDeletion();
-    common::setCaption(common::captions::deleted());
+    ui_common::disableMenusAfterDeletion();
+    ui_common::setCaption(common::captions::deleted());
 }
 
 void mdiBT::mnuEmpr_Click()
@@ -146,11 +146,11 @@ void mdiBT::showPeople(int kind)
         QMdiSubWindow* sub = m_workspace->addSubWindow(m_people);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
-        sub->resize(common::twipsToPixels(7500, this), common::twipsToPixels(5000, this));
+        sub->resize(ui_common::twipsToPixels(7500, this), ui_common::twipsToPixels(5000, this));
         sub->show();
     }
     m_people->cargarlista(kind);
-    common::CenterOnMainWindow(m_people);
+    ui_common::CenterOnMainWindow(m_people);
     m_workspace->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_people->parentWidget()));
 }
 

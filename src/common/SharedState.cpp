@@ -8,13 +8,6 @@
 
 namespace common {
 
-std::optional<int> imaAt(int position)
-{
-    if (position < 0 || position >= int(ImaTable.size()))
-        return std::nullopt;
-    return ImaTable[std::size_t(position)];
-}
-
 storage::Connection& SharedState::connection()
 {
     if (!m_connection) {

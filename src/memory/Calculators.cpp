@@ -118,4 +118,11 @@ const QStringList& tableSections()
     return sections;
 }
 
+std::optional<int> imaAt(int position)
+{
+    if (position < 0 || position >= int(ImaTable.size()))
+        return std::nullopt;
+    return ImaTable[std::size_t(position)];
+}
+
 } // namespace memory

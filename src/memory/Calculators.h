@@ -51,6 +51,14 @@ struct MethodRow {
 const std::array<MethodRow, 7>& installationMethods();
 const QStringList& arrangementNames(); // "3x\nPVC" ...
 
+// Maximum admissible current in amperes (copper) for each position of the standard
+// section list, 1 mm² to 300 mm².
+inline constexpr std::array<int, 17> ImaTable
+    = {5, 11, 16, 20, 25, 40, 50, 64, 80, 94, 149, 180, 208, 236, 268, 315, 360};
+
+// The admissible current at a position of the section list; nothing outside 0 to 16.
+std::optional<int> imaAt(int position);
+
 // The standard section list of the table window, as texts.
 const QStringList& tableSections();
 

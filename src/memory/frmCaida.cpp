@@ -1,12 +1,13 @@
 #include "frmCaida.h"
 
 #include "Calculators.h"
-#include "common/MainShell.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmTabla.h"
 #include "platform/Services.h"
+#include "storage/ReferenceLists.h"
+#include "ui_common/MainShell.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace memory {
@@ -174,7 +174,7 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
     connect(calc, &QPushButton::clicked, this, &frmCaida::cmdCalcular_Click);
     connect(m_toggle, &QPushButton::clicked, this, &frmCaida::toggleCurrent);
     connect(m_table, &QPushButton::clicked, this, &frmCaida::cmdTabla_Click);
-    connect(leave, &QPushButton::clicked, this, [this] { common::closeWorkingWindow(this); });
+    connect(leave, &QPushButton::clicked, this, [this] { ui_common::closeWorkingWindow(this); });
     for (QLineEdit* e : {m_power, m_length, m_drop})
         connect(e, &QLineEdit::textChanged, this, &frmCaida::emptyResults);
     connect(m_tri, &QRadioButton::clicked, this, &frmCaida::emptyResults);
@@ -191,19 +191,15 @@ void frmCaida::Form_Load()
 {
     errors::guarded(logged("Form_Load"), [&](errors::Step& step) {
         step = 10;
-        common::CenterOnMainWindow(this);
+        ui_common::CenterOnMainWindow(this);
         step = 20;
         m_sectionOption->setChecked(true);
         setDropMode(false);
         step = 30;
-        QSqlQuery q = storage::conectar(
-            common::shared().connection(), QStringLiteral("SELECT Seccion FROM secciones ORDER BY Seccion ASC"));
-        m_standard.clear();
+        m_standard = storage::lists::sectionsAscending(common::shared().connection());
         m_sections->clear();
-        while (q.next()) {
-            m_standard.push_back(q.value(0).toDouble());
-            m_sections->addItem(common::numberText(q.value(0).toDouble()));
-        }
+        for (double section : m_standard)
+            m_sections->addItem(common::numberText(section));
         m_sections->setCurrentIndex(m_sections->count() > 0 ? 0 : -1);
     });
 }
@@ -387,7 +383,7 @@ void frmCaida::cmdTabla_Click()
             table.setCurrentText(common::formatNumber(current, QStringLiteral("#0.00")));
         }
         step = 20;
-        common::CenterOnMainWindow(&table);
+        ui_common::CenterOnMainWindow(&table);
         if (m_tableHook) {
             m_tableHook(table);
         } else if (table.exec() == QDialog::Accepted) {

@@ -1,10 +1,11 @@
 #include "frmSecciones.h"
 
-#include "common/MainShell.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "storage/ReferenceLists.h"
+#include "ui_common/MainShell.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -100,7 +101,7 @@ frmSecciones::frmSecciones(QWidget* parent) : QWidget(parent), m_grid(new QTable
     connect(add, &QPushButton::clicked, this, &frmSecciones::cmdAnadir_Click);
     connect(remove, &QPushButton::clicked, this, &frmSecciones::cmdEliminar_Click);
     connect(save, &QPushButton::clicked, this, &frmSecciones::cmdGuardar_Click);
-    connect(leave, &QPushButton::clicked, this, [this] { common::closeWorkingWindow(this); });
+    connect(leave, &QPushButton::clicked, this, [this] { ui_common::closeWorkingWindow(this); });
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {add, remove, save, leave})
         buttons->addWidget(b);
@@ -114,15 +115,14 @@ void frmSecciones::Form_Load()
 {
     errors::guarded(logged("Form_Load"), [&](errors::Step& step) {
         step = 10;
-        common::CenterOnMainWindow(this);
+        ui_common::CenterOnMainWindow(this);
         step = 20;
-        QSqlQuery q = storage::conectar(
-            common::shared().connection(), QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
+        const std::vector<double> sections = storage::lists::sectionValues(common::shared().connection());
         m_grid->setRowCount(0);
-        while (q.next()) {
+        for (double section : sections) {
             const int row = m_grid->rowCount();
             m_grid->insertRow(row);
-            auto* cell = new QTableWidgetItem(common::numberText(q.value(0).toDouble()));
+            auto* cell = new QTableWidgetItem(common::numberText(section));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_grid->setItem(row, 0, cell);
         }
@@ -158,17 +158,14 @@ void frmSecciones::cmdGuardar_Click()
         m_saved = true;
         m_grid->setCurrentItem(nullptr); // leaving the cell writes an open editor into it
         step = 20;
-        storage::Connection& db = common::shared().connection();
-        storage::Transaction transaction(db);
-        storage::runQuery(db, QStringLiteral("DELETE FROM secciones"));
+        std::vector<double> sections;
         for (int row = 0; row < m_grid->rowCount(); ++row) {
             const QTableWidgetItem* cell = m_grid->item(row, 0);
-            const std::optional<double> value = cell ? common::parseNumber(cell->text()) : std::nullopt;
-            if (!value)
-                continue; // an empty row is not stored: no list shows an empty section
-            storage::runQuery(db, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {*value});
+            // An empty row is not stored: no list shows an empty section.
+            if (const std::optional<double> value = cell ? common::parseNumber(cell->text()) : std::nullopt)
+                sections.push_back(*value);
         }
-        transaction.commit();
+        storage::lists::replaceSections(common::shared().connection(), sections);
     });
 }
 

@@ -1,10 +1,10 @@
 #include "frmTabla.h"
 
 #include "Calculators.h"
-#include "common/MainShell.h"
 #include "common/NumberText.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "ui_common/MainShell.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,9 +46,9 @@ frmTabla::frmTabla(QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setWordWrap(true);
-    m_grid->setColumnWidth(0, common::twipsToPixels(2600, this) * 2);
+    m_grid->setColumnWidth(0, ui_common::twipsToPixels(2600, this) * 2);
     for (int c = 1; c <= 12; ++c)
-        m_grid->setColumnWidth(c, common::twipsToPixels(600, this) + 12);
+        m_grid->setColumnWidth(c, ui_common::twipsToPixels(600, this) + 12);
     const auto& methods = installationMethods();
     for (int r = 0; r < 7; ++r) {
         auto* method = new QTableWidgetItem(methods[std::size_t(r)].text);

@@ -1,12 +1,12 @@
 #include "BuildingLines.h"
 
-#include "EditFilter.h"
-#include "FieldRules.h"
-#include "GridEditing.h"
+#include "common/FieldRules.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
 #include "platform/Services.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/GridEditing.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -71,7 +71,7 @@ public:
         const bool power = index.column() == kPowerColumn;
         editor->setObjectName(power ? QStringLiteral("txtDatos(999)") : QStringLiteral("txtpiso"));
         if (power) {
-            installEditFilter(editor, KeyFilter::DigitsAndComma, 10);
+            ui_common::installEditFilter(editor, KeyFilter::DigitsAndComma, 10);
         } else {
             connect(editor, &QLineEdit::textEdited, editor, [editor](const QString& text) {
                 QString kept = text;
@@ -96,7 +96,7 @@ public:
     {
         auto* edit = static_cast<QLineEdit*>(editor);
         if (index.column() == kPowerColumn) {
-            const CheckOutcome outcome = checkField(FieldCheck::Decimal, edit->text());
+            const common::CheckOutcome outcome = common::checkField(FieldCheck::Decimal, edit->text());
             if (outcome.rewrite)
                 edit->setText(outcome.rewrittenText);
             model->setData(index, edit->text());
@@ -120,8 +120,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
         const QModelIndex at = m_grid->currentIndex();
-        const std::optional<GridCell> next
-            = nextCell(static_cast<QKeyEvent*>(event)->key(), {at.row(), at.column()}, {2, kPowerColumn, false});
+        const std::optional<ui_common::GridCell> next = ui_common::nextCell(
+            static_cast<QKeyEvent*>(event)->key(), {at.row(), at.column()}, {2, kPowerColumn, false});
         if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
         auto* editor = static_cast<QWidget*>(object);

@@ -1,13 +1,14 @@
 #include "CircuitTable.h"
 
-#include "EditFilter.h"
-#include "GridEditing.h"
 #include "PickPanel.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "memory/Calculators.h"
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/GridEditing.h"
+#include "ui_common/MainShell.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -73,9 +74,9 @@ bool digitsOnly(int column)
 
 // The editors of a circuit table: a list for the type, the phases and the section, a
 // text box for the rest; nothing on read-only cells.
-class CircuitDelegate final : public TrackedEditorDelegate {
+class CircuitDelegate final : public ui_common::TrackedEditorDelegate {
 public:
-    explicit CircuitDelegate(CircuitTable* table) : TrackedEditorDelegate(table), m_table(table) { }
+    explicit CircuitDelegate(CircuitTable* table) : ui_common::TrackedEditorDelegate(table), m_table(table) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -103,7 +104,8 @@ public:
         } else {
             auto* box = new QLineEdit(parent);
             box->setObjectName(QStringLiteral("txtCircuito"));
-            installEditFilter(box, digitsOnly(c) ? KeyFilter::Digits : KeyFilter::Any, limitOf(c));
+            ui_common::installEditFilter(
+                box, digitsOnly(c) ? common::KeyFilter::Digits : common::KeyFilter::Any, limitOf(c));
             if (m_table->table() == Table::Branches && limitOf(c) > 0)
                 box->setToolTip(QStringLiteral("Máximo %1 caracteres o dígitos").arg(limitOf(c)));
             connect(box, &QLineEdit::textChanged, box, [] { common::shared().RecordChanged = true; });
@@ -151,7 +153,7 @@ public:
         QRect at = option.rect;
         // The phase list reaches to the left over the power column.
         if (index.column() == col::Phases && m_table->table() != Table::Branches)
-            at.setLeft(std::max(0, at.left() - common::twipsToPixels(700, editor)));
+            at.setLeft(std::max(0, at.left() - ui_common::twipsToPixels(700, editor)));
         editor->setGeometry(at);
     }
 
@@ -161,9 +163,9 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
         // Right and Enter go on beyond the last navigable column to the next row.
-        const std::optional<GridCell> next
-            = nextCell(static_cast<QKeyEvent*>(event)->key(), {m_table->currentRow(), m_table->currentColumn()},
-                {m_table->rowCount() - 1, m_table->lastNavigableColumn() + 1, true});
+        const std::optional<ui_common::GridCell> next = ui_common::nextCell(static_cast<QKeyEvent*>(event)->key(),
+            {m_table->currentRow(), m_table->currentColumn()},
+            {m_table->rowCount() - 1, m_table->lastNavigableColumn() + 1, true});
         if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
         finish();
@@ -211,7 +213,7 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
             fit = std::max(fit, room(QStringLiteral("000,000")));
         else if (c == col::Type || c == col::Phases)
             fit = std::max(fit, room(c == col::Type ? QStringLiteral("ALUMBRADO") : QStringLiteral("MONOFÁSICA"), 28));
-        setColumnWidth(c, std::max(twips ? common::twipsToPixels(twips, this) : 0, fit));
+        setColumnWidth(c, std::max(twips ? ui_common::twipsToPixels(twips, this) : 0, fit));
     }
     if (table == Table::Branches)
         setColumnHidden(col::Type, true);
@@ -368,7 +370,7 @@ void CircuitTable::sectionChosen(int r, int position)
 {
     errors::guarded(logged("cmbSecciones_Click"), [&](errors::Step& step) {
         step = 10;
-        if (const std::optional<int> current = common::imaAt(position))
+        if (const std::optional<int> current = memory::imaAt(position))
             item(r, col::Ima)->setText(QString::number(*current));
     });
 }

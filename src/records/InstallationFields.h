@@ -1,16 +1,15 @@
 #pragma once
 
+#include "common/FieldRules.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace records {
 
-// What a field accepts while typing (backspace always).
-enum class KeyFilter { Any, Digits, DigitsAndCapitals, DigitsAndComma };
-
-// The test a field makes when it loses the focus.
-enum class FieldCheck { None, Telephone, Postcode, Nif, Decimal };
+using common::FieldCheck;
+using common::KeyFilter;
 
 // Where a field sits on the installation window.
 enum class FieldPlace {

@@ -1,9 +1,9 @@
 #include "LoadGrid.h"
 
-#include "EditFilter.h"
-#include "GridEditing.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/GridEditing.h"
+#include "ui_common/MainShell.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,19 +20,19 @@ bool isPower(int column)
 
 // The editing box txtCarga: powers take up to six digits, descriptions up to thirty
 // characters of any kind.
-class LoadCellDelegate final : public TrackedEditorDelegate {
+class LoadCellDelegate final : public ui_common::TrackedEditorDelegate {
 public:
-    explicit LoadCellDelegate(LoadGrid* grid) : TrackedEditorDelegate(grid), m_grid(grid) { }
+    explicit LoadCellDelegate(LoadGrid* grid) : ui_common::TrackedEditorDelegate(grid), m_grid(grid) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("txtCarga"));
         if (isPower(index.column())) {
-            installEditFilter(editor, KeyFilter::Digits, 6);
+            ui_common::installEditFilter(editor, common::KeyFilter::Digits, 6);
             editor->setAlignment(Qt::AlignRight);
         } else {
-            installEditFilter(editor, KeyFilter::Any, 30);
+            ui_common::installEditFilter(editor, common::KeyFilter::Any, 30);
         }
         connect(editor, &QLineEdit::textEdited, editor, [] { common::shared().RecordChanged = true; });
         editor->installEventFilter(const_cast<LoadCellDelegate*>(this));
@@ -54,8 +54,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
         const QModelIndex at = m_grid->currentIndex();
-        const std::optional<GridCell> next = nextCell(static_cast<QKeyEvent*>(event)->key(), {at.row(), at.column()},
-            {LoadGrid::kRows - 1, LoadGrid::kColumns - 1, true});
+        const std::optional<ui_common::GridCell> next = ui_common::nextCell(static_cast<QKeyEvent*>(event)->key(),
+            {at.row(), at.column()}, {LoadGrid::kRows - 1, LoadGrid::kColumns - 1, true});
         if (!next)
             return QStyledItemDelegate::eventFilter(object, event);
         finish();
@@ -78,7 +78,7 @@ LoadGrid::LoadGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent)
         auto* heading = new QTableWidgetItem(QString::fromUtf8(headings[c]));
         heading->setTextAlignment((isPower(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, heading);
-        setColumnWidth(c, common::twipsToPixels(widths[c], this));
+        setColumnWidth(c, ui_common::twipsToPixels(widths[c], this));
     }
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {

@@ -68,16 +68,16 @@ void saveCompany(storage::Connection& connection, platform::SettingsStore& setti
     settings.write(kApplication, kSection, QStringLiteral("NumeroEmpresa"), company.number);
 }
 
-ListEntries activePeople(storage::Connection& connection, PersonKind kind)
+storage::ListEntries activePeople(storage::Connection& connection, PersonKind kind)
 {
     const KindTable t = tableOf(kind);
-    ListEntries out;
+    storage::ListEntries out;
     QSqlQuery q = storage::runQuery(
         connection, QStringLiteral("SELECT Nombre, %1 FROM %2 WHERE Activo = 1").arg(t.key, t.table));
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toInt()});
     std::stable_sort(out.begin(), out.end(),
-        [](const ListEntry& a, const ListEntry& b) { return common::spanishLess(a.text, b.text); });
+        [](const storage::ListEntry& a, const storage::ListEntry& b) { return common::spanishLess(a.text, b.text); });
     return out;
 }
 

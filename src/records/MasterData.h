@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceLists.h"
+#include "storage/ReferenceLists.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ void saveCompany(storage::Connection& connection, platform::SettingsStore& setti
 enum class PersonKind { Installer = 1, Technician = 2 };
 
 // Active installers or technicians by name.
-ListEntries activePeople(storage::Connection& connection, PersonKind kind);
+storage::ListEntries activePeople(storage::Connection& connection, PersonKind kind);
 // Withdraws one: it no longer appears in any list, and installations keep its key.
 void withdrawPerson(storage::Connection& connection, PersonKind kind, qint32 key);
 

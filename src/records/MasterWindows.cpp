@@ -1,11 +1,11 @@
 #include "MasterWindows.h"
 
-#include "EditFilter.h"
 #include "common/GeneralModule.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/MainShell.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -38,12 +38,13 @@ errors::Operation logged(const char* module, const char* name, errors::Show show
 }
 
 // A field with its filter, limit, hint and objectName.
-QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint = {}, KeyFilter filter = KeyFilter::Any)
+QLineEdit* makeField(
+    QWidget* parent, int index, int limit, const QString& hint = {}, common::KeyFilter filter = common::KeyFilter::Any)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(index));
     edit->setToolTip(hint);
-    installEditFilter(edit, filter, limit);
+    ui_common::installEditFilter(edit, filter, limit);
     return edit;
 }
 
@@ -114,7 +115,7 @@ void frmEmpresa::Form_Load()
 {
     errors::guarded(logged("frmEmpresa", "Form_Load"), [&](errors::Step& step) {
         step = 10;
-        common::CenterOnMainWindow(this);
+        ui_common::CenterOnMainWindow(this);
         step = 20;
         const CompanyData c = readCompanySettings(platform::services().settings());
         m_fields[0]->setText(c.name);
@@ -129,7 +130,7 @@ void frmEmpresa::Command1_Click()
     const bool stored
         = errors::guarded(logged("frmEmpresa", "Command1_Click", errors::Show::Yes), [&](errors::Step& step) {
               step = 10;
-              common::CenterOnMainWindow(this);
+              ui_common::CenterOnMainWindow(this);
               step = 20;
               saveCompany(db(), platform::services().settings(),
                   {m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text(), m_fields[3]->text()});
@@ -172,7 +173,7 @@ void frmInstaladores::cargarlista(int kind)
         setWindowTitle(kind == 1 ? QStringLiteral("Instaladores") : QStringLiteral("Técnicos Titulados"));
         m_list->clear();
         step = 20;
-        for (const ListEntry& e : activePeople(db(), m_kind)) {
+        for (const storage::ListEntry& e : activePeople(db(), m_kind)) {
             auto* item = new QListWidgetItem(e.text, m_list);
             item->setData(Qt::UserRole, e.key);
         }
@@ -259,7 +260,7 @@ void frmInstaladores::cmdEliminar_Click()
 
 void frmInstaladores::cmdSalir_Click()
 {
-    common::closeWorkingWindow(this);
+    ui_common::closeWorkingWindow(this);
 }
 
 // --- frmDatosEmpleados --------------------------------------------------------------
@@ -279,10 +280,10 @@ frmDatosEmpleados::frmDatosEmpleados(QWidget* parent)
 
     m_fields[1] = makeField(this, 1, 100);
     m_fields[2] = makeField(this, 2, 12);
-    m_fields[3] = makeField(this, 3, 9, {}, KeyFilter::Digits);
+    m_fields[3] = makeField(this, 3, 9, {}, common::KeyFilter::Digits);
     m_fields[4] = makeField(this, 4, 100);
     m_fields[5] = makeField(this, 5, 50);
-    m_fields[6] = makeField(this, 6, 8, QStringLiteral("Máximo 8 dígitos.Solo números"), KeyFilter::Digits);
+    m_fields[6] = makeField(this, 6, 8, QStringLiteral("Máximo 8 dígitos.Solo números"), common::KeyFilter::Digits);
     connect(m_fields[6], &QLineEdit::textChanged, this, [this] {
         errors::guarded(logged("frmDatosEmpleados", "txtDatos_Change"), [&](errors::Step&) {
             const QString text = m_fields[6]->text();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChoiceList.h"
 #include "MasterData.h"
+#include "ui_common/ChoiceList.h"
 
 #include <QDialog>
 #include <QWidget>

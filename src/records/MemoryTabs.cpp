@@ -4,12 +4,12 @@
 
 #include "CircuitTable.h"
 #include "DataCheck.h"
-#include "EditFilter.h"
 #include "LoadGrid.h"
 #include "MemoryFields.h"
 #include "PickPanel.h"
-#include "ReferenceLists.h"
-#include "common/MainShell.h"
+#include "storage/ReferenceLists.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/MainShell.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,9 +38,9 @@ QString u8(const char* text)
     return QString::fromUtf8(text);
 }
 
-ListEntries entries(std::initializer_list<const char*> texts)
+storage::ListEntries entries(std::initializer_list<const char*> texts)
 {
-    ListEntries out;
+    storage::ListEntries out;
     qint32 key = 0;
     for (const char* text : texts)
         out.push_back({u8(text), ++key});
@@ -131,8 +131,8 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     for (int i = 1; i < kMemoryFieldCount; ++i)
         txtMem[std::size_t(i)] = makeField(i);
 
-    auto list = [window](const char* name, ListEntries items) {
-        auto* l = new ChoiceList(QString::fromLatin1(name), window);
+    auto list = [window](const char* name, storage::ListEntries items) {
+        auto* l = new ui_common::ChoiceList(QString::fromLatin1(name), window);
         l->fill(std::move(items));
         l->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its entries
@@ -157,7 +157,7 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     cmbTecnicos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmbGrado1 = list("cmbGrado1", entries({"BÁSICA", "ELEVADA"}));
     cmbGrado2 = list("cmbGrado2", entries({"BÁSICA", "ELEVADA"}));
-    for (ChoiceList* grade : {cmbGrado1, cmbGrado2}) {
+    for (ui_common::ChoiceList* grade : {cmbGrado1, cmbGrado2}) {
         grade->setToolTip(QStringLiteral("Grado de Electrificación"));
         grade->installEventFilter(this);
     }
@@ -210,7 +210,7 @@ QLineEdit* MemoryTabs::makeField(int index)
     const MemoryFieldSpec& def = memoryField(index);
     auto* edit = new QLineEdit(m_window);
     edit->setObjectName(QStringLiteral("txtMem(%1)").arg(index));
-    installEditFilter(edit, def.filter, def.limit);
+    ui_common::installEditFilter(edit, def.filter, def.limit);
     if (def.limit > 0 && def.limit <= 12) {
         const QFontMetrics metrics = edit->fontMetrics();
         edit->setMaximumWidth(metrics.horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
@@ -392,7 +392,7 @@ QWidget* MemoryTabs::buildDwellingsFrame()
     auto amount = [&](int row, int column, const char* text, int index, const char* after) {
         addAmount(g, row, column, text, field(index), u8(after));
     };
-    ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
+    ui_common::ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
     for (int line = 0; line < 2; ++line, ++r) {
         auto* label = new QLabel(QStringLiteral("Gr. Electrif."));
         label->setToolTip(QStringLiteral("Grado de Electrificación"));
@@ -501,8 +501,8 @@ void MemoryTabs::buildTabIII()
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Lín.Gral. Alimentación o")) + 4);
         g->addWidget(label, g->rowCount(), 0);
     }
-    ChoiceList* phases[] = {Combo1, Combo2};
-    ChoiceList* sections[] = {cmbSeccion1, cmbSeccion2};
+    ui_common::ChoiceList* phases[] = {Combo1, Combo2};
+    ui_common::ChoiceList* sections[] = {cmbSeccion1, cmbSeccion2};
     for (int r = 0; r < 2; ++r) {
         const int row = r + 1;
         g->addWidget(phases[r], row, 1);
@@ -589,9 +589,9 @@ void MemoryTabs::buildPanels()
 
 void MemoryTabs::fillLists(storage::Connection& connection)
 {
-    cmbTecnicos->fill(lists::technicians(connection));
-    const QStringList sections = lists::sections(connection);
-    ListEntries entries;
+    cmbTecnicos->fill(storage::lists::technicians(connection));
+    const QStringList sections = storage::lists::sections(connection);
+    storage::ListEntries entries;
     for (const QString& section : sections)
         entries.push_back({section, qint32(entries.size() + 1)});
     cmbSeccion1->fill(entries);
@@ -630,7 +630,7 @@ memory::MemoryRecord MemoryTabs::record() const
     return m;
 }
 
-void MemoryTabs::chooseByText(ChoiceList* list, const QString& text)
+void MemoryTabs::chooseByText(ui_common::ChoiceList* list, const QString& text)
 {
     list->choose(list->indexOfText(text));
 }
@@ -667,7 +667,7 @@ void MemoryTabs::load(const memory::MemoryRecord& stored)
 std::array<DwellingGradeInput, 2> MemoryTabs::gradeLines() const
 {
     std::array<DwellingGradeInput, 2> lines;
-    const ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
+    const ui_common::ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
     for (int line = 0; line < 2; ++line) {
         const int first = line == 0 ? 26 : 29;
         lines[std::size_t(line)]

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChoiceList.h"
 #include "memory/Circuits.h"
 #include "memory/MemoryStore.h"
+#include "ui_common/ChoiceList.h"
 
 #include <QObject>
 #include <QString>
@@ -89,21 +89,21 @@ public:
 
     // The memory fields and lists, named as on the window.
     std::array<QLineEdit*, 90> txtMem{};
-    ChoiceList* cmbMemoria;
-    ChoiceList* cmbPunto;
-    ChoiceList* cmbTipo;
-    ChoiceList* CMBmATERIAL;
-    ChoiceList* cmbTipo2;
-    ChoiceList* cmbMaterial2;
-    ChoiceList* cmbTipo3;
-    ChoiceList* Combo1;
-    ChoiceList* Combo2;
-    ChoiceList* cmbSeccion1;
-    ChoiceList* cmbSeccion2;
-    ChoiceList* cmbMat;
-    ChoiceList* cmbTecnicos;
-    ChoiceList* cmbGrado1;
-    ChoiceList* cmbGrado2;
+    ui_common::ChoiceList* cmbMemoria;
+    ui_common::ChoiceList* cmbPunto;
+    ui_common::ChoiceList* cmbTipo;
+    ui_common::ChoiceList* CMBmATERIAL;
+    ui_common::ChoiceList* cmbTipo2;
+    ui_common::ChoiceList* cmbMaterial2;
+    ui_common::ChoiceList* cmbTipo3;
+    ui_common::ChoiceList* Combo1;
+    ui_common::ChoiceList* Combo2;
+    ui_common::ChoiceList* cmbSeccion1;
+    ui_common::ChoiceList* cmbSeccion2;
+    ui_common::ChoiceList* cmbMat;
+    ui_common::ChoiceList* cmbTecnicos;
+    ui_common::ChoiceList* cmbGrado1;
+    ui_common::ChoiceList* cmbGrado2;
     QCheckBox* chkNocturna1;
     QRadioButton* optMemPor[2]; // "Técnico cualificado", "Instalador autorizado"
     QRadioButton* optCargas[3];
@@ -159,7 +159,7 @@ private:
     // shows its warning, if any.
     void applyForecast(
         const QString& operation, const std::function<std::optional<QString>(std::map<int, QString>&)>& step);
-    void chooseByText(ChoiceList* list, const QString& text);
+    void chooseByText(ui_common::ChoiceList* list, const QString& text);
 
     QWidget* m_window;
     QWidget* m_tabI;
@@ -167,7 +167,7 @@ private:
     QWidget* m_tabIII;
     // Mirror lists and the free field each one shows for one of its entries.
     struct Mirror {
-        ChoiceList* list;
+        ui_common::ChoiceList* list;
         int field;
         int freeEntry; // -1: none
         int freeField;

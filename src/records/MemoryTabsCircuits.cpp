@@ -8,6 +8,7 @@
 #include "PickPanel.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "memory/Calculators.h"
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
 
@@ -97,9 +98,9 @@ void MemoryTabs::connectCircuits()
         grid->setPanels(frmtipos, frmAisla);
         grid->setPowerFactors([this] { return powerFactors(); });
     }
-    for (ChoiceList* list : {Combo1, Combo2, cmbMat})
-        connect(list, &ChoiceList::chosen, this, [this] { CalculoIII(); });
-    connect(cmbSeccion1, &ChoiceList::chosen, this, [this] {
+    for (ui_common::ChoiceList* list : {Combo1, Combo2, cmbMat})
+        connect(list, &ui_common::ChoiceList::chosen, this, [this] { CalculoIII(); });
+    connect(cmbSeccion1, &ui_common::ChoiceList::chosen, this, [this] {
         errors::guarded(logged("cmbSeccion1_Click"), [&](errors::Step& step) {
             step = 10;
             CalculoIII();
@@ -107,12 +108,12 @@ void MemoryTabs::connectCircuits()
             acometidaIma();
         });
     });
-    connect(cmbSeccion2, &ChoiceList::chosen, this, [this](int position) {
+    connect(cmbSeccion2, &ui_common::ChoiceList::chosen, this, [this](int position) {
         errors::guarded(logged("cmbSeccion2_Click"), [&](errors::Step& step) {
             step = 10;
             CalculoIII();
             step = 20;
-            if (const std::optional<int> current = common::imaAt(position))
+            if (const std::optional<int> current = memory::imaAt(position))
                 field(65)->setText(QString::number(*current));
         });
     });
@@ -132,7 +133,7 @@ void MemoryTabs::acometidaIma()
         field(64)->clear();
         return;
     }
-    if (const std::optional<int> current = common::imaAt(cmbSeccion1->currentIndex()))
+    if (const std::optional<int> current = memory::imaAt(cmbSeccion1->currentIndex()))
         field(64)->setText(QString::number(*current));
 }
 

@@ -62,7 +62,7 @@ void MemoryTabs::connectMirrors()
         {Combo2, 76, -1, 0}, {cmbSeccion1, 58, -1, 0}, {cmbSeccion2, 59, -1, 0}};
     for (const Mirror& mirror : m_mirrors) {
         const QString name = mirror.list->objectName() + QStringLiteral("_Click");
-        connect(mirror.list, &ChoiceList::chosen, this, [this, mirror, name](int index) {
+        connect(mirror.list, &ui_common::ChoiceList::chosen, this, [this, mirror, name](int index) {
             errors::guarded(logged(name), [&](errors::Step& step) {
                 step = 10;
                 field(mirror.field)->setText(mirror.list->currentText());
@@ -141,7 +141,7 @@ void MemoryTabs::fieldEntered(int index)
         } else if (index == 62 || index == 63) {
             frmtipos->showFor(edit, into(index));
         } else if (index == 28 || index == 31) {
-            const ChoiceList* grade = index == 28 ? cmbGrado1 : cmbGrado2;
+            const ui_common::ChoiceList* grade = index == 28 ? cmbGrado1 : cmbGrado2;
             PickPanel* panel = grade->currentText() == QString::fromUtf8(loads::kBasicGrade) ? frmbasico : frmelevado;
             panel->showFor(edit, into(index));
         } else if (const auto label = pickLabels.find(index); label != pickLabels.end()) {
@@ -155,7 +155,7 @@ void MemoryTabs::fieldLeft(int index)
     errors::guarded(logged(QStringLiteral("txtMem_LostFocus")), [&](errors::Step& step) {
         step = 10;
         if (index == 27 || index == 30) {
-            const ChoiceList* grade = index == 27 ? cmbGrado1 : cmbGrado2;
+            const ui_common::ChoiceList* grade = index == 27 ? cmbGrado1 : cmbGrado2;
             if (const auto warning = loads::basicGradeWarning(grade->currentText(), fieldText(index), true))
                 platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kConfirmTitle));
         } else if (index == 37 || index == 38) {
@@ -182,8 +182,8 @@ void MemoryTabs::gradeLeft(int line)
     const QString name = line == 0 ? QStringLiteral("cmbGrado1_lostfocus") : QStringLiteral("cmbGrado2_lostfocus");
     errors::guarded(logged(name), [&](errors::Step& step) {
         step = 10;
-        ChoiceList* leaving = line == 0 ? cmbGrado1 : cmbGrado2;
-        const ChoiceList* other = line == 0 ? cmbGrado2 : cmbGrado1;
+        ui_common::ChoiceList* leaving = line == 0 ? cmbGrado1 : cmbGrado2;
+        const ui_common::ChoiceList* other = line == 0 ? cmbGrado2 : cmbGrado1;
         if (leaving->hasCurrent() && leaving->currentIndex() == other->currentIndex()) {
             leaving->choose(-1);
             platform::showMessage(

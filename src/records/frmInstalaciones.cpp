@@ -40,9 +40,9 @@ const QStringList kModalities = {
 const QStringList kDeliveryLocalities
     = {QStringLiteral("BILBAO"), QStringLiteral("DONOSTI"), QStringLiteral("VITORIA")};
 
-ListEntries numbered(const QStringList& texts)
+storage::ListEntries numbered(const QStringList& texts)
 {
-    ListEntries out;
+    storage::ListEntries out;
     for (qsizetype i = 0; i < texts.size(); ++i)
         out.push_back({texts[i], qint32(i + 1)});
     return out;
@@ -79,7 +79,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     for (const FieldSpec& def : installationFields())
         txtDatos[def.index] = makeField(def);
 
-    auto list = [this](const char* name) { return new ChoiceList(QString::fromLatin1(name), this); };
+    auto list = [this](const char* name) { return new ui_common::ChoiceList(QString::fromLatin1(name), this); };
     cmbTerrit = list("cmbTerrit");
     cmbMunicipio = list("cmbMunicipio");
     cmbLocal = list("cmbLocal");
@@ -99,7 +99,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     cmbModalidad->fill(numbered(kModalities));
     cmbLocalidad = list("cmbLocalidad");
     cmbLocalidad->fill(numbered(kDeliveryLocalities));
-    for (ChoiceList* street : {cmbCalles1, cmbCalles2}) {
+    for (ui_common::ChoiceList* street : {cmbCalles1, cmbCalles2}) {
         street->setMinimumContentsLength(2);
         street->setToolTip(QStringLiteral("Calles de la localidad"));
     }
@@ -176,9 +176,9 @@ QString frmInstalaciones::typeCode() const
     return lblTipo->text();
 }
 
-ChoiceList* frmInstalaciones::list(const QString& objectName) const
+ui_common::ChoiceList* frmInstalaciones::list(const QString& objectName) const
 {
-    return findChild<ChoiceList*>(objectName);
+    return findChild<ui_common::ChoiceList*>(objectName);
 }
 
 void frmInstalaciones::buildTabs()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChoiceList.h"
 #include "InstallationFields.h"
 #include "InstallationStore.h"
+#include "ui_common/ChoiceList.h"
 
 #include <QWidget>
 
@@ -67,7 +67,7 @@ public:
     void Cargacombos();
     // Makes the entry whose text (mode 1) or key (mode 2) equals value current; none
     // when nothing matches. Returns whether an entry matched.
-    bool Buscacombo(ChoiceList* list, const QVariant& value, int mode);
+    bool Buscacombo(ui_common::ChoiceList* list, const QVariant& value, int mode);
 
     // Cascade flags: a choice in the list refills the list below it.
     bool swCargado = false; // holder's province
@@ -84,25 +84,25 @@ public:
     QString typeCode() const; // the hidden lblTipo
 
     QTabWidget* tabs() const { return SSTab1; }
-    ChoiceList* list(const QString& objectName) const;
+    ui_common::ChoiceList* list(const QString& objectName) const;
 
     std::map<int, QLineEdit*> txtDatos;
-    ChoiceList* cmbTerrit;
-    ChoiceList* cmbMunicipio;
-    ChoiceList* cmbLocal;
-    ChoiceList* cmbCalles1;
-    ChoiceList* cmbTerrit2;
-    ChoiceList* cmbMunicipio2;
-    ChoiceList* cmbLocal2;
-    ChoiceList* cmbCalles2;
-    ChoiceList* cmbSuministradora;
-    ChoiceList* cmbInstalador;
-    ChoiceList* cmbTipos;
-    ChoiceList* cmbDescripcion;
-    ChoiceList* cmbSubTipos;
-    ChoiceList* cmbUsos;
-    ChoiceList* cmbModalidad;
-    ChoiceList* cmbLocalidad;
+    ui_common::ChoiceList* cmbTerrit;
+    ui_common::ChoiceList* cmbMunicipio;
+    ui_common::ChoiceList* cmbLocal;
+    ui_common::ChoiceList* cmbCalles1;
+    ui_common::ChoiceList* cmbTerrit2;
+    ui_common::ChoiceList* cmbMunicipio2;
+    ui_common::ChoiceList* cmbLocal2;
+    ui_common::ChoiceList* cmbCalles2;
+    ui_common::ChoiceList* cmbSuministradora;
+    ui_common::ChoiceList* cmbInstalador;
+    ui_common::ChoiceList* cmbTipos;
+    ui_common::ChoiceList* cmbDescripcion;
+    ui_common::ChoiceList* cmbSubTipos;
+    ui_common::ChoiceList* cmbUsos;
+    ui_common::ChoiceList* cmbModalidad;
+    ui_common::ChoiceList* cmbLocalidad;
     QLineEdit* txtCUPS;
     QLabel* lblTipo;
     QLabel* lblLetraNif11;
@@ -140,10 +140,10 @@ private:
     // One address chain, province to street, with the fields its choices fill and the
     // flags that let a choice refill the next list.
     struct AddressChain {
-        ChoiceList* province;
-        ChoiceList* municipality;
-        ChoiceList* locality;
-        ChoiceList* street;
+        ui_common::ChoiceList* province;
+        ui_common::ChoiceList* municipality;
+        ui_common::ChoiceList* locality;
+        ui_common::ChoiceList* street;
         int provinceCode, municipalityName, municipalityCode, localityName, localityCode, streetName, streetCode;
         bool frmInstalaciones::*provinceFlag;
         bool frmInstalaciones::*municipalityFlag;

@@ -3,15 +3,15 @@
 
 #include "frmInstalaciones.h"
 
-#include "EditFilter.h"
-#include "FieldRules.h"
 #include "MemoryTabs.h"
 #include "common/Captions.h"
+#include "common/FieldRules.h"
 #include "common/GeneralModule.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/MainShell.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -42,7 +42,7 @@ void frmInstalaciones::connectFields()
         QLineEdit* edit = field(def.index);
         const int index = def.index;
         edit->installEventFilter(this);
-        installEditFilter(edit, def.filter, def.limit);
+        ui_common::installEditFilter(edit, def.filter, def.limit);
         connect(edit, &QLineEdit::textChanged, this, [this, index] { fieldChanged(index, fieldText(index)); });
     }
     for (int i = 0; i < 3; ++i)
@@ -58,7 +58,7 @@ void frmInstalaciones::connectFields()
         if (on)
             errors::guarded(logged("chkMemoria_Click"), [&](errors::Step&) { showMemoryTabs(true); });
     });
-    connect(cmbLocalidad, &ChoiceList::chosen, this, [this] {
+    connect(cmbLocalidad, &ui_common::ChoiceList::chosen, this, [this] {
         field(37)->setText(cmbLocalidad->currentText());
         copyToMemory(24, cmbLocalidad->currentText());
     });
@@ -122,7 +122,7 @@ void frmInstalaciones::txtDatos_LostFocus(int index)
         if (!def || def->check == FieldCheck::None)
             return;
         QLineEdit* edit = field(index);
-        const CheckOutcome outcome = checkField(def->check, edit->text());
+        const common::CheckOutcome outcome = common::checkField(def->check, edit->text());
         step = 20;
         if (outcome.rewrite)
             edit->setText(outcome.rewrittenText);
@@ -224,8 +224,8 @@ void frmInstalaciones::Command1_Click()
         QStringList site;
         for (int index : kSiteFields)
             site << fieldText(index);
-        common::setCaption(common::captions::accepted(site));
-        common::enableInstallationMenus();
+        ui_common::setCaption(common::captions::accepted(site));
+        ui_common::enableInstallationMenus();
         step = 50;
         documentsDecision();
     });
@@ -246,7 +246,7 @@ void frmInstalaciones::Command2_Click()
                 Command1_Click();
         }
         step = 30;
-        common::closeWorkingWindow(this);
+        ui_common::closeWorkingWindow(this);
     });
 }
 

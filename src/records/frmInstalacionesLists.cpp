@@ -5,9 +5,9 @@
 
 #include "MemoryTabs.h"
 
-#include "ReferenceLists.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "storage/ReferenceLists.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,10 +35,10 @@ void frmInstalaciones::setAllCascades(bool on)
 
 void frmInstalaciones::connectChain(const AddressChain& chain)
 {
-    connect(chain.province, &ChoiceList::chosen, this, [this, &chain] { provinceChosen(chain); });
-    connect(chain.municipality, &ChoiceList::chosen, this, [this, &chain] { municipalityChosen(chain); });
-    connect(chain.locality, &ChoiceList::chosen, this, [this, &chain] { localityChosen(chain); });
-    connect(chain.street, &ChoiceList::chosen, this, [this, &chain] { streetChosen(chain); });
+    connect(chain.province, &ui_common::ChoiceList::chosen, this, [this, &chain] { provinceChosen(chain); });
+    connect(chain.municipality, &ui_common::ChoiceList::chosen, this, [this, &chain] { municipalityChosen(chain); });
+    connect(chain.locality, &ui_common::ChoiceList::chosen, this, [this, &chain] { localityChosen(chain); });
+    connect(chain.street, &ui_common::ChoiceList::chosen, this, [this, &chain] { streetChosen(chain); });
 }
 
 void frmInstalaciones::connectLists()
@@ -53,32 +53,32 @@ void frmInstalaciones::connectLists()
             QStringLiteral("cmbCalles2_Click")}};
     connectChain(m_holder);
     connectChain(m_site);
-    connect(cmbTipos, &ChoiceList::chosen, this, &frmInstalaciones::cmbTipos_Click);
-    connect(cmbDescripcion, &ChoiceList::chosen, this, &frmInstalaciones::cmbDescripcion_Click);
-    connect(cmbSubTipos, &ChoiceList::chosen, this, &frmInstalaciones::cmbSubTipos_Click);
-    connect(cmbSuministradora, &ChoiceList::chosen, this, &frmInstalaciones::cmbSuministradora_Click);
+    connect(cmbTipos, &ui_common::ChoiceList::chosen, this, &frmInstalaciones::cmbTipos_Click);
+    connect(cmbDescripcion, &ui_common::ChoiceList::chosen, this, &frmInstalaciones::cmbDescripcion_Click);
+    connect(cmbSubTipos, &ui_common::ChoiceList::chosen, this, &frmInstalaciones::cmbSubTipos_Click);
+    connect(cmbSuministradora, &ui_common::ChoiceList::chosen, this, &frmInstalaciones::cmbSuministradora_Click);
 }
 
 void frmInstalaciones::Cargacombos()
 {
     errors::guarded(handler(QStringLiteral("Cargacombos")), [&](errors::Step& step) {
         step = 10;
-        cmbInstalador->fill(lists::installers(db()));
+        cmbInstalador->fill(storage::lists::installers(db()));
         step = 20;
         TypeListsActive = true;
-        cmbTipos->fill(lists::categories(db()));
+        cmbTipos->fill(storage::lists::categories(db()));
         if (!cmbTipos->entries().empty())
             cmbTipos->choose(0);
         step = 30;
         m_memoryTabs->fillLists(db());
         step = 50;
-        cmbTerrit->fill(lists::provinces(db()));
+        cmbTerrit->fill(storage::lists::provinces(db()));
         step = 60;
-        cmbTerrit2->fill(lists::installationProvinces(db()));
+        cmbTerrit2->fill(storage::lists::installationProvinces(db()));
         step = 70;
         swCargado = true;
         step = 80;
-        cmbSuministradora->fill(lists::supplyCompanies(db()));
+        cmbSuministradora->fill(storage::lists::supplyCompanies(db()));
     });
 }
 
@@ -89,7 +89,7 @@ void frmInstalaciones::provinceChosen(const AddressChain& chain)
         field(chain.provinceCode)->setText(QString::number(chain.province->currentKey()));
         if (this->*chain.provinceFlag) {
             step = 20;
-            chain.municipality->fill(lists::municipalities(db(), chain.province->currentKey()));
+            chain.municipality->fill(storage::lists::municipalities(db(), chain.province->currentKey()));
         }
     });
 }
@@ -104,7 +104,7 @@ void frmInstalaciones::municipalityChosen(const AddressChain& chain)
         if (this->*chain.municipalityFlag) {
             step = 20;
             chain.locality->fill(
-                lists::localities(db(), chain.province->currentKey(), chain.municipality->currentKey()));
+                storage::lists::localities(db(), chain.province->currentKey(), chain.municipality->currentKey()));
         }
     });
 }
@@ -118,7 +118,7 @@ void frmInstalaciones::localityChosen(const AddressChain& chain)
             field(chain.localityCode)->setText(QString::number(chain.locality->currentKey()));
         if (this->*chain.localityFlag) {
             step = 20;
-            chain.street->fill(lists::streets(
+            chain.street->fill(storage::lists::streets(
                 db(), chain.province->currentKey(), chain.municipality->currentKey(), chain.locality->currentKey()));
         }
     });
@@ -140,11 +140,11 @@ void frmInstalaciones::cmbTipos_Click()
     errors::guarded(handler(QStringLiteral("cmbTipos_Click")), [&](errors::Step& step) {
         step = 10;
         const qint32 category = cmbTipos->currentKey();
-        cmbDescripcion->fill(lists::descriptions(db(), category));
+        cmbDescripcion->fill(storage::lists::descriptions(db(), category));
         if (!cmbDescripcion->entries().empty())
             cmbDescripcion->choose(0);
         step = 20;
-        cmbSubTipos->fill(lists::subTypes(db(), category));
+        cmbSubTipos->fill(storage::lists::subTypes(db(), category));
         if (!cmbSubTipos->entries().empty())
             cmbSubTipos->choose(0);
     });
@@ -154,7 +154,7 @@ void frmInstalaciones::cmbDescripcion_Click()
 {
     errors::guarded(handler(QStringLiteral("cmbDescripcion_Click")), [&](errors::Step& step) {
         step = 10;
-        lblTipo->setText(lists::typeCode(db(), cmbDescripcion->currentKey()));
+        lblTipo->setText(storage::lists::typeCode(db(), cmbDescripcion->currentKey()));
         step = 20;
         documentsDecision();
     });
@@ -166,10 +166,11 @@ void frmInstalaciones::cmbSubTipos_Click()
         return;
     errors::guarded(handler(QStringLiteral("cmbSubTipos_CLICK")), [&](errors::Step& step) {
         step = 10;
-        cmbUsos->fill(lists::uses(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey()));
+        cmbUsos->fill(storage::lists::uses(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey()));
         step = 20;
         // The type code follows the chosen sub-type: the description of the same type number.
-        const qint32 description = lists::descriptionOfSubType(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey());
+        const qint32 description
+            = storage::lists::descriptionOfSubType(db(), cmbTipos->currentKey(), cmbSubTipos->currentKey());
         const int index = cmbDescripcion->indexOfKey(description);
         if (index >= 0 && index != cmbDescripcion->currentIndex())
             cmbDescripcion->choose(index);
@@ -182,7 +183,7 @@ void frmInstalaciones::cmbSuministradora_Click()
         field(24)->setText(cmbSuministradora->currentText());
 }
 
-bool frmInstalaciones::Buscacombo(ChoiceList* list, const QVariant& value, int mode)
+bool frmInstalaciones::Buscacombo(ui_common::ChoiceList* list, const QVariant& value, int mode)
 {
     bool found = false;
     errors::guarded(handler(QStringLiteral("Buscacombo")), [&](errors::Step& step) {

@@ -6,11 +6,11 @@
 #include "DataCheck.h"
 #include "InstallationStore.h"
 #include "MemoryTabs.h"
-#include "ReferenceLists.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
+#include "storage/ReferenceLists.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -48,7 +48,7 @@ void setOption(QRadioButton* option, bool on)
     option->setAutoExclusive(true);
 }
 
-std::optional<std::pair<QString, qint32>> chosenEntry(const ChoiceList* list)
+std::optional<std::pair<QString, qint32>> chosenEntry(const ui_common::ChoiceList* list)
 {
     if (!list->hasCurrent())
         return std::nullopt;
@@ -116,7 +116,7 @@ InstallationValues frmInstalaciones::valuesToStore()
         v.insert(QStringLiteral("Tension"), i == 2 ? fieldText(23) : QString());
     }
     if (cmbSuministradora->hasCurrent()) {
-        const QString code = lists::supplyCompanyCode(db(), cmbSuministradora->currentKey());
+        const QString code = storage::lists::supplyCompanyCode(db(), cmbSuministradora->currentKey());
         if (!code.isEmpty())
             v.insert(QStringLiteral("CODSUMINISTRADORA"), code);
     }

@@ -1,9 +1,9 @@
 #include "frmLista.h"
 
 #include "common/Captions.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "ui_common/MainShell.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -153,17 +153,17 @@ void frmLista::cmdModificar_Click()
         step = 20;
         // The decision on the documents required runs here.
         step = 30;
-        common::setCaption(common::captions::selected(row->site));
+        ui_common::setCaption(common::captions::selected(row->site));
         step = 40;
-        common::enableInstallationMenus();
+        ui_common::enableInstallationMenus();
         step = 50;
-        common::closeWorkingWindow(this);
+        ui_common::closeWorkingWindow(this);
     });
 }
 
 void frmLista::Command2_Click()
 {
-    errors::guarded(logged("Command2_Click"), [&](errors::Step&) { common::closeWorkingWindow(this); });
+    errors::guarded(logged("Command2_Click"), [&](errors::Step&) { ui_common::closeWorkingWindow(this); });
 }
 
 void frmLista::keyPressEvent(QKeyEvent* event)

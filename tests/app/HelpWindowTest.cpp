@@ -1,8 +1,8 @@
 #include "app/frmAyuda.h"
 #include "app/mdiBT.h"
-#include "common/MainShell.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/MainShell.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -54,8 +54,8 @@ TEST_F(HelpWindowTest, TheTextAndTheButtonFrameFollowEveryResize)
     for (const QSize size : {QSize(800, 600), QSize(500, 300), QSize(1200, 900)}) {
         help.resize(size);
         QCoreApplication::processEvents();
-        const int right = common::twipsToPixels(120, &help);
-        const int bottom = common::twipsToPixels(950, &help);
+        const int right = ui_common::twipsToPixels(120, &help);
+        const int bottom = ui_common::twipsToPixels(950, &help);
         EXPECT_EQ(help.text()->geometry(), QRect(0, 0, size.width() - right, size.height() - bottom));
         EXPECT_EQ(help.findChild<QFrame*>("Frame1")->y(), size.height() - bottom);
     }

@@ -201,7 +201,7 @@ TEST_F(InstallationMenusTest, ACopyThatFailsHalfwayLeavesNoHalfCopiedInstallatio
 TEST_F(InstallationMenusTest, DeleteRemovesEveryRowAndTheSchematicFiles)
 {
     const qint32 key = complete();
-    common::enableInstallationMenus();
+    ui_common::enableInstallationMenus();
     common::shared().CurrentInstallationId = key;
     services().messages().answerNext(platform::Answer::Yes);
     m_window.trigger("mnuEliminar");
@@ -226,7 +226,7 @@ TEST_F(InstallationMenusTest, DeleteRemovesEveryRowAndTheSchematicFiles)
 TEST_F(InstallationMenusTest, AnsweringNoToCopyOrDeleteChangesNothing)
 {
     const qint32 key = complete();
-    common::enableInstallationMenus();
+    ui_common::enableInstallationMenus();
     common::shared().CurrentInstallationId = key;
     m_window.trigger("mnuEliminar"); // Enter: the default No
     services().messages().answerNext(platform::Answer::No);

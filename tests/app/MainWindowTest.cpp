@@ -1,11 +1,11 @@
 #include "app/MenuTree.h"
 #include "app/mdiBT.h"
 #include "common/Captions.h"
-#include "common/MainShell.h"
 #include "common/SharedState.h"
 #include "errors/ErrorReport.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/MainShell.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -44,7 +44,7 @@ QStringList visibleCaptions(const QMenu* menu)
 TEST_F(MainWindowTest, AFreshStartShowsTheVersionCaptionAndTheStartStates)
 {
     EXPECT_EQ(m_window.windowTitle(), "Zerariredevuz OV v.3.1.0");
-    EXPECT_EQ(common::mainShell(), &m_window);
+    EXPECT_EQ(ui_common::mainShell(), &m_window);
 
     for (const char* off : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_FALSE(enabled(off)) << off;
@@ -87,12 +87,12 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryEntryWithItsCaptionInOrder)
 
 TEST_F(MainWindowTest, SelectionAcceptAndDeletionFollowTheEnablingRules)
 {
-    common::enableInstallationMenus();
+    ui_common::enableInstallationMenus();
     for (const char* name : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_TRUE(enabled(name)) << name;
 
-    common::disableMenusAfterDeletion();
-    common::setCaption(common::captions::deleted());
+    ui_common::disableMenusAfterDeletion();
+    ui_common::setCaption(common::captions::deleted());
     EXPECT_FALSE(enabled("mnuacciones"));
     EXPECT_FALSE(enabled("mnuImprimir"));
     EXPECT_TRUE(enabled("mnudoc")); // kept as it was
@@ -103,13 +103,13 @@ TEST_F(MainWindowTest, SelectionAcceptAndDeletionFollowTheEnablingRules)
 
 TEST_F(MainWindowTest, TheDocumentsDecisionChoosesThePrintEntries)
 {
-    common::applyDocumentsMenus(true);
+    ui_common::applyDocumentsMenus(true);
     EXPECT_TRUE(enabled("mnuMT"));
     EXPECT_TRUE(enabled("mnuCIBT"));
     EXPECT_FALSE(enabled("mnuCDBT"));
     EXPECT_FALSE(enabled("mnuSoli"));
 
-    common::applyDocumentsMenus(false);
+    ui_common::applyDocumentsMenus(false);
     EXPECT_FALSE(enabled("mnuMT"));
     EXPECT_FALSE(enabled("mnuCIBT"));
     EXPECT_TRUE(enabled("mnuCDBT"));
@@ -143,13 +143,13 @@ TEST_F(MainWindowTest, CenterOnMainWindowCentresInTheWorkspace300TwipsHigher)
     QMdiSubWindow* sub = m_window.workspace()->addSubWindow(inner);
     sub->show();
 
-    common::CenterOnMainWindow(inner);
+    ui_common::CenterOnMainWindow(inner);
 
     const QSize area = m_window.workspace()->viewport()->size();
     const QSize size = sub->frameGeometry().size();
-    const int lift = common::twipsToPixels(300, inner);
+    const int lift = ui_common::twipsToPixels(300, inner);
     EXPECT_EQ(sub->pos(), QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2 - lift));
-    EXPECT_EQ(common::twipsToPixels(1440, nullptr) > 0, true);
+    EXPECT_EQ(ui_common::twipsToPixels(1440, nullptr) > 0, true);
 }
 
 } // namespace

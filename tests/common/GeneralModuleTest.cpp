@@ -84,13 +84,4 @@ TEST_F(GeneralModuleTest, ConvPotenciaOfTextThatIsNotANumberIsLoggedAndGivesEmpt
     EXPECT_TRUE(messages().shown().empty());
 }
 
-TEST(ImaTable, IsIndexedByTheSectionListPosition)
-{
-    EXPECT_EQ(common::imaAt(0), 5);
-    EXPECT_EQ(common::imaAt(16), 360);
-    EXPECT_EQ(common::imaAt(9), 94);
-    EXPECT_FALSE(common::imaAt(-1).has_value());
-    EXPECT_FALSE(common::imaAt(17).has_value());
-}
-
 } // namespace

@@ -29,8 +29,8 @@
 
 #include <gtest/gtest.h>
 
-using records::ChoiceList;
 using records::frmInstalaciones;
+using ui_common::ChoiceList;
 namespace col = memory::circuits::col;
 
 namespace {
@@ -53,7 +53,7 @@ protected:
         widget->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(widget, QString::fromUtf8(text));
     }
-    static void choose(ChoiceList* list, const char* text)
+    static void choose(ui_common::ChoiceList* list, const char* text)
     {
         const int index = list->indexOfText(QString::fromUtf8(text));
         ASSERT_GE(index, 0) << text;

@@ -46,4 +46,13 @@ TEST(Calculators, TheSectionForACurrentIsTheFirstRowThatCarriesIt)
     EXPECT_EQ(tableRowForCurrent(12, 100), 6); // rows without a value are skipped
 }
 
+TEST(ImaTable, IsIndexedByTheSectionListPosition)
+{
+    EXPECT_EQ(memory::imaAt(0), 5);
+    EXPECT_EQ(memory::imaAt(16), 360);
+    EXPECT_EQ(memory::imaAt(9), 94);
+    EXPECT_FALSE(memory::imaAt(-1).has_value());
+    EXPECT_FALSE(memory::imaAt(17).has_value());
+}
+
 } // namespace

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-using records::ChoiceList;
 using records::frmInstalaciones;
+using ui_common::ChoiceList;
 
 namespace {
 
@@ -24,7 +24,10 @@ protected:
         m_window.Form_Load();
     }
 
-    static int indexOf(ChoiceList* list, const char* text) { return list->indexOfText(QString::fromUtf8(text)); }
+    static int indexOf(ui_common::ChoiceList* list, const char* text)
+    {
+        return list->indexOfText(QString::fromUtf8(text));
+    }
     QString text(int index) const { return m_window.fieldText(index); }
 
     frmInstalaciones m_window;

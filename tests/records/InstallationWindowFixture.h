@@ -4,10 +4,10 @@
 // installer and two streets, and what a test needs to fill, store and reopen it.
 
 #include "common/SharedState.h"
-#include "records/ChoiceList.h"
 #include "records/frmInstalaciones.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/ChoiceList.h"
 
 #include <QLineEdit>
 
@@ -37,7 +37,7 @@ protected:
         return w;
     }
 
-    static void choose(records::ChoiceList* list, const char* text)
+    static void choose(ui_common::ChoiceList* list, const char* text)
     {
         const int index = list->indexOfText(QString::fromUtf8(text));
         ASSERT_GE(index, 0) << text;

@@ -1,7 +1,7 @@
 #include "InstallationWindowFixture.h"
+#include "common/FieldRules.h"
 #include "common/SharedState.h"
 #include "records/BuildingLines.h"
-#include "records/FieldRules.h"
 #include "records/InstallationStore.h"
 #include "records/MemoryTabs.h"
 #include "records/frmInstalaciones.h"
@@ -21,10 +21,10 @@
 
 #include <memory>
 
-using records::ChoiceList;
 using records::FieldPlace;
 using records::frmInstalaciones;
 using records::KeyFilter;
+using ui_common::ChoiceList;
 
 namespace {
 

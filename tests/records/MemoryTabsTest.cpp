@@ -16,10 +16,10 @@
 #include <QTabWidget>
 #include <QTest>
 
-using records::ChoiceList;
 using records::KeyFilter;
 using records::MemoryFieldKind;
 using records::MemoryTabs;
+using ui_common::ChoiceList;
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
         EXPECT_EQ(r->fieldText(n), expected[std::size_t(n)]) << "txtMem " << n;
     EXPECT_EQ(r->fieldText(3), "OD (OTRA DESCRIPCIÓN)");
     EXPECT_EQ(r->fieldText(26), "126");
-    for (ChoiceList* list : {r->cmbMemoria, r->cmbPunto, r->cmbTipo, r->CMBmATERIAL, r->cmbTipo2, r->cmbMaterial2,
-             r->cmbTipo3, r->Combo1, r->Combo2, r->cmbSeccion1, r->cmbSeccion2})
+    for (ui_common::ChoiceList* list : {r->cmbMemoria, r->cmbPunto, r->cmbTipo, r->CMBmATERIAL, r->cmbTipo2,
+             r->cmbMaterial2, r->cmbTipo3, r->Combo1, r->Combo2, r->cmbSeccion1, r->cmbSeccion2})
         EXPECT_TRUE(list->hasCurrent()) << list->objectName().toStdString();
     EXPECT_FALSE(r->field(85)->isHidden()); // "OD" shows its free field
     EXPECT_EQ(r->cmbMat->currentText(), "Al");

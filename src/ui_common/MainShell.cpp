@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace common {
+namespace ui_common {
 
 namespace {
 MainShell*& current()
@@ -97,4 +97,4 @@ void CenterOnMainWindow(QWidget* window)
         origin.x() + (area.width() - size.width()) / 2, origin.y() + (area.height() - size.height()) / 2 - lift);
 }
 
-} // namespace common
+} // namespace ui_common

@@ -1,6 +1,6 @@
 #include "GridEditing.h"
 
-namespace records {
+namespace ui_common {
 
 std::optional<GridCell> nextCell(int key, GridCell at, GridEdges edges)
 {
@@ -40,4 +40,4 @@ void TrackedEditorDelegate::finish()
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-} // namespace records
+} // namespace ui_common

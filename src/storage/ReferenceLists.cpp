@@ -1,31 +1,15 @@
 #include "ReferenceLists.h"
 
-#include "MasterData.h"
+#include "Connection.h"
 #include "common/NumberText.h"
 #include "common/SpanishOrder.h"
-#include "storage/Connection.h"
 
 #include <QSqlQuery>
 
 #include <algorithm>
 
-namespace records::lists {
+namespace storage {
 
-namespace {
-
-// Rows of (text, key) from a query whose first column is the text and second the key.
-// Keys stored as text ("059") are read as integers (59).
-ListEntries entries(storage::Connection& c, const QString& sql, const QVariantList& values = {})
-{
-    ListEntries out;
-    QSqlQuery q = storage::runQuery(c, sql, values);
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toString().trimmed().toInt()});
-    return out;
-}
-
-// Names in the order a Spanish reader expects them ("Álava" among the A's, "Ñ" after "N"),
-// which the database's own ordering does not give.
 ListEntries byName(ListEntries entries)
 {
     std::vector<std::pair<QString, std::size_t>> keys; // one key per entry, made once
@@ -43,6 +27,21 @@ ListEntries byName(ListEntries entries)
     return sorted;
 }
 
+namespace lists {
+
+namespace {
+
+// Rows of (text, key) from a query whose first column is the text and second the key.
+// Keys stored as text ("059") are read as integers (59).
+ListEntries entries(Connection& c, const QString& sql, const QVariantList& values = {})
+{
+    ListEntries out;
+    QSqlQuery q = runQuery(c, sql, values);
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString().trimmed().toInt()});
+    return out;
+}
+
 // Codes in the address tables are text without leading zeros.
 QString code(qint32 key)
 {
@@ -51,34 +50,34 @@ QString code(qint32 key)
 
 } // namespace
 
-ListEntries installers(storage::Connection& c)
+ListEntries installers(Connection& c)
 {
-    return activePeople(c, PersonKind::Installer);
+    return byName(entries(c, QStringLiteral("SELECT Nombre, idempleado FROM Empleados WHERE Activo = 1")));
 }
 
-ListEntries technicians(storage::Connection& c)
+ListEntries technicians(Connection& c)
 {
     return entries(c, QStringLiteral("SELECT Nombre, idtecnico FROM Tecnicos WHERE Activo = 1 ORDER BY idtecnico"));
 }
 
-ListEntries categories(storage::Connection& c)
+ListEntries categories(Connection& c)
 {
     return entries(c, QStringLiteral("SELECT Tipo, NumeroTipo FROM Categorias ORDER BY rowid"));
 }
 
-ListEntries descriptions(storage::Connection& c, qint32 category)
+ListEntries descriptions(Connection& c, qint32 category)
 {
     return byName(entries(
         c, QStringLiteral("SELECT Descripcion, Codigo FROM DescripcionTipos WHERE NumeroTipo = ?"), {category}));
 }
 
-ListEntries subTypes(storage::Connection& c, qint32 category)
+ListEntries subTypes(Connection& c, qint32 category)
 {
     return byName(entries(
         c, QStringLiteral("SELECT DESCRIPCION, CODIGOTIPO FROM TiposInstalacion WHERE NumeroTipo = ?"), {category}));
 }
 
-ListEntries uses(storage::Connection& c, qint32 category, qint32 subType)
+ListEntries uses(Connection& c, qint32 category, qint32 subType)
 {
     return byName(entries(c,
         QStringLiteral("SELECT DESCRIPCION, CODIGOUSO FROM Usos WHERE NUMEROTIPO = ? "
@@ -86,34 +85,64 @@ ListEntries uses(storage::Connection& c, qint32 category, qint32 subType)
         {category, subType}));
 }
 
-QStringList sections(storage::Connection& c)
+QStringList sections(Connection& c)
 {
     QStringList out;
-    QSqlQuery q = storage::runQuery(c, QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
+    QSqlQuery q = runQuery(c, QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
     while (q.next())
         out << common::numberText(q.value(0).toDouble());
     return out;
 }
 
-ListEntries provinces(storage::Connection& c)
+namespace {
+std::vector<double> sectionQuery(Connection& c, const QString& sql)
+{
+    std::vector<double> out;
+    QSqlQuery q = conectar(c, sql);
+    while (q.next())
+        out.push_back(q.value(0).toDouble());
+    return out;
+}
+} // namespace
+
+std::vector<double> sectionValues(Connection& c)
+{
+    return sectionQuery(c, QStringLiteral("SELECT Seccion FROM secciones ORDER BY rowid"));
+}
+
+std::vector<double> sectionsAscending(Connection& c)
+{
+    return sectionQuery(c, QStringLiteral("SELECT Seccion FROM secciones ORDER BY Seccion ASC"));
+}
+
+void replaceSections(Connection& c, const std::vector<double>& sections)
+{
+    Transaction transaction(c);
+    runQuery(c, QStringLiteral("DELETE FROM secciones"));
+    for (double section : sections)
+        runQuery(c, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {section});
+    transaction.commit();
+}
+
+ListEntries provinces(Connection& c)
 {
     return byName(entries(c, QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA")));
 }
 
-ListEntries installationProvinces(storage::Connection& c)
+ListEntries installationProvinces(Connection& c)
 {
     return byName(entries(c,
         QStringLiteral("SELECT NOMPROVINC, CODPROVINC FROM PROVINCIA "
                        "WHERE CODPROVINC IN ('1', '20', '48')")));
 }
 
-ListEntries municipalities(storage::Connection& c, qint32 province)
+ListEntries municipalities(Connection& c, qint32 province)
 {
     return byName(entries(
         c, QStringLiteral("SELECT NOMMUNICIP, CODMUNICIP FROM MUNICIPIO WHERE CODPROVINC = ?"), {code(province)}));
 }
 
-ListEntries localities(storage::Connection& c, qint32 province, qint32 municipality)
+ListEntries localities(Connection& c, qint32 province, qint32 municipality)
 {
     return byName(entries(c,
         QStringLiteral("SELECT NOMLOCALID, CODLOCALID FROM LOCALIDAD WHERE CODPROVINC = ? "
@@ -121,7 +150,7 @@ ListEntries localities(storage::Connection& c, qint32 province, qint32 municipal
         {code(province), code(municipality)}));
 }
 
-ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality, qint32 locality)
+ListEntries streets(Connection& c, qint32 province, qint32 municipality, qint32 locality)
 {
     return byName(entries(c,
         QStringLiteral("SELECT Calle, IdCalle FROM CALLES WHERE IdProvincia = ? "
@@ -129,33 +158,35 @@ ListEntries streets(storage::Connection& c, qint32 province, qint32 municipality
         {province, municipality, locality}));
 }
 
-ListEntries supplyCompanies(storage::Connection& c)
+ListEntries supplyCompanies(Connection& c)
 {
     return entries(c, QStringLiteral("SELECT C8_SOCNOMBRE, idSuministradora FROM SUMINISTRADORA ORDER BY rowid"));
 }
 
-QString typeCode(storage::Connection& c, qint32 description)
+QString typeCode(Connection& c, qint32 description)
 {
-    QSqlQuery q = storage::runQuery(
+    QSqlQuery q = runQuery(
         c, QStringLiteral("SELECT CodigoTipo, CodigoSubTipo FROM DescripcionTipos WHERE Codigo = ?"), {description});
     if (!q.next())
         return {};
     return q.value(0).toString() + u' ' + q.value(1).toString();
 }
 
-qint32 descriptionOfSubType(storage::Connection& c, qint32 category, qint32 subType)
+qint32 descriptionOfSubType(Connection& c, qint32 category, qint32 subType)
 {
-    QSqlQuery q = storage::runQuery(c,
-        QStringLiteral("SELECT Codigo FROM DescripcionTipos WHERE NumeroTipo = ? AND CodigoSubTipo = ?"),
-        {category, subType});
+    QSqlQuery q
+        = runQuery(c, QStringLiteral("SELECT Codigo FROM DescripcionTipos WHERE NumeroTipo = ? AND CodigoSubTipo = ?"),
+            {category, subType});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-QString supplyCompanyCode(storage::Connection& c, qint32 company)
+QString supplyCompanyCode(Connection& c, qint32 company)
 {
-    QSqlQuery q = storage::runQuery(
+    QSqlQuery q = runQuery(
         c, QStringLiteral("SELECT C8_CODSUMPROV_CODSUMNUM FROM SUMINISTRADORA WHERE idSuministradora = ?"), {company});
     return q.next() ? q.value(0).toString() : QString();
 }
 
-} // namespace records::lists
+} // namespace lists
+
+} // namespace storage

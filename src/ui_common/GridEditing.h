@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace records {
+namespace ui_common {
 
 // Where the arrows and Enter take the editing box of a grid: Left and Up stop at the
 // first column and row, Down at the last row; Right and Enter move on up to
@@ -37,4 +37,4 @@ private:
     mutable QPointer<QWidget> m_open;
 };
 
-} // namespace records
+} // namespace ui_common

@@ -1,20 +1,20 @@
 #include "EditFilter.h"
 
-#include "FieldRules.h"
+#include "common/FieldRules.h"
 
 #include <QLineEdit>
 
 #include <memory>
 
-namespace records {
+namespace ui_common {
 
-void installEditFilter(QLineEdit* edit, KeyFilter filter, int limit)
+void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit)
 {
     auto previous = std::make_shared<QString>(edit->text());
     // An edit is announced before the change, so `previous` still holds the text before it.
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter, limit, previous](const QString& text) {
         int cursor = edit->cursorPosition();
-        const QString filtered = filteredEdit(filter, limit, *previous, text, cursor);
+        const QString filtered = common::filteredEdit(filter, limit, *previous, text, cursor);
         if (filtered != text) {
             edit->setText(filtered);
             edit->setCursorPosition(cursor);
@@ -24,4 +24,4 @@ void installEditFilter(QLineEdit* edit, KeyFilter filter, int limit)
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, previous] { *previous = edit->text(); });
 }
 
-} // namespace records
+} // namespace ui_common

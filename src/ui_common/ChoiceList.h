@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ReferenceLists.h"
+#include "storage/ReferenceLists.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
 
-namespace records {
+namespace ui_common {
 
 // The entries of a choice list as a model: filling thousands of them is one reset.
 class EntryListModel final : public QAbstractListModel {
@@ -14,11 +14,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    void setEntries(ListEntries entries);
-    const ListEntries& entries() const { return m_entries; }
+    void setEntries(storage::ListEntries entries);
+    const storage::ListEntries& entries() const { return m_entries; }
 
 private:
-    ListEntries m_entries;
+    storage::ListEntries m_entries;
 };
 
 // A drop-down list of (text, key) entries. Filling it selects nothing and runs no
@@ -28,9 +28,9 @@ class ChoiceList final : public QComboBox {
 public:
     explicit ChoiceList(const QString& objectName, QWidget* parent = nullptr);
 
-    void fill(ListEntries entries);
+    void fill(storage::ListEntries entries);
     void clearEntries() { fill({}); }
-    const ListEntries& entries() const { return m_model->entries(); }
+    const storage::ListEntries& entries() const { return m_model->entries(); }
 
     bool hasCurrent() const { return currentIndex() >= 0; }
     qint32 currentKey() const; // 0 when no entry is current
@@ -50,4 +50,4 @@ private:
     EntryListModel* m_model;
 };
 
-} // namespace records
+} // namespace ui_common

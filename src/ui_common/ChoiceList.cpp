@@ -1,6 +1,6 @@
 #include "ChoiceList.h"
 
-namespace records {
+namespace ui_common {
 
 int EntryListModel::rowCount(const QModelIndex& parent) const
 {
@@ -11,7 +11,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_entries.size()))
         return {};
-    const ListEntry& e = m_entries[std::size_t(index.row())];
+    const storage::ListEntry& e = m_entries[std::size_t(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
         return e.text;
     if (role == Qt::UserRole)
@@ -19,7 +19,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void EntryListModel::setEntries(ListEntries entries)
+void EntryListModel::setEntries(storage::ListEntries entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
@@ -40,7 +40,7 @@ ChoiceList::ChoiceList(const QString& objectName, QWidget* parent)
     });
 }
 
-void ChoiceList::fill(ListEntries entries)
+void ChoiceList::fill(storage::ListEntries entries)
 {
     const QSignalBlocker quiet(this);
     m_model->setEntries(std::move(entries));
@@ -74,7 +74,7 @@ void ChoiceList::choose(int index)
 
 int ChoiceList::indexOfText(const QString& text, Qt::CaseSensitivity cs) const
 {
-    const ListEntries& e = entries();
+    const storage::ListEntries& e = entries();
     for (std::size_t i = 0; i < e.size(); ++i)
         if (e[i].text.compare(text, cs) == 0)
             return int(i);
@@ -83,11 +83,11 @@ int ChoiceList::indexOfText(const QString& text, Qt::CaseSensitivity cs) const
 
 int ChoiceList::indexOfKey(qint32 key) const
 {
-    const ListEntries& e = entries();
+    const storage::ListEntries& e = entries();
     for (std::size_t i = 0; i < e.size(); ++i)
         if (e[i].key == key)
             return int(i);
     return -1;
 }
 
-} // namespace records
+} // namespace ui_common

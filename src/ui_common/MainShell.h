@@ -5,7 +5,7 @@
 class QMdiArea;
 class QWidget;
 
-namespace common {
+namespace ui_common {
 
 // What the working windows may do to the main window: its caption, the enabled state of
 // its menu entries (by objectName) and the workspace where windows open inside it.
@@ -40,4 +40,4 @@ void closeWorkingWindow(QWidget* window);
 // A window inside the workspace is placed in workspace coordinates.
 void CenterOnMainWindow(QWidget* window);
 
-} // namespace common
+} // namespace ui_common

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "InstallationFields.h"
-
 #include <QString>
 
-namespace records {
+namespace common {
+
+// What a field accepts while typing (backspace always).
+enum class KeyFilter { Any, Digits, DigitsAndCapitals, DigitsAndComma };
+
+// The test a field makes when it loses the focus.
+enum class FieldCheck { None, Telephone, Postcode, Nif, Decimal };
 
 // Whether a typed character gets into a field with this filter.
 bool accepts(KeyFilter filter, QChar c);
@@ -27,4 +31,4 @@ struct CheckOutcome {
 
 CheckOutcome checkField(FieldCheck check, const QString& text);
 
-} // namespace records
+} // namespace common

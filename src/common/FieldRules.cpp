@@ -2,7 +2,7 @@
 
 #include "common/NumberText.h"
 
-namespace records {
+namespace common {
 
 bool accepts(KeyFilter filter, QChar c)
 {
@@ -90,4 +90,4 @@ CheckOutcome checkField(FieldCheck check, const QString& text)
     return out;
 }
 
-} // namespace records
+} // namespace common
