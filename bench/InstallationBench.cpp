@@ -5,12 +5,12 @@
 #include "support/BenchSupport.h"
 
 #include "common/SharedState.h"
-#include "records/BuildingLines.h"
-#include "records/CircuitTable.h"
-#include "records/LoadGrid.h"
-#include "records/MemoryFields.h"
-#include "records/MemoryTabs.h"
-#include "records/frmInstalaciones.h"
+#include "memory/MemoryFields.h"
+#include "memory/ui/CircuitTable.h"
+#include "memory/ui/LoadGrid.h"
+#include "memory/ui/MemoryTabs.h"
+#include "records/ui/BuildingLines.h"
+#include "records/ui/frmInstalaciones.h"
 #include "storage/Connection.h"
 
 #include <QCheckBox>
@@ -89,17 +89,17 @@ struct Fixture {
         fillMemory(*w.memoryTabs());
     }
 
-    static void fillMemory(records::MemoryTabs& m)
+    static void fillMemory(memory::MemoryTabs& m)
     {
-        for (int n = 1; n < records::kMemoryFieldCount; ++n)
-            if (records::memoryField(n).kind == records::MemoryFieldKind::Typed)
+        for (int n = 1; n < memory::kMemoryFieldCount; ++n)
+            if (memory::memoryField(n).kind == memory::MemoryFieldKind::Typed)
                 m.field(n)->setText(QString::number(n));
         for (ui_common::ChoiceList* list : {m.cmbMemoria, m.cmbPunto, m.cmbTipo, m.CMBmATERIAL, m.cmbTipo2,
                  m.cmbMaterial2, m.cmbTipo3, m.Combo1, m.Combo2, m.cmbSeccion1, m.cmbSeccion2, m.cmbGrado1})
             list->choose(1);
         m.field(26)->setText(QStringLiteral("12"));
         m.field(28)->setText(QStringLiteral("9200"));
-        records::LoadGrid::Rows loads;
+        memory::LoadGrid::Rows loads;
         for (auto& row : loads)
             row = {QStringLiteral("ALUMBRADO NAVE"), QStringLiteral("1000"), QStringLiteral("MOTOR"),
                 QStringLiteral("2500")};

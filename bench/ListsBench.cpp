@@ -4,7 +4,7 @@
 #include "support/BenchSupport.h"
 
 #include "common/SharedState.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/frmInstalaciones.h"
 #include "storage/Connection.h"
 
 #include <QLineEdit>

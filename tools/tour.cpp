@@ -5,17 +5,17 @@
 #include "app/Startup.h"
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
-#include "memory/frmCaida.h"
-#include "memory/frmSecciones.h"
-#include "memory/frmTabla.h"
+#include "memory/ui/CircuitTable.h"
+#include "memory/ui/LoadGrid.h"
+#include "memory/ui/MemoryTabs.h"
+#include "memory/ui/PickPanel.h"
+#include "memory/ui/frmCaida.h"
+#include "memory/ui/frmSecciones.h"
+#include "memory/ui/frmTabla.h"
 #include "platform/Services.h"
-#include "records/BuildingLines.h"
-#include "records/CircuitTable.h"
-#include "records/LoadGrid.h"
-#include "records/MemoryTabs.h"
-#include "records/PickPanel.h"
-#include "records/frmInstalaciones.h"
-#include "records/frmLista.h"
+#include "records/ui/BuildingLines.h"
+#include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmLista.h"
 
 #include <QAction>
 #include <QApplication>
@@ -309,13 +309,13 @@ int main(int argc, char** argv)
     // services and the shops, typed and picked as a user would.
     QApplication::setActiveWindow(window.get()); // the modal windows closed have taken it
     QTest::mouseClick(installation->chkMemoria, Qt::LeftButton);
-    records::MemoryTabs* memoryTabs = installation->memoryTabs();
+    memory::MemoryTabs* memoryTabs = installation->memoryTabs();
     auto tab = [&](int index) {
         QTest::mouseClick(installation->tabs()->tabBar(), Qt::LeftButton, {},
             installation->tabs()->tabBar()->tabRect(index).center());
         settle();
     };
-    auto pick = [&](records::PickPanel* panel, const char* value) {
+    auto pick = [&](memory::PickPanel* panel, const char* value) {
         for (auto* button : panel->findChildren<QPushButton*>())
             if (button->text() == QString::fromUtf8(value)) {
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -413,7 +413,7 @@ int main(int argc, char** argv)
     type(memoryTabs->field(69), "18");
     memoryTabs->field(56)->setFocus();
     settle(50);
-    auto circuit = [&](records::CircuitTable* grid, int row, std::initializer_list<std::pair<int, const char*>> cells) {
+    auto circuit = [&](memory::CircuitTable* grid, int row, std::initializer_list<std::pair<int, const char*>> cells) {
         for (const auto& [column, text] : cells) {
             grid->setFocus();
             grid->editCell(row, column);

@@ -5,7 +5,7 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmAyuda.h"
-#include "memory/frmCaida.h"
+#include "memory/ui/frmCaida.h"
 
 #include <QAction>
 #include <QCoreApplication>

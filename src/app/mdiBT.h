@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/MasterWindows.h"
-#include "records/frmInstalaciones.h"
-#include "records/frmLista.h"
+#include "records/ui/MasterWindows.h"
+#include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmLista.h"
 #include "ui_common/MainShell.h"
 
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "common/SharedState.h"
 #include "platform/Services.h"
 #include "records/InstallationLifecycle.h"
-#include "records/frmInstalaciones.h"
-#include "records/frmLista.h"
+#include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmLista.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -30,6 +30,16 @@ struct MemoryRecord {
     circuits::SummaryTables circuits; // the circuit summary, stored apart (SummaryStore)
 };
 
+// One line of dwellings of the load forecast, as the installation's data check reads it:
+// its electrification grade and its number of dwellings, unit surface and maximum demand
+// per dwelling.
+struct DwellingGradeInput {
+    bool gradeChosen = false;
+    QString dwellings, surface, demand;
+};
+// The memory's two grade lines (fields 26 to 28 and 29 to 31).
+std::array<DwellingGradeInput, 2> gradeLines(const MemoryRecord& memory);
+
 // Stores the memory and its load list; texts of the fields in upper case. The memory row
 // is created on the first save and updated afterwards; the load row is replaced. Runs in
 // the caller's transaction. Throws errors::AppError.

@@ -78,7 +78,7 @@ DataCheckResult checkInstallationData(const DataCheckInput& in)
         p << QStringLiteral("- Si introduce Nombre de Representante, es obligatorio su NIF.");
         r.clearRepresentativeNif = true;
     }
-    for (const DwellingGradeInput& line : in.gradeLines)
+    for (const memory::DwellingGradeInput& line : in.gradeLines)
         if (line.gradeChosen && (line.dwellings.isEmpty() || line.surface.isEmpty() || line.demand.isEmpty()))
             p << QStringLiteral("- Si selecciona un Grado de Electrificación, debe completar el Número de Viviendas, "
                                 "la Superficie y la Potencia Máxima.");

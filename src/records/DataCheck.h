@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memory/MemoryStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +17,6 @@ struct BuildingLineInput {
     QString useType;
 };
 
-// One line of dwellings of the load forecast: its electrification grade and its number
-// of dwellings, unit surface and maximum demand per dwelling.
-struct DwellingGradeInput {
-    bool gradeChosen = false;
-    QString dwellings, surface, demand;
-};
-
 // What the data check before every save reads of the installation window.
 struct DataCheckInput {
     bool holderProvince = false, holderMunicipality = false, holderLocality = false;
@@ -32,7 +27,7 @@ struct DataCheckInput {
     std::array<BuildingLineInput, 3> gridLines; // lines 4 to 6
     bool supplyCompany = false;
     QString representative, representativeNif;
-    std::array<DwellingGradeInput, 2> gradeLines; // the load forecast's two grade lines
+    std::array<memory::DwellingGradeInput, 2> gradeLines; // the load forecast's two grade lines
     std::array<BuildingLineInput, 3> fieldLines; // lines 1 to 3
     QStringList circuitProblems; // checks 19 to 22, from the circuit tables
     bool useChosen = false;

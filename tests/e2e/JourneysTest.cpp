@@ -4,14 +4,14 @@
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "memory/Circuits.h"
-#include "records/BuildingLines.h"
-#include "records/CircuitTable.h"
-#include "records/LoadGrid.h"
-#include "records/MasterWindows.h"
-#include "records/MemoryTabs.h"
-#include "records/PickPanel.h"
-#include "records/frmInstalaciones.h"
-#include "records/frmLista.h"
+#include "memory/ui/CircuitTable.h"
+#include "memory/ui/LoadGrid.h"
+#include "memory/ui/MemoryTabs.h"
+#include "memory/ui/PickPanel.h"
+#include "records/ui/BuildingLines.h"
+#include "records/ui/MasterWindows.h"
+#include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmLista.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -219,7 +219,7 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     w->optTension[0]->setChecked(true); // 400/230
     w->chkMemoria->setChecked(true);
     EXPECT_TRUE(w->memoryTabsShown());
-    records::MemoryTabs* m = w->memoryTabs();
+    memory::MemoryTabs* m = w->memoryTabs();
 
     // Tab I.
     w->tabs()->setCurrentIndex(2);
@@ -280,7 +280,7 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     const int columns[] = {col::Type, col::Phases, col::Power, col::Voltage, col::Conductors, col::Section,
         col::Insulation, col::Method, col::Pia, col::Length};
     for (memory::circuits::Table table : memory::circuits::kTables) {
-        records::CircuitTable* grid = m->circuitTable(table);
+        memory::CircuitTable* grid = m->circuitTable(table);
         for (int i = 0; i < int(std::size(columns)); ++i) {
             if (grid->isReadOnly(2, columns[i]))
                 continue;

@@ -1,6 +1,6 @@
 #include "common/SharedState.h"
-#include "memory/frmCaida.h"
-#include "memory/frmTabla.h"
+#include "memory/ui/frmCaida.h"
+#include "memory/ui/frmTabla.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

@@ -1,6 +1,6 @@
 #include "common/NumberText.h"
 #include "common/SharedState.h"
-#include "memory/frmSecciones.h"
+#include "memory/ui/frmSecciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

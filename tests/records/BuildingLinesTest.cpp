@@ -1,7 +1,7 @@
-#include "records/BuildingLines.h"
+#include "records/ui/BuildingLines.h"
 #include "common/SharedState.h"
 #include "records/DataCheck.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

@@ -1,8 +1,8 @@
 #include "InstallationWindowFixture.h"
 #include "memory/SummaryStore.h"
-#include "records/CircuitTable.h"
-#include "records/MemoryTabs.h"
-#include "records/PickPanel.h"
+#include "memory/ui/CircuitTable.h"
+#include "memory/ui/MemoryTabs.h"
+#include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
 
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using memory::CircuitTable;
+using memory::MemoryTabs;
 using memory::circuits::Table;
-using records::CircuitTable;
-using records::MemoryTabs;
 namespace col = memory::circuits::col;
 
 namespace {
@@ -35,7 +35,7 @@ protected:
     }
 
     // Types into a cell's editor as the user does: its list entry or its text, then leaves it.
-    static void enter(CircuitTable* grid, int row, int column, const QString& text)
+    static void enter(memory::CircuitTable* grid, int row, int column, const QString& text)
     {
         grid->setFocus();
         grid->editCell(row, column);
@@ -52,7 +52,7 @@ protected:
         grid->commitEditor();
     }
 
-    static void fillLighting(CircuitTable* grid, int row)
+    static void fillLighting(memory::CircuitTable* grid, int row)
     {
         const std::pair<int, const char*> cells[] = {{col::Type, "ALUMBRADO"}, {col::Phases, "MONOFÁSICA"},
             {col::Power, "2300"}, {col::Voltage, "230"}, {col::Conductors, "2"}, {col::Section, "2,5"},
@@ -70,7 +70,7 @@ protected:
         return out;
     }
 
-    MemoryTabs* m;
+    memory::MemoryTabs* m;
 };
 
 TEST_F(CircuitTablesTest, ANewInstallationShowsSixRowsInEachTableWithTheirFixedNames)
@@ -88,7 +88,7 @@ TEST_F(CircuitTablesTest, ANewInstallationShowsSixRowsInEachTableWithTheirFixedN
             {"ALUMBRADO", "ALUMBRADO", "ALUMBRADO", "FUERZA", "FUERZA", "FUERZA"}},
     };
     for (const Case& c : cases) {
-        const CircuitTable* grid = m->circuitTable(c.table);
+        const memory::CircuitTable* grid = m->circuitTable(c.table);
         ASSERT_EQ(grid->rowCount(), 6);
         QStringList names, types;
         for (int r = 0; r < 6; ++r) {
@@ -123,7 +123,7 @@ TEST_F(CircuitTablesTest, EnteringACircuitShowsItsCurrentAndDrop)
 TEST_F(CircuitTablesTest, TheMethodAndInsulationPanelsWriteIntoTheCellsEditor)
 {
     showOnTabIII();
-    CircuitTable* grid = m->grdviv;
+    memory::CircuitTable* grid = m->grdviv;
     m->SSTab2->setCurrentIndex(2);
     grid->setFocus();
     grid->editCell(1, col::Method);
@@ -163,7 +163,7 @@ TEST_F(CircuitTablesTest, ReadOnlyCellsOpenNoEditor)
         {Table::CommonServices, 3, col::Name}, {Table::CommonServices, 5, col::Type}};
     showOnTabIII();
     for (const Case& c : cases) {
-        CircuitTable* grid = m->circuitTable(c.table);
+        memory::CircuitTable* grid = m->circuitTable(c.table);
         m->SSTab2->setCurrentIndex(int(c.table) - 1);
         grid->setFocus();
         grid->editCell(c.row, c.column);
@@ -189,7 +189,7 @@ TEST_F(CircuitTablesTest, EnterMovesOnUntilEachTablesLastNavigableColumn)
     };
     showOnTabIII();
     for (const Case& c : cases) {
-        CircuitTable* grid = m->circuitTable(c.table);
+        memory::CircuitTable* grid = m->circuitTable(c.table);
         m->SSTab2->setCurrentIndex(int(c.table) - 1);
         grid->setFocus();
         grid->editCell(0, c.from);
@@ -209,7 +209,7 @@ TEST_F(CircuitTablesTest, EnterMovesOnUntilEachTablesLastNavigableColumn)
 
 TEST_F(CircuitTablesTest, RowsAreAddedUpToEighteenAndDeletedByTheirPlace)
 {
-    CircuitTable* grid = m->grdInstalaciones;
+    memory::CircuitTable* grid = m->grdInstalaciones;
     for (int i = 0; i < 12; ++i)
         grid->addRow();
     EXPECT_EQ(grid->rowCount(), 18);
@@ -259,7 +259,7 @@ TEST_F(CircuitTablesTest, RowsAreAddedUpToEighteenAndDeletedByTheirPlace)
 TEST_F(CircuitTablesTest, EightRowsAreStoredOnTwoPagesAndReloadedWithTheirFixedNames)
 {
     typeMinimum(*m_window);
-    CircuitTable* grid = m->grdInstalaciones;
+    memory::CircuitTable* grid = m->grdInstalaciones;
     grid->addRow();
     grid->addRow();
     for (int r = 0; r < 8; ++r)
@@ -300,7 +300,7 @@ TEST_F(CircuitTablesTest, EightRowsAreStoredOnTwoPagesAndReloadedWithTheirFixedN
     EXPECT_EQ(branchNames.mid(0, 2), (QStringList{"", ""})); // rows 1 and 2 without their names
 
     auto w = reopened();
-    CircuitTable* again = w->memoryTabs()->grdInstalaciones;
+    memory::CircuitTable* again = w->memoryTabs()->grdInstalaciones;
     ASSERT_EQ(again->rowCount(), 8);
     EXPECT_EQ(again->cell(0, col::Name), "Circuito 1");
     EXPECT_EQ(again->cell(1, col::Name), "Circuito 2");

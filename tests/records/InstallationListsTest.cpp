@@ -1,5 +1,5 @@
 #include "common/SharedState.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

@@ -4,7 +4,7 @@
 // installer and two streets, and what a test needs to fill, store and reopen it.
 
 #include "common/SharedState.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/frmInstalaciones.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/ChoiceList.h"

@@ -1,10 +1,10 @@
 #include "InstallationWindowFixture.h"
 #include "common/FieldRules.h"
 #include "common/SharedState.h"
-#include "records/BuildingLines.h"
+#include "memory/ui/MemoryTabs.h"
 #include "records/InstallationStore.h"
-#include "records/MemoryTabs.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/BuildingLines.h"
+#include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

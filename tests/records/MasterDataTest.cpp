@@ -1,7 +1,7 @@
 #include "records/MasterData.h"
 #include "common/SharedState.h"
-#include "records/MasterWindows.h"
-#include "records/frmInstalaciones.h"
+#include "records/ui/MasterWindows.h"
+#include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

@@ -1,8 +1,8 @@
-#include "records/MemoryTabs.h"
+#include "memory/ui/MemoryTabs.h"
 #include "InstallationWindowFixture.h"
-#include "records/LoadGrid.h"
-#include "records/MemoryFields.h"
-#include "records/PickPanel.h"
+#include "memory/MemoryFields.h"
+#include "memory/ui/LoadGrid.h"
+#include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
 
 #include <QCheckBox>
@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+using memory::MemoryFieldKind;
+using memory::MemoryTabs;
 using records::KeyFilter;
-using records::MemoryFieldKind;
-using records::MemoryTabs;
 using ui_common::ChoiceList;
 
 namespace {
@@ -47,7 +47,7 @@ protected:
         QTest::qWait(10);
     }
 
-    static QPushButton* value(records::PickPanel* panel, const char* text)
+    static QPushButton* value(memory::PickPanel* panel, const char* text)
     {
         for (auto* button : panel->findChildren<QPushButton*>())
             if (button->text() == QString::fromUtf8(text) && button->isVisibleTo(panel))
@@ -63,13 +63,13 @@ protected:
         return out;
     }
 
-    MemoryTabs* m = nullptr;
+    memory::MemoryTabs* m = nullptr;
 };
 
 // A lower-case sample a memory field accepts, as long as its limit allows.
 QString sampleFor(int index)
 {
-    const records::MemoryFieldSpec& def = records::memoryField(index);
+    const memory::MemoryFieldSpec& def = memory::memoryField(index);
     QString text;
     switch (def.filter) {
     case KeyFilter::Digits:
@@ -89,8 +89,8 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
 {
     typeMinimum(*m_window);
     m_window->chkMemoria->setChecked(true);
-    for (int n = 1; n < records::kMemoryFieldCount; ++n) {
-        const auto& def = records::memoryField(n);
+    for (int n = 1; n < memory::kMemoryFieldCount; ++n) {
+        const auto& def = memory::memoryField(n);
         if (def.kind == MemoryFieldKind::Mirror || def.kind == MemoryFieldKind::Calculated)
             continue;
         m->field(n)->setText(sampleFor(n));
@@ -114,20 +114,20 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
     m->chkNocturna1->setChecked(true);
     m->dtfechaM->setDate(QDate(2026, 3, 14));
     m->txtMemDescriptiva->setPlainText("Reforma del local, según planos.");
-    records::LoadGrid::Rows loads{};
+    memory::LoadGrid::Rows loads{};
     loads[0] = {"alumbrado nave", "1000", "motor", "2500"};
     loads[8] = {"", "", "bomba", "750"};
     m->grdCarga->setRows(loads);
-    std::array<QString, records::kMemoryFieldCount> expected;
-    for (int n = 1; n < records::kMemoryFieldCount; ++n)
+    std::array<QString, memory::kMemoryFieldCount> expected;
+    for (int n = 1; n < memory::kMemoryFieldCount; ++n)
         expected[std::size_t(n)] = m->fieldText(n).toUpper();
     m_window->Command1_Click(); // the forecast's warnings about the power do not stop it
     ASSERT_FALSE(titles().contains("Errores en entrada de datos"));
     ASSERT_GT(common::shared().CurrentInstallationId, 0);
 
     auto w = reopened();
-    MemoryTabs* r = w->memoryTabs();
-    for (int n = 1; n < records::kMemoryFieldCount; ++n)
+    memory::MemoryTabs* r = w->memoryTabs();
+    for (int n = 1; n < memory::kMemoryFieldCount; ++n)
         EXPECT_EQ(r->fieldText(n), expected[std::size_t(n)]) << "txtMem " << n;
     EXPECT_EQ(r->fieldText(3), "OD (OTRA DESCRIPCIÓN)");
     EXPECT_EQ(r->fieldText(26), "126");
@@ -176,7 +176,7 @@ TEST_F(MemoryTabsTest, StoredValuesThatAreNoEntryLeaveTheirListsEmptyAndKeepTheS
         db(), "UPDATE Memoria SET MemoPor = 'REFORMA ANTIGUA', Grado1 = 'MEDIA' WHERE idInstalacion = ?", {key});
     storage::conectar(db(), "UPDATE Tecnicos SET Activo = 0 WHERE Nombre = 'IRATI GOÑI'");
     auto w = reopened();
-    MemoryTabs* r = w->memoryTabs();
+    memory::MemoryTabs* r = w->memoryTabs();
     EXPECT_FALSE(r->cmbMemoria->hasCurrent());
     EXPECT_EQ(r->fieldText(3), "REFORMA ANTIGUA");
     EXPECT_FALSE(r->cmbGrado1->hasCurrent());
@@ -414,7 +414,7 @@ TEST_F(MemoryTabsTest, TheLoadListAddsItsPowersAndMovesWithinItsEdges)
     showActive();
     m_window->chkMemoria->setChecked(true);
     m_window->tabs()->setCurrentIndex(3);
-    records::LoadGrid* grid = m->grdCarga;
+    memory::LoadGrid* grid = m->grdCarga;
     auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
     grid->editCell(0, 1);
     QTest::qWait(10);

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace records {
+namespace memory {
 
 namespace {
 
@@ -138,4 +138,4 @@ void LoadGrid::editCell(int row, int column)
         edit(next);
 }
 
-} // namespace records
+} // namespace memory

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace records {
+namespace memory {
 
 namespace circuits = memory::circuits;
 using circuits::Table;
@@ -250,4 +250,4 @@ QStringList MemoryTabs::circuitProblems() const
     return problems;
 }
 
-} // namespace records
+} // namespace memory

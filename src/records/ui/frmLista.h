@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InstallationLifecycle.h"
+#include "records/InstallationLifecycle.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

@@ -3,12 +3,12 @@
 
 #include "frmInstalaciones.h"
 
-#include "MemoryTabs.h"
 #include "common/Captions.h"
 #include "common/FieldRules.h"
 #include "common/GeneralModule.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
@@ -65,7 +65,7 @@ void frmInstalaciones::connectFields()
     connect(Command1, &QPushButton::clicked, this, &frmInstalaciones::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmInstalaciones::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmInstalaciones::Command3_Click);
-    connect(m_memoryTabs, &MemoryTabs::acceptRequested, this, &frmInstalaciones::Command1_Click);
+    connect(m_memoryTabs, &memory::MemoryTabs::acceptRequested, this, &frmInstalaciones::Command1_Click);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_settingTab)
             SSTab1_Click(index);

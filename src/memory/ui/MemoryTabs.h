@@ -27,12 +27,11 @@ namespace storage {
 class Connection;
 }
 
-namespace records {
+namespace memory {
 
 class CircuitTable;
 class LoadGrid;
 class PickPanel;
-struct DwellingGradeInput;
 
 // The technical memory of the installation window: the fields txtMem 1 to 89 with their
 // lists and pick panels on the tabs "Memoria Técnica I", "II" and "III", the load
@@ -61,9 +60,6 @@ public:
     // Shows a stored memory: fields, then the lists chosen from them (each running its
     // selection behaviour), then the rest; the load total is recomputed.
     void load(const memory::MemoryRecord& stored);
-
-    // What the installation's data check reads of the two grade lines.
-    std::array<DwellingGradeInput, 2> gradeLines() const;
 
     // The load forecast.
     void calculocargas();
@@ -175,4 +171,4 @@ private:
     std::vector<Mirror> m_mirrors;
 };
 
-} // namespace records
+} // namespace memory

@@ -4,12 +4,12 @@
 #include "MemoryTabs.h"
 
 #include "LoadGrid.h"
-#include "MemoryFields.h"
 #include "PickPanel.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/LoadForecast.h"
+#include "memory/MemoryFields.h"
 #include "platform/Services.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-namespace records {
+namespace memory {
 
 namespace loads = memory::loads;
 
@@ -256,4 +256,4 @@ void MemoryTabs::ComprobarCargas(const QString& forecastPower)
     });
 }
 
-} // namespace records
+} // namespace memory

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InstallationStore.h"
+#include "records/InstallationStore.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 
 #include "frmInstalaciones.h"
 
-#include "MemoryTabs.h"
+#include "memory/ui/MemoryTabs.h"
 
 #include "common/SharedState.h"
 #include "errors/Guarded.h"

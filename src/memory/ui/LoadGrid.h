@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace records {
+namespace memory {
 
 // The free load list of industrial, agricultural and service installations: nine rows of
 // lighting and power-circuit loads, each a description and a power in W. A cell is edited
@@ -32,4 +32,4 @@ Q_SIGNALS:
     void cellLeft(int row, int column);
 };
 
-} // namespace records
+} // namespace memory

@@ -1,8 +1,8 @@
 #include "frmTabla.h"
 
-#include "Calculators.h"
 #include "common/NumberText.h"
 #include "errors/Guarded.h"
+#include "memory/Calculators.h"
 #include "platform/Services.h"
 #include "ui_common/MainShell.h"
 

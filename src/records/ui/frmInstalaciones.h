@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InstallationFields.h"
-#include "InstallationStore.h"
+#include "records/InstallationFields.h"
+#include "records/InstallationStore.h"
 #include "ui_common/ChoiceList.h"
 
 #include <QWidget>
@@ -18,10 +18,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace memory {
+class MemoryTabs;
+}
+
 namespace records {
 
 class BuildingLines;
-class MemoryTabs;
 
 // The installation window: holder, installer, site and characteristics of the
 // installation, and the certificate data, on tabs; the memory and schematic tabs are
@@ -57,7 +60,7 @@ public:
     bool ComprobarDatos();
     BuildingLines* buildingLines() const { return m_lines; }
     // The technical memory of the installation, on the memory tabs.
-    MemoryTabs* memoryTabs() const { return m_memoryTabs; }
+    memory::MemoryTabs* memoryTabs() const { return m_memoryTabs; }
 
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
@@ -172,7 +175,7 @@ private:
 
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;
-    MemoryTabs* m_memoryTabs = nullptr;
+    memory::MemoryTabs* m_memoryTabs = nullptr;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
     AddressChain m_holder;

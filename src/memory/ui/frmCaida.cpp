@@ -1,10 +1,10 @@
 #include "frmCaida.h"
 
-#include "Calculators.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmTabla.h"
+#include "memory/Calculators.h"
 #include "platform/Services.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/MainShell.h"

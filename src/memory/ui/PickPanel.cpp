@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace records {
+namespace memory {
 
 PickPanel::PickPanel(const QString& objectName, QWidget* parent) : QFrame(parent), m_layout(new QGridLayout(this))
 {
@@ -102,4 +102,4 @@ void PickPanel::focusMoved(QWidget* now)
     hide();
 }
 
-} // namespace records
+} // namespace memory

@@ -3,13 +3,13 @@
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
-#include "DataCheck.h"
-#include "InstallationStore.h"
-#include "MemoryTabs.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/SummaryStore.h"
+#include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
+#include "records/DataCheck.h"
+#include "records/InstallationStore.h"
 #include "storage/ReferenceLists.h"
 
 #include <QCheckBox>
@@ -186,7 +186,7 @@ bool frmInstalaciones::ComprobarDatos()
         in.supplyCompany = cmbSuministradora->hasCurrent();
         in.representative = fieldText(10);
         in.representativeNif = fieldText(11);
-        in.gradeLines = m_memoryTabs->gradeLines();
+        in.gradeLines = memory::gradeLines(m_memoryTabs->record());
         const int descriptions[3][2] = {{28, 28}, {29, 31}, {30, 32}};
         for (int i = 0; i < 3; ++i)
             in.fieldLines[std::size_t(i)]

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InstallationFields.h"
+#include "common/FieldRules.h"
 
-namespace records {
+namespace memory {
 
 // How the user reaches a memory field (txtMem n).
 enum class MemoryFieldKind {
@@ -16,7 +16,7 @@ enum class MemoryFieldKind {
 struct MemoryFieldSpec {
     int index;
     int limit; // 0: none
-    KeyFilter filter;
+    common::KeyFilter filter;
     MemoryFieldKind kind;
 };
 
@@ -25,4 +25,4 @@ const MemoryFieldSpec& memoryField(int index);
 
 inline constexpr int kMemoryFieldCount = 90; // field 0 is a placeholder, never stored
 
-} // namespace records
+} // namespace memory

@@ -1,9 +1,9 @@
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
-#include "MemoryTabs.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "memory/ui/MemoryTabs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -146,7 +146,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     Command3 = new QPushButton(QStringLiteral("Añadir Modalidad"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
 
-    m_memoryTabs = new MemoryTabs(this);
+    m_memoryTabs = new memory::MemoryTabs(this);
     buildTabs();
     connectLists();
     connectFields();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MasterData.h"
+#include "records/MasterData.h"
 #include "ui_common/ChoiceList.h"
 
 #include <QDialog>

@@ -9,7 +9,7 @@
 class QGridLayout;
 class QPushButton;
 
-namespace records {
+namespace memory {
 
 // A small yellow panel of values offered to a field while it has the focus: a click on
 // a value writes it into the panel's current target and hides the panel. The panel
@@ -52,4 +52,4 @@ private:
     std::vector<std::pair<QPushButton*, QString>> m_values; // each value's button and what it writes
 };
 
-} // namespace records
+} // namespace memory

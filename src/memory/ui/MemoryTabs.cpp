@@ -3,10 +3,9 @@
 #include "MemoryTabs.h"
 
 #include "CircuitTable.h"
-#include "DataCheck.h"
 #include "LoadGrid.h"
-#include "MemoryFields.h"
 #include "PickPanel.h"
+#include "memory/MemoryFields.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
@@ -29,7 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace records {
+namespace memory {
 
 namespace {
 
@@ -664,16 +663,4 @@ void MemoryTabs::load(const memory::MemoryRecord& stored)
     CalcularPotencia();
 }
 
-std::array<DwellingGradeInput, 2> MemoryTabs::gradeLines() const
-{
-    std::array<DwellingGradeInput, 2> lines;
-    const ui_common::ChoiceList* grades[] = {cmbGrado1, cmbGrado2};
-    for (int line = 0; line < 2; ++line) {
-        const int first = line == 0 ? 26 : 29;
-        lines[std::size_t(line)]
-            = {grades[line]->hasCurrent(), fieldText(first), fieldText(first + 1), fieldText(first + 2)};
-    }
-    return lines;
-}
-
-} // namespace records
+} // namespace memory

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace records {
+namespace memory {
 
 namespace {
 
@@ -412,4 +412,4 @@ void CircuitTable::deleteRow()
     });
 }
 
-} // namespace records
+} // namespace memory

@@ -9,7 +9,7 @@
 
 class QToolButton;
 
-namespace records {
+namespace memory {
 
 class PickPanel;
 
@@ -78,4 +78,4 @@ private:
     QToolButton* m_delete;
 };
 
-} // namespace records
+} // namespace memory

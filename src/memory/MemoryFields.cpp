@@ -1,12 +1,12 @@
-#include "MemoryFields.h"
+#include "memory/MemoryFields.h"
 
 #include <array>
 
-namespace records {
+namespace memory {
 
 namespace {
 
-using F = KeyFilter;
+using F = common::KeyFilter;
 using K = MemoryFieldKind;
 
 std::array<MemoryFieldSpec, kMemoryFieldCount> build()
@@ -74,4 +74,4 @@ const MemoryFieldSpec& memoryField(int index)
     return all.at(std::size_t(index));
 }
 
-} // namespace records
+} // namespace memory
