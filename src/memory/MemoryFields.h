@@ -1,6 +1,9 @@
 #pragma once
 
+#include "MemoryRecord.h"
 #include "common/FieldRules.h"
+
+#include <QString>
 
 namespace memory {
 
@@ -18,11 +21,12 @@ struct MemoryFieldSpec {
     int limit; // 0: none
     common::KeyFilter filter;
     MemoryFieldKind kind;
+    QString label; // what the field holds, as the memory names it
+    QString unit; // "W", "mm²", "A" ...; empty for none
 };
 
-// The memory fields 1 to 89, by index.
+// The memory fields 1 to 89, by index or by name.
 const MemoryFieldSpec& memoryField(int index);
-
-inline constexpr int kMemoryFieldCount = 90; // field 0 is a placeholder, never stored
+const MemoryFieldSpec& memoryField(MemoryField field);
 
 } // namespace memory

@@ -22,17 +22,6 @@ QString columnAt(const storage::Table& t, int ordinal)
 
 } // namespace
 
-std::array<DwellingGradeInput, 2> gradeLines(const MemoryRecord& m)
-{
-    std::array<DwellingGradeInput, 2> lines;
-    const QString* grades[] = {&m.grade1, &m.grade2};
-    for (std::size_t line = 0; line < 2; ++line) {
-        const std::size_t first = line == 0 ? 26 : 29;
-        lines[line] = {!grades[line]->isEmpty(), m.fields[first], m.fields[first + 1], m.fields[first + 2]};
-    }
-    return lines;
-}
-
 int memoryOrdinal(int field)
 {
     return field <= 84 ? field : field + 10;

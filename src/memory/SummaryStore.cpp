@@ -125,45 +125,6 @@ std::optional<Row> rowToAdd(Table table, int rows)
     return row;
 }
 
-bool isReadOnly(Table table, int row, int column, const QString& name)
-{
-    namespace col = circuits::col;
-    if (column == col::Current || column == col::Drop)
-        return true;
-    switch (table) {
-    case Table::Installations:
-        return column == col::Name && row < 2;
-    case Table::Branches:
-        return (column == col::Name && row < 2) || column == col::Type;
-    case Table::Dwellings:
-        return false;
-    case Table::CommonServices: {
-        if (column == col::Type)
-            return true;
-        if (column != col::Name)
-            return false;
-        static const QStringList fixed = {QStringLiteral("Portal"), QStringLiteral("Garaje"),
-            QStringLiteral("Escaleras"), QStringLiteral("Ascensor")};
-        return row < 4 || fixed.contains(name);
-    }
-    }
-    return false;
-}
-
-int lastNavigableColumn(Table table)
-{
-    switch (table) {
-    case Table::Installations:
-        return 11;
-    case Table::CommonServices:
-        return 10;
-    case Table::Branches:
-    case Table::Dwellings:
-        break;
-    }
-    return 12;
-}
-
 QString dropVolts(const Row& row)
 {
     if (row[circuits::col::Drop].isEmpty() || row[circuits::col::Voltage].isEmpty())

@@ -33,12 +33,6 @@ inline constexpr auto kLimitMessage
     = "Solo se pueden añadir hasta tres páginas por instalación. Ya ha seleccionado 18 circuitos.";
 inline constexpr auto kLimitTitle = "Límite sobrepasado";
 
-// Cells the user does not edit: the results, the fixed rows' names and the types the
-// table gives; `name` is the row's column 0 (data rows from 0).
-bool isReadOnly(Table table, int row, int column, const QString& name);
-// The last column from which Right and Enter move on within a row of the table.
-int lastNavigableColumn(Table table);
-
 // The drop of a row in volts, "#0.00": drop × voltage / 100; empty without both.
 QString dropVolts(const Row& row);
 

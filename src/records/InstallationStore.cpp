@@ -1,5 +1,8 @@
 #include "InstallationStore.h"
 
+#include "InstallationColumns.h"
+#include "memory/MemoryStore.h"
+
 #include "errors/AppError.h"
 #include "memory/SummaryStore.h"
 #include "storage/Connection.h"
@@ -9,54 +12,102 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace records {
 
-std::optional<InstallationValues> loadInstallation(storage::Connection& connection, qint32 key)
+namespace {
+
+QString text(const QVariant& value)
 {
-    QSqlQuery q
-        = storage::runQuery(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), {key});
-    if (!q.next())
-        return std::nullopt;
-    InstallationValues values;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        values.insert(record.fieldName(i), record.value(i));
-    return values;
+    return value.isNull() ? QString() : value.toString();
 }
 
-qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-    const std::array<BuildingGridLine, 3>& lines, const memory::MemoryRecord& memoryRecord)
+std::optional<qint32> number(const QVariant& value)
 {
-    storage::Transaction transaction(connection);
-    if (key == 0) {
-        QSqlQuery insert = storage::runQuery(connection, QStringLiteral("INSERT INTO Instalaciones DEFAULT VALUES"));
-        key = insert.lastInsertId().toInt();
-        if (key <= 0)
-            throw errors::AppError(
-                errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la instalación nueva."));
+    if (value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+const QString kVoltageColumns[]
+    = {QStringLiteral("Tension400"), QStringLiteral("Tension230"), QStringLiteral("TensionOtra")};
+
+// The UPDATE of one row, column by column.
+struct Assignments {
+    QStringList columns;
+    QVariantList values;
+    void set(const QString& column, const QVariant& value)
+    {
+        columns << QStringLiteral("\"%1\" = ?").arg(column);
+        values << value;
     }
-    if (!values.isEmpty()) {
-        QStringList assignments;
-        QVariantList bound;
-        const storage::Table* table = storage::findTable(QStringLiteral("Instalaciones"));
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-            const bool known = std::any_of(table->columns.begin(), table->columns.end(), [&](const storage::Column& c) {
-                return c.name.compare(it.key(), Qt::CaseInsensitive) == 0 && c.type != storage::ColumnType::Key;
-            });
-            if (!known)
-                throw errors::AppError(
-                    errors::kInternalError, QStringLiteral("La columna \"%1\" no es de la instalación.").arg(it.key()));
-            assignments << QStringLiteral("\"%1\" = ?").arg(it.key());
-            bound << it.value();
+};
+
+void storeRow(storage::Connection& connection, qint32 key, const Installation& in)
+{
+    Assignments a;
+    for (const TextColumn& column : textColumns()) {
+        const QString& value = column.of(in);
+        switch (column.rule) {
+        case ColumnRule::Upper:
+            a.set(column.name, value.toUpper());
+            break;
+        case ColumnRule::AsTyped:
+            a.set(column.name, value);
+            break;
+        case ColumnRule::Code: {
+            const QString code = value.trimmed();
+            a.set(column.name, code.isEmpty() ? QVariant() : QVariant(code.toInt()));
+            break;
         }
-        bound << key;
-        storage::runQuery(connection,
-            QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?")
-                .arg(assignments.join(QStringLiteral(", "))),
-            bound);
+        }
     }
+    if (in.installer.key)
+        a.set(QStringLiteral("Instalador"), *in.installer.key);
+    if (in.kind) {
+        a.set(QStringLiteral("tipo"), in.kind->typeCode);
+        a.set(QStringLiteral("numerotipo"), in.kind->category);
+        if (in.kind->subType)
+            a.set(QStringLiteral("NumeroSubTipo"), *in.kind->subType);
+        a.set(QStringLiteral("CodigoUso"), in.kind->use);
+    }
+    if (in.holder.streetCode)
+        a.set(QStringLiteral("IdCalle1"), *in.holder.streetCode);
+    if (in.site.streetCode)
+        a.set(QStringLiteral("IdCalle2"), *in.site.streetCode);
+    a.set(QStringLiteral("Fecha"), in.certificate.date);
+    a.set(QStringLiteral("RBT2002"), in.certificate.rbt2002);
+    a.set(QStringLiteral("RBT1973"), in.certificate.rbt1973);
+    a.set(QStringLiteral("Proyecto"), in.certificate.project);
+    a.set(QStringLiteral("Memoria"), in.certificate.memory);
+    a.set(QStringLiteral("Adjunto"), in.certificate.attached);
+    if (in.voltage) {
+        const int chosen = int(*in.voltage);
+        for (int i = 0; i < 3; ++i)
+            a.set(kVoltageColumns[i], i == chosen);
+        a.set(QStringLiteral("Tension"), *in.voltage == Installation::Voltage::Other ? in.otherVoltage : QString());
+    }
+    if (in.supply.companyCode && !in.supply.companyCode->isEmpty())
+        a.set(QStringLiteral("CODSUMINISTRADORA"), *in.supply.companyCode);
+    a.set(QStringLiteral("CUPS"), rules::storedCups(in.supply.cups));
+    for (int line = 0; line < 3; ++line) {
+        const Installation::BuildingLine& l = in.buildingLines[std::size_t(line)];
+        if (!l.useType.isEmpty())
+            a.set(QStringLiteral("TipoUso%1").arg(line + 1), l.useType);
+        if (!l.tension.isEmpty())
+            a.set(QStringLiteral("tension%1").arg(line + 1), l.tension);
+    }
+    if (in.forceMemory)
+        a.set(QStringLiteral("ForzarMemoria"), *in.forceMemory);
+    if (in.garages)
+        a.set(QStringLiteral("NumGarajes"), *in.garages);
+    a.values << key;
+    storage::runQuery(connection,
+        QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?").arg(a.columns.join(QStringLiteral(", "))),
+        a.values);
+}
+
+void storeGridLines(storage::Connection& connection, qint32 key, const std::array<Installation::GridLine, 3>& lines)
+{
     storage::runQuery(connection, QStringLiteral("DELETE FROM pisos WHERE idInstalacion = ?"), {key});
     const storage::Table* pisos = storage::findTable(QStringLiteral("pisos"));
     QStringList columns, marks;
@@ -67,7 +118,7 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
     const QString insert
         = QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
     for (int i = 0; i < 3; ++i) {
-        const BuildingGridLine& line = lines[std::size_t(i)];
+        const Installation::GridLine& line = lines[std::size_t(i)];
         QVariantList row = {key, i + 1};
         for (int c = 0; c < 14; ++c)
             row << (c < line.cells.size() ? line.cells[c] : QString());
@@ -75,26 +126,94 @@ qint32 saveInstallation(storage::Connection& connection, qint32 key, const Insta
         row << (line.tension.isEmpty() ? QVariant() : QVariant(line.tension));
         storage::runQuery(connection, insert, row);
     }
-    memory::saveMemory(connection, key, memoryRecord);
-    memory::summary::saveSummary(connection, key, memoryRecord.circuits);
-    transaction.commit();
-    return key;
 }
 
-std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key)
+// The lines 4 to 6 as stored, in line order; a line never stored is empty.
+std::array<Installation::GridLine, 3> loadGridLines(storage::Connection& connection, qint32 key)
 {
-    std::vector<BuildingGridLine> lines;
+    std::array<Installation::GridLine, 3> lines;
+    for (Installation::GridLine& line : lines)
+        for (int c = 0; c < 14; ++c)
+            line.cells << QString();
     QSqlQuery q = storage::runQuery(
         connection, QStringLiteral("SELECT * FROM pisos WHERE idInstalacion = ? ORDER BY Idfila"), {key});
-    while (q.next()) {
-        BuildingGridLine line;
-        for (int c = 2; c <= 15; ++c)
-            line.cells << q.value(c).toString();
+    for (std::size_t i = 0; i < lines.size() && q.next(); ++i) {
+        Installation::GridLine& line = lines[i];
+        for (int c = 0; c < 14; ++c)
+            line.cells[c] = q.value(2 + c).toString();
         line.useType = q.value(16).toString();
         line.tension = q.value(17).toString();
-        lines.push_back(std::move(line));
     }
     return lines;
+}
+
+} // namespace
+
+std::optional<Installation> loadInstallation(storage::Connection& connection, qint32 key)
+{
+    QSqlQuery q
+        = storage::runQuery(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), {key});
+    if (!q.next())
+        return std::nullopt;
+    auto value = [&](const char* column) { return q.value(QString::fromLatin1(column)); };
+    Installation in;
+    in.key = key;
+    for (const TextColumn& column : textColumns())
+        column.member(in) = text(q.value(column.name));
+    in.holder.streetCode = number(value("IdCalle1"));
+    in.site.streetCode = number(value("IdCalle2"));
+    in.installer.key = number(value("Instalador"));
+    if (const std::optional<qint32> category = number(value("numerotipo")))
+        in.kind = Installation::Kind{*category, text(value("tipo")), number(value("NumeroSubTipo")),
+            number(value("CodigoUso")).value_or(kNoUse)};
+    // Of options stored on together, the last one counts, as when each is set in turn.
+    for (int i = 0; i < 3; ++i)
+        if (q.value(kVoltageColumns[i]).toBool())
+            in.voltage = Installation::Voltage(i);
+    in.otherVoltage = text(value("Tension"));
+    if (const QVariant code = value("CODSUMINISTRADORA"); !code.isNull())
+        in.supply.companyCode = code.toString();
+    in.supply.cups = text(value("CUPS"));
+    for (int line = 0; line < 3; ++line) {
+        Installation::BuildingLine& l = in.buildingLines[std::size_t(line)];
+        l.useType = text(q.value(QStringLiteral("TipoUso%1").arg(line + 1)));
+        l.tension = text(q.value(QStringLiteral("tension%1").arg(line + 1)));
+    }
+    in.certificate.date = text(value("Fecha"));
+    in.certificate.rbt2002 = value("RBT2002").toBool();
+    in.certificate.rbt1973 = value("RBT1973").toBool();
+    in.certificate.project = value("Proyecto").toBool();
+    in.certificate.memory = value("Memoria").toBool();
+    in.certificate.attached = value("Adjunto").toBool();
+    if (const QVariant force = value("ForzarMemoria"); !force.isNull())
+        in.forceMemory = force.toBool();
+    in.garages = number(value("NumGarajes"));
+
+    in.gridLines = loadGridLines(connection, key);
+    const std::optional<memory::MemoryRecord> stored = memory::loadMemory(connection, key);
+    in.memoryStored = stored.has_value();
+    in.memory = stored.value_or(memory::MemoryRecord{});
+    in.memory.circuits = memory::summary::loadSummary(connection, key);
+    return in;
+}
+
+qint32 saveInstallation(storage::Connection& connection, const Installation& installation)
+{
+    storage::Transaction transaction(connection);
+    qint32 key = installation.key;
+    if (key == 0) {
+        QSqlQuery insert = storage::runQuery(connection, QStringLiteral("INSERT INTO Instalaciones DEFAULT VALUES"));
+        key = insert.lastInsertId().toInt();
+        if (key <= 0)
+            throw errors::AppError(
+                errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la instalación nueva."));
+    }
+    storeRow(connection, key, installation);
+    storeGridLines(connection, key, installation.gridLines);
+    memory::saveMemory(connection, key, installation.memory);
+    memory::summary::saveSummary(connection, key, installation.memory.circuits);
+    transaction.commit();
+    return key;
 }
 
 namespace rules {

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "Installation.h"
+
 #include <QString>
-#include <QVariantMap>
 #include <QtGlobal>
 
-#include "memory/MemoryStore.h"
-
-#include <QStringList>
-
-#include <array>
 #include <optional>
-#include <vector>
+#include <utility>
 
 namespace storage {
 class Connection;
@@ -18,36 +14,19 @@ class Connection;
 
 namespace records {
 
-// The street code stored for a typed street: 9999.
-inline constexpr qint32 kTypedStreet = 9999;
-// The use code stored when no use is chosen.
-inline constexpr qint32 kNoUse = 99;
-
-// The values of one installation as the window hands them over: column name to value.
-// A column absent from the map is left as the database has it.
-using InstallationValues = QVariantMap;
-
-// The row of Instalaciones with that key; nothing when there is none. Throws errors::AppError.
-std::optional<InstallationValues> loadInstallation(storage::Connection& connection, qint32 key);
-
-// One of the lines 4 to 6 of a complete building, as the pisos table holds it.
-struct BuildingGridLine {
-    QStringList cells; // 14: thirteen description cells and the power (kW)
-    QString useType; // empty: none
-    QString tension; // "1" 400/230 V, "2" 230 V, empty: none
-};
+// The installation with that key: its row, its building lines, its memory with the load
+// list and its circuit tables; nothing when there is no such installation. Lines that
+// were never stored are empty, a memory never stored is a new one (`memoryStored` false).
+// Throws errors::AppError.
+std::optional<Installation> loadInstallation(storage::Connection& connection, qint32 key);
 
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
 // first; then its columns, its three building lines (replaced whole) and its technical
-// memory with the load list. All of it is stored or none of it. Returns the key. Throws
-// errors::AppError, leaving the database as it was.
-qint32 saveInstallation(storage::Connection& connection, qint32 key, const InstallationValues& values,
-    const std::array<BuildingGridLine, 3>& lines, const memory::MemoryRecord& memoryRecord);
+// memory with the load list and the circuit tables. All of it is stored or none of it.
+// Returns the key. Throws errors::AppError, leaving the database as it was.
+qint32 saveInstallation(storage::Connection& connection, const Installation& installation);
 
-// The building lines of an installation in line order.
-std::vector<BuildingGridLine> loadBuildingLines(storage::Connection& connection, qint32 key);
-
-// Save rules that do not depend on the window.
+// Save rules that the installation window applies when it reads the record.
 namespace rules {
 
 // The holder's street code: the chosen entry's code when the trimmed street text is not

@@ -91,7 +91,8 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
     m_window->chkMemoria->setChecked(true);
     for (int n = 1; n < memory::kMemoryFieldCount; ++n) {
         const auto& def = memory::memoryField(n);
-        if (def.kind == MemoryFieldKind::Mirror || def.kind == MemoryFieldKind::Calculated)
+        // Fields 1 and 2 are the certificate's voltage and power, which they follow.
+        if (def.kind == MemoryFieldKind::Mirror || def.kind == MemoryFieldKind::Calculated || n <= 2)
             continue;
         m->field(n)->setText(sampleFor(n));
     }
@@ -129,6 +130,7 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
     memory::MemoryTabs* r = w->memoryTabs();
     for (int n = 1; n < memory::kMemoryFieldCount; ++n)
         EXPECT_EQ(r->fieldText(n), expected[std::size_t(n)]) << "txtMem " << n;
+    EXPECT_EQ(r->fieldText(2), w->fieldText(25));
     EXPECT_EQ(r->fieldText(3), "OD (OTRA DESCRIPCIÓN)");
     EXPECT_EQ(r->fieldText(26), "126");
     for (ui_common::ChoiceList* list : {r->cmbMemoria, r->cmbPunto, r->cmbTipo, r->CMBmATERIAL, r->cmbTipo2,

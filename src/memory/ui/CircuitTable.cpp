@@ -1,9 +1,9 @@
 #include "CircuitTable.h"
 
 #include "PickPanel.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/Calculators.h"
+#include "memory/CircuitColumns.h"
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
 #include "ui_common/EditFilter.h"
@@ -29,49 +29,6 @@ errors::Operation logged(const char* name)
     return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
 }
 
-const QStringList& headingTexts(Table table)
-{
-    static const QStringList normal = QStringLiteral("Circuitos|Alumb./Fuer. |Mon/Tri|Potenc. |Tensión |Intensid.|"
-                                                     "NºCond. |Sección | Aislamiento |Tipo inst. |I.M.A. |C/C PIA "
-                                                     "|Longitud |C. Tensión")
-                                          .split(u'|');
-    static const QStringList branches = [] {
-        QStringList h = normal;
-        h[1] = QStringLiteral("I ");
-        return h;
-    }();
-    return table == Table::Branches ? branches : normal;
-}
-
-// The longest text each column's editing box takes; 0: no limit.
-int limitOf(int column)
-{
-    switch (column) {
-    case col::Name:
-        return 15;
-    case col::Power:
-        return 7;
-    case col::Voltage:
-        return 4;
-    case col::Conductors:
-        return 10;
-    case col::Insulation:
-        return 8;
-    case col::Ima:
-    case col::Pia:
-    case col::Length:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-bool digitsOnly(int column)
-{
-    return column == col::Power || column == col::Voltage || column == col::Ima || column == col::Pia
-        || column == col::Length;
-}
-
 // The editors of a circuit table: a list for the type, the phases and the section, a
 // text box for the rest; nothing on read-only cells.
 class CircuitDelegate final : public ui_common::TrackedEditorDelegate {
@@ -85,13 +42,14 @@ public:
         if (m_table->isReadOnly(r, c))
             return nullptr;
         QWidget* editor = nullptr;
-        if (c == col::Type || c == col::Phases || c == col::Section) {
+        const memory::circuits::CircuitColumn& column = memory::circuits::circuitColumns()[std::size_t(c)];
+        if (column.editor != memory::circuits::CellEditor::Text) {
             auto* list = new QComboBox(parent);
-            if (c == col::Type) {
+            if (column.editor == memory::circuits::CellEditor::TypeList) {
                 list->setObjectName(QStringLiteral("cmbAF"));
                 list->addItems(
                     {QString::fromUtf8(memory::circuits::kLighting), QString::fromUtf8(memory::circuits::kPower)});
-            } else if (c == col::Phases) {
+            } else if (column.editor == memory::circuits::CellEditor::PhaseList) {
                 list->setObjectName(QStringLiteral("cmbMT"));
                 list->addItems({QString::fromUtf8(memory::circuits::kThreePhase), QStringLiteral("MONOFÁSICA")});
             } else {
@@ -104,11 +62,10 @@ public:
         } else {
             auto* box = new QLineEdit(parent);
             box->setObjectName(QStringLiteral("txtCircuito"));
-            ui_common::installEditFilter(
-                box, digitsOnly(c) ? common::KeyFilter::Digits : common::KeyFilter::Any, limitOf(c));
-            if (m_table->table() == Table::Branches && limitOf(c) > 0)
-                box->setToolTip(QStringLiteral("Máximo %1 caracteres o dígitos").arg(limitOf(c)));
-            connect(box, &QLineEdit::textChanged, box, [] { common::shared().RecordChanged = true; });
+            ui_common::installEditFilter(box, column.filter, column.limit);
+            if (m_table->table() == Table::Branches && column.limit > 0)
+                box->setToolTip(QStringLiteral("Máximo %1 caracteres o dígitos").arg(column.limit));
+            connect(box, &QLineEdit::textChanged, m_table, &CircuitTable::changed);
             box->installEventFilter(const_cast<CircuitDelegate*>(this));
             editor = box;
             PickPanel* panel = c == col::Method ? m_table->methodsPanel()
@@ -189,9 +146,9 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
 {
     const char* names[] = {"", "grdInstalaciones", "grdDer", "grdviv", "grdSer"};
     setObjectName(QString::fromLatin1(names[int(table)]));
-    const QStringList& texts = headingTexts(table);
+    const std::array<QString, 14> texts = memory::circuits::columnHeadings(table);
     for (int c = 0; c < 14; ++c) {
-        auto* heading = new QTableWidgetItem(texts[c].trimmed());
+        auto* heading = new QTableWidgetItem(texts[std::size_t(c)].trimmed());
         if (c == col::Method)
             heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, heading);
@@ -201,14 +158,12 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     auto room = [&](const QString& text, int extra = 16) { return metrics.horizontalAdvance(text) + extra; };
     for (int c = 0; c < 14; ++c) {
-        int twips = 0;
-        if (c == col::Name)
-            twips = table == Table::Branches ? 2000 : 1400;
-        else if (c == col::Power || c == col::Voltage || c == col::Current)
-            twips = 700;
+        int twips = memory::circuits::circuitColumns()[std::size_t(c)].widthTwips;
+        if (c == col::Name && table == Table::Branches)
+            twips = 2000;
         else if (c == col::Phases && table == Table::Branches)
             twips = 1100;
-        int fit = room(texts[c].trimmed());
+        int fit = room(texts[std::size_t(c)].trimmed());
         if (c == col::Current)
             fit = std::max(fit, room(QStringLiteral("000,000")));
         else if (c == col::Type || c == col::Phases)
@@ -297,23 +252,14 @@ void CircuitTable::setRows(const Rows& rows)
         appendRow(r);
 }
 
-std::array<QString, 14> CircuitTable::headings() const
-{
-    std::array<QString, 14> out;
-    const QStringList& texts = headingTexts(m_table);
-    for (int c = 0; c < 14; ++c)
-        out[std::size_t(c)] = texts[c];
-    return out;
-}
-
 bool CircuitTable::isReadOnly(int r, int c) const
 {
-    return memory::summary::isReadOnly(m_table, r, c, cell(r, col::Name));
+    return memory::circuits::isReadOnly(m_table, r, c, cell(r, col::Name));
 }
 
 int CircuitTable::lastNavigableColumn() const
 {
-    return memory::summary::lastNavigableColumn(m_table);
+    return memory::circuits::lastNavigableColumn(m_table);
 }
 
 QString CircuitTable::calculationType(int r) const

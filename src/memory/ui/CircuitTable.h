@@ -36,8 +36,6 @@ public:
     void setRows(const Rows& rows);
     Row row(int r) const;
     QString cell(int r, int c) const;
-    // The headings as the data check names them.
-    std::array<QString, 14> headings() const;
 
     bool isReadOnly(int r, int c) const;
     // The last column from which Right and Enter move on within the row.
@@ -65,6 +63,10 @@ public:
     const QStringList& sections() const { return m_sections; }
     // The I.M.A. offered for a section of the list, by its position.
     void sectionChosen(int r, int position);
+
+Q_SIGNALS:
+    // The user edited a cell.
+    void changed();
 
 private:
     void appendRow(const Row& row);

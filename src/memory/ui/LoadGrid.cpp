@@ -1,6 +1,5 @@
 #include "LoadGrid.h"
 
-#include "common/SharedState.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/GridEditing.h"
 #include "ui_common/MainShell.h"
@@ -34,7 +33,7 @@ public:
         } else {
             ui_common::installEditFilter(editor, common::KeyFilter::Any, 30);
         }
-        connect(editor, &QLineEdit::textEdited, editor, [] { common::shared().RecordChanged = true; });
+        connect(editor, &QLineEdit::textEdited, m_grid, &LoadGrid::changed);
         editor->installEventFilter(const_cast<LoadCellDelegate*>(this));
         track(editor);
         return editor;

@@ -28,6 +28,8 @@ public:
     void commitEditor();
 
 Q_SIGNALS:
+    // The user edited a cell.
+    void changed();
     // A cell was left after editing: its text is in the cell.
     void cellLeft(int row, int column);
 };

@@ -6,6 +6,7 @@
 #include "LoadGrid.h"
 #include "PickPanel.h"
 #include "memory/MemoryFields.h"
+#include "memory/SummaryStore.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
@@ -210,7 +211,16 @@ QLineEdit* MemoryTabs::makeField(int index)
     auto* edit = new QLineEdit(m_window);
     edit->setObjectName(QStringLiteral("txtMem(%1)").arg(index));
     ui_common::installEditFilter(edit, def.filter, def.limit);
-    if (def.limit > 0 && def.limit <= 12) {
+    if (def.kind == MemoryFieldKind::Calculated) {
+        // Wide enough for a whole result ("70544,2857142857"); the start stays in view
+        // and the tool tip shows it all.
+        const QFontMetrics metrics = edit->fontMetrics();
+        edit->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000,0000000000")) + 12);
+        connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            edit->setToolTip(text);
+            edit->setCursorPosition(0);
+        });
+    } else if (def.limit > 0 && def.limit <= 12) {
         const QFontMetrics metrics = edit->fontMetrics();
         edit->setMaximumWidth(metrics.horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
         edit->setMinimumWidth(metrics.horizontalAdvance(QString(std::min(def.limit, 5) + 1, u'0')) + 12);
@@ -599,6 +609,26 @@ void MemoryTabs::fillLists(storage::Connection& connection)
         circuitTable(table)->setSections(sections);
 }
 
+void MemoryTabs::clear()
+{
+    for (int n = 1; n < kMemoryFieldCount; ++n)
+        field(n)->clear();
+    for (const Mirror& mirror : m_mirrors) {
+        mirror.list->choose(-1);
+        if (mirror.freeEntry >= 0)
+            field(mirror.freeField)->hide();
+    }
+    cmbTecnicos->choose(-1);
+    chkNocturna1->setChecked(false);
+    txtMemDescriptiva->clear();
+    grdCarga->setRows({});
+    lblPotencia->clear();
+    setSummary(memory::circuits::SummaryTables{summary::initialRows(circuits::Table::Installations),
+        summary::initialRows(circuits::Table::Branches), summary::initialRows(circuits::Table::Dwellings),
+        summary::initialRows(circuits::Table::CommonServices)});
+    setNew();
+}
+
 void MemoryTabs::setNew()
 {
     dtfechaM->setDate(QDate::currentDate());
@@ -637,8 +667,10 @@ void MemoryTabs::chooseByText(ui_common::ChoiceList* list, const QString& text)
 void MemoryTabs::load(const memory::MemoryRecord& stored)
 {
     for (int n = 1; n < kMemoryFieldCount; ++n)
-        field(n)->setText(stored.fields[std::size_t(n)]);
-    txtMemDescriptiva->setPlainText(stored.description);
+        if (const QString& value = stored.fields[std::size_t(n)]; !value.isNull())
+            field(n)->setText(value);
+    if (!stored.description.isNull())
+        txtMemDescriptiva->setPlainText(stored.description);
     // Each list found by its field's text, its selection running as a click's would (the
     // technician and the grades, which nothing else depends on, after them).
     for (const Mirror& mirror : m_mirrors) {
@@ -650,8 +682,9 @@ void MemoryTabs::load(const memory::MemoryRecord& stored)
     chooseByText(cmbGrado1, stored.grade1);
     chooseByText(cmbGrado2, stored.grade2);
     // The stored admissible currents win over the ones the sections just offered.
-    field(64)->setText(stored.fields[64]);
-    field(65)->setText(stored.fields[65]);
+    for (MemoryField ima : {MemoryField::AcometidaIma, MemoryField::FeederIma})
+        if (!stored[ima].isNull())
+            field(indexOf(ima))->setText(stored[ima]);
     if (stored.material)
         cmbMat->choose(cmbMat->indexOfKey(*stored.material));
     if (const QDate date = QDate::fromString(stored.date, Qt::ISODate); date.isValid())

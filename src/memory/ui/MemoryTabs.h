@@ -36,8 +36,8 @@ class PickPanel;
 // The technical memory of the installation window: the fields txtMem 1 to 89 with their
 // lists and pick panels on the tabs "Memoria Técnica I", "II" and "III", the load
 // forecast, and the memory's own data (author, technician, date, descriptive memory).
-// The window's widgets are the memory's state; record() reads it and load() shows a
-// stored one.
+// record() reads the memory from the widgets and load() shows a stored one; changed()
+// tells the installation window of every edit.
 class MemoryTabs final : public QObject {
     Q_OBJECT
 public:
@@ -55,10 +55,15 @@ public:
     void fillLists(storage::Connection& connection);
     // A new memory: dated today, made by the authorised installer, in copper, no grades.
     void setNew();
+    // Empties every field, list and grid (the circuit tables to their first rows), then
+    // sets a new memory's defaults: nothing of a memory shown before survives.
+    void clear();
 
     memory::MemoryRecord record() const;
-    // Shows a stored memory: fields, then the lists chosen from them (each running its
-    // selection behaviour), then the rest; the load total is recomputed.
+    // Shows a stored memory: the fields that have a value (a field without one keeps what
+    // showing the others made of it, such as a forecast total), then the lists chosen from
+    // them (each running its selection behaviour), then the rest; the load total is
+    // recomputed.
     void load(const memory::MemoryRecord& stored);
 
     // The load forecast.
@@ -80,8 +85,6 @@ public:
     // Accept's checks of the drops and the admissible currents; they only warn.
     void comprobarCaidas();
     void ComprobarIMA();
-    // The data check's problems of the circuit tables (checks 19 to 22).
-    QStringList circuitProblems() const;
 
     // The memory fields and lists, named as on the window.
     std::array<QLineEdit*, 90> txtMem{};
@@ -124,8 +127,10 @@ public:
     QToolButton* cmdBorraLinea;
 
 Q_SIGNALS:
-    // Changing between the circuit tables with something changed asks for Accept.
-    void acceptRequested();
+    // A memory field, or a cell of the load list or of a circuit table, was edited.
+    void changed();
+    // The user moved to another circuit table.
+    void circuitTabChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,9 +6,9 @@
 #include "CircuitTable.h"
 #include "LoadGrid.h"
 #include "PickPanel.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/Calculators.h"
+#include "memory/CircuitColumns.h"
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
 
@@ -97,6 +97,7 @@ void MemoryTabs::connectCircuits()
         CircuitTable* grid = circuitTable(table);
         grid->setPanels(frmtipos, frmAisla);
         grid->setPowerFactors([this] { return powerFactors(); });
+        connect(grid, &CircuitTable::changed, this, &MemoryTabs::changed);
     }
     for (ui_common::ChoiceList* list : {Combo1, Combo2, cmbMat})
         connect(list, &ui_common::ChoiceList::chosen, this, [this] { CalculoIII(); });
@@ -119,10 +120,7 @@ void MemoryTabs::connectCircuits()
     });
     connect(cmdBorraAcometida, &QToolButton::clicked, this, [this] { clearCalculationRow(0); });
     connect(cmdBorraLinea, &QToolButton::clicked, this, [this] { clearCalculationRow(1); });
-    connect(SSTab2, &QTabWidget::currentChanged, this, [this] {
-        if (common::shared().RecordChanged)
-            Q_EMIT acceptRequested();
-    });
+    connect(SSTab2, &QTabWidget::currentChanged, this, &MemoryTabs::circuitTabChanged);
 }
 
 // The acometida's admissible current: the table's for its section in copper, none in
@@ -238,16 +236,6 @@ void MemoryTabs::ComprobarIMA()
                 QString::fromUtf8(circuits::kImaHeading) + QStringLiteral("\r\n\r\n") + lines(problems),
                 platform::Icon::Critical, QString::fromUtf8(circuits::kImaTitle));
     });
-}
-
-QStringList MemoryTabs::circuitProblems() const
-{
-    QStringList problems;
-    for (Table table : circuits::kTables) {
-        const CircuitTable* grid = circuitTable(table);
-        problems << circuits::missingCircuitData(table, grid->rows(), grid->headings());
-    }
-    return problems;
 }
 
 } // namespace memory

@@ -6,7 +6,6 @@
 #include "LoadGrid.h"
 #include "PickPanel.h"
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/LoadForecast.h"
 #include "memory/MemoryFields.h"
@@ -77,7 +76,7 @@ void MemoryTabs::connectForecast()
 {
     for (int n = 1; n < kMemoryFieldCount; ++n) {
         connect(field(n), &QLineEdit::textChanged, this, [this, n] {
-            common::shared().RecordChanged = true;
+            Q_EMIT changed();
             if (runsForecast(n))
                 calculocargas();
         });
@@ -90,6 +89,7 @@ void MemoryTabs::connectForecast()
                     logged(QStringLiteral("optCargas_Click")), [&](errors::Step&) { frmcargas->setCurrentIndex(i); });
         });
     connect(grdCarga, &LoadGrid::cellLeft, this, [this] { CalcularPotencia(); });
+    connect(grdCarga, &LoadGrid::changed, this, &MemoryTabs::changed);
     for (int i = 0; i < 3; ++i)
         field(72 + i)->installEventFilter(this);
 }

@@ -1,7 +1,6 @@
 #include "BuildingLines.h"
 
 #include "common/FieldRules.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
 #include "platform/Services.h"
@@ -63,7 +62,9 @@ protected:
 // into the cell at once; the arrows and Enter move from cell to cell.
 class LineCellDelegate final : public QStyledItemDelegate {
 public:
-    explicit LineCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+    LineCellDelegate(BuildingLines* lines, QTableWidget* grid) : QStyledItemDelegate(grid), m_lines(lines), m_grid(grid)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -86,7 +87,7 @@ public:
         const QPersistentModelIndex cell(index);
         connect(editor, &QLineEdit::textChanged, editor, [this, editor, cell] {
             m_grid->model()->setData(cell, editor->text());
-            common::shared().RecordChanged = true;
+            Q_EMIT m_lines->changed();
         });
         editor->installEventFilter(const_cast<LineCellDelegate*>(this));
         return editor;
@@ -134,6 +135,7 @@ protected:
     }
 
 private:
+    BuildingLines* m_lines;
     QTableWidget* m_grid;
 };
 
@@ -163,7 +165,7 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 14; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem);
-    m_grid->setItemDelegate(new LineCellDelegate(m_grid));
+    m_grid->setItemDelegate(new LineCellDelegate(this, m_grid));
     m_grid->setEditTriggers(
         QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -260,11 +262,11 @@ void BuildingLines::setVoltageCode(int line, const QString& code)
     group->setExclusive(true);
 }
 
-std::array<BuildingGridLine, 3> BuildingLines::gridLines() const
+std::array<Installation::GridLine, 3> BuildingLines::gridLines() const
 {
-    std::array<BuildingGridLine, 3> lines;
+    std::array<Installation::GridLine, 3> lines;
     for (int r = 0; r < 3; ++r) {
-        BuildingGridLine& line = lines[std::size_t(r)];
+        Installation::GridLine& line = lines[std::size_t(r)];
         for (int c = 0; c < 14; ++c)
             line.cells << m_grid->item(r, c)->text();
         line.useType = useTypeText(3 + r);
@@ -273,12 +275,12 @@ std::array<BuildingGridLine, 3> BuildingLines::gridLines() const
     return lines;
 }
 
-void BuildingLines::setGridLines(const std::vector<BuildingGridLine>& lines)
+void BuildingLines::setGridLines(const std::array<Installation::GridLine, 3>& lines)
 {
-    for (int r = 0; r < 3 && r < int(lines.size()); ++r) {
-        const BuildingGridLine& line = lines[std::size_t(r)];
-        for (int c = 0; c < 14 && c < line.cells.size(); ++c)
-            m_grid->item(r, c)->setText(line.cells[c]);
+    for (int r = 0; r < 3; ++r) {
+        const Installation::GridLine& line = lines[std::size_t(r)];
+        for (int c = 0; c < 14; ++c)
+            m_grid->item(r, c)->setText(line.cells.value(c));
         setUseTypeText(3 + r, line.useType);
         setVoltageCode(3 + r, line.tension);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/InstallationStore.h"
+#include "records/Installation.h"
 
 #include <QWidget>
 
@@ -38,10 +38,14 @@ public:
     void setVoltageCode(int line, const QString& code);
 
     // Lines 4 to 6 as stored in pisos, and back.
-    std::array<BuildingGridLine, 3> gridLines() const;
-    void setGridLines(const std::vector<BuildingGridLine>& lines);
+    std::array<Installation::GridLine, 3> gridLines() const;
+    void setGridLines(const std::array<Installation::GridLine, 3>& lines); // every cell of all three
 
     void clearLine(int line);
+
+Q_SIGNALS:
+    // The user edited a cell of lines 4 to 6.
+    void changed();
 
 private:
     frmInstalaciones& m_window;

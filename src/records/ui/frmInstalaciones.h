@@ -1,7 +1,7 @@
 #pragma once
 
+#include "records/Installation.h"
 #include "records/InstallationFields.h"
-#include "records/InstallationStore.h"
 #include "ui_common/ChoiceList.h"
 
 #include <QWidget>
@@ -37,8 +37,15 @@ public:
     // Window load: clears the cascade flags and fills the lists.
     void Form_Load();
 
-    // Fills the window from the installation with that key.
+    // Fills the window from the installation with that key: empties it, then shows it.
     void Cargar(qint32 key);
+    // The installation as the window shows it, and back: showing a record fills the
+    // window in the order a load does (lists chosen from the stored names, each refilling
+    // the next); a value the record lacks leaves its field as showing has made it.
+    Installation readRecord() const;
+    void showRecord(const Installation& record);
+    // Empties every field, list, option and grid of the window and its memory.
+    void clearRecord();
     // Checks the window and stores it; nothing while an installation is loading.
     void Guardar();
     // Accept: checks, stores, and updates the main window; the window stays open.
@@ -131,8 +138,7 @@ private:
     void voltageChosen(int option);
     void SSTab1_Click(int index);
     bool minimumDataPresent();
-    InstallationValues valuesToStore();
-    void setFieldFromColumn(int index, const QVariant& value);
+    void markChanged();
 
     void buildTabs();
     QWidget* buildCommonTab();
@@ -170,7 +176,13 @@ private:
 
     void memoryChecks(); // Accept's checks of the memory tabs
     void commitGridEditors(); // comprobarGrid
-    void copyToMemory(int memoryField, const QString& value);
+    void copyToMemory(memory::MemoryField field, const QString& value);
+    // The certificate's voltage as the memory copies it: the option's caption, the other
+    // value, or nothing.
+    QString certificateVoltage() const;
+    // The memory's copies of the certificate's voltage and forecast power, and the rows
+    // calculated from them.
+    void followCertificate();
     void recalculateCircuits(); // the acometida and feeder line rows
 
     QTabWidget* SSTab1;

@@ -3,6 +3,7 @@
 
 #include "frmInstalaciones.h"
 
+#include "BuildingLines.h"
 #include "common/Captions.h"
 #include "common/FieldRules.h"
 #include "common/GeneralModule.h"
@@ -60,32 +61,40 @@ void frmInstalaciones::connectFields()
     });
     connect(cmbLocalidad, &ui_common::ChoiceList::chosen, this, [this] {
         field(37)->setText(cmbLocalidad->currentText());
-        copyToMemory(24, cmbLocalidad->currentText());
+        copyToMemory(memory::MemoryField::DeliveryLocality, cmbLocalidad->currentText());
     });
     connect(Command1, &QPushButton::clicked, this, &frmInstalaciones::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmInstalaciones::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmInstalaciones::Command3_Click);
-    connect(m_memoryTabs, &memory::MemoryTabs::acceptRequested, this, &frmInstalaciones::Command1_Click);
+    // Every edit of the memory and of the building lines counts as a change of the record.
+    connect(m_memoryTabs, &memory::MemoryTabs::changed, this, &frmInstalaciones::markChanged);
+    connect(m_lines, &BuildingLines::changed, this, &frmInstalaciones::markChanged);
+    // Moving between the circuit tables with something changed stores it.
+    connect(m_memoryTabs, &memory::MemoryTabs::circuitTabChanged, this, [this] {
+        if (common::shared().RecordChanged)
+            Command1_Click();
+    });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_settingTab)
             SSTab1_Click(index);
     });
 }
 
-void frmInstalaciones::fieldChanged(int index, const QString& text)
+void frmInstalaciones::markChanged()
 {
     common::shared().RecordChanged = true;
+}
+
+void frmInstalaciones::fieldChanged(int index, const QString& text)
+{
+    markChanged();
     errors::guarded(logged("txtDatos_Change"), [&](errors::Step& step) {
         step = 10;
         if (index == 11) {
             // The representative's NIF letter follows the digits.
             lblLetraNif11->setText(text.isEmpty() ? QString() : common::LetraNif(text.toInt()));
-        } else if (index == 25) {
-            copyToMemory(2, text);
-            recalculateCircuits();
-        } else if (index == 23) {
-            copyToMemory(1, text);
-            recalculateCircuits();
+        } else if (index == 25 || index == 23) {
+            followCertificate();
         }
     });
 }
@@ -142,21 +151,34 @@ void frmInstalaciones::voltageChosen(int option)
     errors::guarded(logged("optTension_Click"), [&](errors::Step& step) {
         step = 10;
         QLineEdit* other = field(23);
-        if (option == 2) {
-            other->setReadOnly(false);
-        } else {
-            other->setReadOnly(true);
+        other->setReadOnly(option != 2);
+        if (option != 2)
             other->clear();
-            copyToMemory(1, optTension[option]->text());
-        }
         step = 20;
-        recalculateCircuits();
+        followCertificate();
     });
 }
 
-void frmInstalaciones::copyToMemory(int memoryField, const QString& value)
+void frmInstalaciones::copyToMemory(memory::MemoryField field, const QString& value)
 {
-    m_memoryTabs->field(memoryField)->setText(value);
+    m_memoryTabs->field(memory::indexOf(field))->setText(value);
+}
+
+QString frmInstalaciones::certificateVoltage() const
+{
+    if (optTension[2]->isChecked())
+        return fieldText(23);
+    for (int i = 0; i < 2; ++i)
+        if (optTension[i]->isChecked())
+            return optTension[i]->text();
+    return {};
+}
+
+void frmInstalaciones::followCertificate()
+{
+    copyToMemory(memory::MemoryField::Voltage, certificateVoltage());
+    copyToMemory(memory::MemoryField::ForecastPower, fieldText(25));
+    recalculateCircuits();
 }
 
 void frmInstalaciones::memoryChecks()

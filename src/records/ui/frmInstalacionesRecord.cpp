@@ -1,14 +1,16 @@
-// Moving one installation between the window and the database.
+// Moving one installation between the window and its record, and the record to and from
+// the database.
 
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
-#include "memory/SummaryStore.h"
+#include "memory/CircuitColumns.h"
 #include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
 #include "records/DataCheck.h"
+#include "records/InstallationColumns.h"
 #include "records/InstallationStore.h"
 #include "storage/ReferenceLists.h"
 
@@ -26,12 +28,6 @@ namespace {
 storage::Connection& db()
 {
     return common::shared().connection();
-}
-
-// Fields whose columns follow rules of their own rather than "the text in upper case".
-bool storedByRule(int index)
-{
-    return index == 6 || index == 11 || index == 23 || (index >= 41 && index <= 46);
 }
 
 // Sets an option of a pair; both may end up off (a stored row with neither).
@@ -55,6 +51,23 @@ std::optional<std::pair<QString, qint32>> chosenEntry(const ui_common::ChoiceLis
     return std::make_pair(list->currentText(), list->currentKey());
 }
 
+// A value of the record as a list search takes it: no value when the column had none.
+QVariant searched(const QString& text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+QVariant searched(const std::optional<qint32>& key)
+{
+    return key ? QVariant(*key) : QVariant();
+}
+
+// The text column a field of the window shows; nothing for the fields whose column has
+// rules of its own (the other voltage) or that are no column at all.
+const TextColumn* columnOf(const FieldSpec& def)
+{
+    return def.column.isEmpty() ? nullptr : findTextColumn(def.column);
+}
+
 const QString kMinimumData
     = QStringLiteral("Al menos se necesita la siguiente información para Guardar una Instalación:\r\n"
                      "\r\n"
@@ -73,63 +86,49 @@ bool frmInstalaciones::minimumDataPresent()
     return true;
 }
 
-InstallationValues frmInstalaciones::valuesToStore()
+Installation frmInstalaciones::readRecord() const
 {
-    InstallationValues v;
-    for (const FieldSpec& def : installationFields()) {
-        if (def.column.isEmpty() || storedByRule(def.index))
-            continue;
-        v.insert(def.column, fieldText(def.index).toUpper());
-    }
-    v.insert(QStringLiteral("Nif"), fieldText(6));
-    v.insert(QStringLiteral("dni"), rules::storedDni(fieldText(11), lblLetraNif11->text()));
-    for (int index = 41; index <= 46; ++index) {
-        const QString code = fieldText(index).trimmed();
-        v.insert(findField(index)->column, code.isEmpty() ? QVariant() : QVariant(code.toInt()));
-    }
-    v.insert(QStringLiteral("Territorio"), cmbTerrit->currentText());
-    v.insert(QStringLiteral("TerritorioInstalacion"), cmbTerrit2->currentText());
+    Installation r;
+    r.key = common::shared().CurrentInstallationId;
+    for (const FieldSpec& def : installationFields())
+        if (const TextColumn* column = columnOf(def))
+            column->member(r) = fieldText(def.index);
+    r.representative.nif = rules::storedDni(fieldText(11), lblLetraNif11->text());
+    r.holder.province = cmbTerrit->currentText();
+    r.site.province = cmbTerrit2->currentText();
+    r.holder.streetCode = rules::holderStreetCode(fieldText(4), chosenEntry(cmbCalles1));
+    r.site.streetCode = rules::siteStreetCode(fieldText(12), chosenEntry(cmbCalles2));
     if (cmbInstalador->hasCurrent())
-        v.insert(QStringLiteral("Instalador"), cmbInstalador->currentKey());
-    if (cmbTipos->hasCurrent()) {
-        v.insert(QStringLiteral("tipo"), typeCode());
-        v.insert(QStringLiteral("numerotipo"), cmbTipos->currentKey());
-        if (cmbSubTipos->hasCurrent())
-            v.insert(QStringLiteral("NumeroSubTipo"), cmbSubTipos->currentKey());
-        v.insert(QStringLiteral("CodigoUso"), cmbUsos->hasCurrent() ? cmbUsos->currentKey() : kNoUse);
-    }
-    v.insert(QStringLiteral("IdCalle1"), rules::holderStreetCode(fieldText(4), chosenEntry(cmbCalles1)));
-    v.insert(QStringLiteral("IdCalle2"), rules::siteStreetCode(fieldText(12), chosenEntry(cmbCalles2)));
-    v.insert(QStringLiteral("Fecha"), dtpfecha->date().toString(Qt::ISODate));
-    v.insert(QStringLiteral("RBT2002"), chk2002->isChecked());
-    v.insert(QStringLiteral("RBT1973"), chk1973->isChecked());
-    v.insert(QStringLiteral("Proyecto"), chkProyecto->isChecked());
-    v.insert(QStringLiteral("Memoria"), chkMemoria->isChecked());
-    v.insert(QStringLiteral("Observaciones"), txtObservaciones->toPlainText());
-    v.insert(QStringLiteral("Adjunto"), chkDocumento->isChecked());
-    for (int i = 0; i < 3; ++i) {
-        if (!optTension[i]->isChecked())
-            continue;
-        v.insert(QStringLiteral("Tension400"), i == 0);
-        v.insert(QStringLiteral("Tension230"), i == 1);
-        v.insert(QStringLiteral("TensionOtra"), i == 2);
-        v.insert(QStringLiteral("Tension"), i == 2 ? fieldText(23) : QString());
-    }
+        r.installer.key = cmbInstalador->currentKey();
+    if (cmbTipos->hasCurrent())
+        r.kind = Installation::Kind{cmbTipos->currentKey(), typeCode(),
+            cmbSubTipos->hasCurrent() ? std::optional<qint32>(cmbSubTipos->currentKey()) : std::nullopt,
+            cmbUsos->hasCurrent() ? cmbUsos->currentKey() : kNoUse};
+    for (int i = 0; i < 3; ++i)
+        if (optTension[i]->isChecked())
+            r.voltage = Installation::Voltage(i);
+    r.otherVoltage = fieldText(23);
     if (cmbSuministradora->hasCurrent()) {
         const QString code = storage::lists::supplyCompanyCode(db(), cmbSuministradora->currentKey());
         if (!code.isEmpty())
-            v.insert(QStringLiteral("CODSUMINISTRADORA"), code);
+            r.supply.companyCode = code;
     }
-    v.insert(QStringLiteral("CUPS"), rules::storedCups(txtCUPS->text()));
+    r.supply.cups = txtCUPS->text();
     for (int line = 0; line < 3; ++line) {
-        const QString use = m_lines->useTypeText(line);
-        if (!use.isEmpty())
-            v.insert(QStringLiteral("TipoUso%1").arg(line + 1), use);
-        const QString tension = m_lines->voltageCode(line);
-        if (!tension.isEmpty())
-            v.insert(QStringLiteral("tension%1").arg(line + 1), tension);
+        r.buildingLines[std::size_t(line)].useType = m_lines->useTypeText(line);
+        r.buildingLines[std::size_t(line)].tension = m_lines->voltageCode(line);
     }
-    return v;
+    r.gridLines = m_lines->gridLines();
+    r.certificate.date = dtpfecha->date().toString(Qt::ISODate);
+    r.certificate.rbt2002 = chk2002->isChecked();
+    r.certificate.rbt1973 = chk1973->isChecked();
+    r.certificate.project = chkProyecto->isChecked();
+    r.certificate.memory = chkMemoria->isChecked();
+    r.certificate.remarks = txtObservaciones->toPlainText();
+    r.certificate.attached = chkDocumento->isChecked();
+    r.memory = m_memoryTabs->record();
+    r.memoryStored = true;
+    return r;
 }
 
 void frmInstalaciones::Guardar()
@@ -151,10 +150,9 @@ void frmInstalaciones::Guardar()
             step = 30;
             if (txtCUPS->text().isEmpty())
                 txtCUPS->setText(QStringLiteral(" "));
-            const InstallationValues values = valuesToStore();
+            const Installation record = readRecord();
             step = 40;
-            const qint32 key = saveInstallation(
-                db(), state.CurrentInstallationId, values, m_lines->gridLines(), m_memoryTabs->record());
+            const qint32 key = saveInstallation(db(), record);
             step = 50;
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
@@ -168,33 +166,34 @@ bool frmInstalaciones::ComprobarDatos()
     op.commentIsDescription = true;
     errors::guarded(op, [&](errors::Step& step) {
         step = 10;
+        const Installation record = readRecord();
         DataCheckInput in;
         in.holderProvince = cmbTerrit->hasCurrent();
         in.holderMunicipality = cmbMunicipio->hasCurrent();
         in.holderLocality = cmbLocal->hasCurrent();
-        in.holderPostcode = fieldText(9);
-        in.holderTelephone = fieldText(5);
+        in.holderPostcode = record.holder.postcode;
+        in.holderTelephone = record.holder.telephone;
         in.siteProvince = cmbTerrit2->hasCurrent();
         in.siteMunicipality = cmbMunicipio2->hasCurrent();
         in.siteLocality = cmbLocal2->hasCurrent();
-        in.sitePostcode = fieldText(20);
-        in.otherVoltage = fieldText(23);
-        const auto grid = m_lines->gridLines();
-        for (int i = 0; i < 3; ++i)
-            in.gridLines[std::size_t(i)] = {true, grid[std::size_t(i)].cells.value(13),
-                !grid[std::size_t(i)].tension.isEmpty(), grid[std::size_t(i)].useType};
+        in.sitePostcode = record.site.postcode;
+        in.otherVoltage = record.otherVoltage;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Installation::GridLine& line = record.gridLines[i];
+            in.gridLines[i] = {true, line.cells.value(13), !line.tension.isEmpty(), line.useType};
+        }
         in.supplyCompany = cmbSuministradora->hasCurrent();
-        in.representative = fieldText(10);
+        in.representative = record.representative.name;
         in.representativeNif = fieldText(11);
-        in.gradeLines = memory::gradeLines(m_memoryTabs->record());
-        const int descriptions[3][2] = {{28, 28}, {29, 31}, {30, 32}};
-        for (int i = 0; i < 3; ++i)
-            in.fieldLines[std::size_t(i)]
-                = {!fieldText(descriptions[i][0]).isEmpty() || !fieldText(descriptions[i][1]).isEmpty(), QString(),
-                    !m_lines->voltageCode(i).isEmpty(), m_lines->useTypeText(i)};
-        in.circuitProblems = m_memoryTabs->circuitProblems();
+        in.gradeLines = memory::gradeLines(record.memory);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Installation::BuildingLine& line = record.buildingLines[i];
+            in.fieldLines[i] = {!line.description.isEmpty() || !line.description2.isEmpty(), QString(),
+                !line.tension.isEmpty(), line.useType};
+        }
+        in.circuitProblems = memory::circuits::missingCircuitData(record.memory.circuits);
         in.useChosen = cmbUsos->hasCurrent();
-        in.useDescription = fieldText(21);
+        in.useDescription = record.useDescription;
         step = 20;
         const DataCheckResult result = checkInstallationData(in);
         if (result.clearRepresentativeNif)
@@ -206,108 +205,147 @@ bool frmInstalaciones::ComprobarDatos()
     return passed;
 }
 
-void frmInstalaciones::setFieldFromColumn(int index, const QVariant& value)
+void frmInstalaciones::clearRecord()
 {
-    if (!value.isNull())
-        field(index)->setText(value.toString());
+    for (const auto& [index, edit] : txtDatos)
+        edit->clear();
+    for (ui_common::ChoiceList* list :
+        {cmbTerrit, cmbTerrit2, cmbInstalador, cmbTipos, cmbSuministradora, cmbLocalidad, cmbModalidad})
+        list->choose(-1);
+    // The lists below a choice are filled by it.
+    for (ui_common::ChoiceList* list : {cmbMunicipio, cmbLocal, cmbCalles1, cmbMunicipio2, cmbLocal2, cmbCalles2,
+             cmbDescripcion, cmbSubTipos, cmbUsos})
+        list->clearEntries();
+    lblTipo->clear();
+    txtCUPS->clear();
+    for (QRadioButton* option :
+        {optTension[0], optTension[1], optTension[2], chk2002, chk1973, chkProyecto, chkMemoria})
+        setOption(option, false);
+    field(23)->setReadOnly(true);
+    dtpfecha->setDate(QDate::currentDate());
+    txtObservaciones->clear();
+    chkDocumento->setChecked(false);
+    for (int line = 0; line < 6; ++line)
+        m_lines->clearLine(line);
+    m_memoryTabs->clear();
 }
 
-void frmInstalaciones::Cargar(qint32 key)
+void frmInstalaciones::showRecord(const Installation& r)
 {
     errors::guarded(
         {QStringLiteral("frmInstalaciones"), QStringLiteral("cargar"), errors::Show::Yes}, [&](errors::Step& step) {
-            step = 10;
-            m_idInstal = QString::number(key);
-            const std::optional<InstallationValues> found = loadInstallation(db(), key);
-            if (!found)
-                return;
-            const InstallationValues& row = *found;
-            auto column = [&](const char* name) { return row.value(QString::fromLatin1(name)); };
-
+            // A value the record does not have leaves the field as showing the record has
+            // made it so far.
+            auto show = [&](int index, const QString& value) {
+                if (!value.isNull())
+                    field(index)->setText(value);
+            };
             step = 20;
             for (const FieldSpec& def : installationFields())
-                if (!def.column.isEmpty() && def.index != 6 && def.index != 11)
-                    setFieldFromColumn(def.index, row.value(def.column));
+                if (def.index != 6 && def.index != 11)
+                    if (const TextColumn* column = columnOf(def))
+                        show(def.index, column->of(r));
+            show(23, r.otherVoltage);
             step = 30;
-            field(6)->setText(column("Nif").toString());
-            field(11)->setText(rules::dniDigits(column("dni").toString()));
+            field(6)->setText(r.holder.nif);
+            field(11)->setText(rules::dniDigits(r.representative.nif));
             step = 40;
-            if (const QDate date = QDate::fromString(column("Fecha").toString(), Qt::ISODate); date.isValid())
+            if (const QDate date = QDate::fromString(r.certificate.date, Qt::ISODate); date.isValid())
                 dtpfecha->setDate(date);
 
             step = 50;
             // The address chains: each list found by its stored name refills the one below.
-            auto restore = [&](const AddressChain& chain, const char* province, const char* municipality,
-                               const char* locality, const char* street) {
-                if (!Buscacombo(chain.province, column(province), 1))
+            auto restore = [&](const AddressChain& chain, const QString& province, const QString& municipality,
+                               const QString& locality, const std::optional<qint32>& street) {
+                if (!Buscacombo(chain.province, searched(province), 1))
                     return;
                 this->*chain.provinceFlag = true;
                 provinceChosen(chain);
-                if (!Buscacombo(chain.municipality, column(municipality), 1))
+                if (!Buscacombo(chain.municipality, searched(municipality), 1))
                     return;
                 this->*chain.municipalityFlag = true;
                 municipalityChosen(chain);
-                if (!Buscacombo(chain.locality, column(locality), 1))
+                if (!Buscacombo(chain.locality, searched(locality), 1))
                     return;
                 this->*chain.localityFlag = true;
                 localityChosen(chain);
                 // A typed street stays as it was typed.
-                if (column(street).toInt() != kTypedStreet)
-                    Buscacombo(chain.street, column(street), 2);
+                if (street != kTypedStreet)
+                    Buscacombo(chain.street, searched(street), 2);
             };
-            restore(m_holder, "Territorio", "Municipio", "Localidad", "IdCalle1");
+            restore(m_holder, r.holder.province, r.holder.municipality, r.holder.locality, r.holder.streetCode);
             step = 60;
-            restore(m_site, "TerritorioInstalacion", "MunicipioInstalacion", "LocalidadInstalacion", "IdCalle2");
+            restore(m_site, r.site.province, r.site.municipality, r.site.locality, r.site.streetCode);
 
             step = 70;
-            Buscacombo(cmbInstalador, column("Instalador"), 2);
-            Buscacombo(cmbLocalidad, column("LugarCertificado"), 1);
+            Buscacombo(cmbInstalador, searched(r.installer.key), 2);
+            Buscacombo(cmbLocalidad, searched(r.certificate.deliveryLocality), 1);
             step = 80;
             TypeListsActive = false; // the stored company name is not rewritten
-            Buscacombo(cmbSuministradora, column("EmpresaSuministradora"), 1);
+            Buscacombo(cmbSuministradora, searched(r.supply.companyName), 1);
             step = 90;
-            txtCUPS->setText(column("CUPS").toString());
+            txtCUPS->setText(r.supply.cups);
             for (int line = 0; line < 3; ++line) {
-                m_lines->setUseTypeText(line, row.value(QStringLiteral("TipoUso%1").arg(line + 1)).toString());
-                m_lines->setVoltageCode(line, row.value(QStringLiteral("tension%1").arg(line + 1)).toString());
+                m_lines->setUseTypeText(line, r.buildingLines[std::size_t(line)].useType);
+                m_lines->setVoltageCode(line, r.buildingLines[std::size_t(line)].tension);
             }
 
             step = 100;
             // Category, sub-type (which gives the type code) and use.
-            if (Buscacombo(cmbTipos, column("numerotipo"), 2)) {
+            if (Buscacombo(cmbTipos, r.kind ? QVariant(r.kind->category) : QVariant(), 2)) {
                 TypeListsActive = true;
                 cmbTipos_Click();
-                Buscacombo(cmbSubTipos, column("NumeroSubTipo"), 2);
-                Buscacombo(cmbUsos, column("CodigoUso"), 2);
+                Buscacombo(cmbSubTipos, searched(r.kind->subType), 2);
+                Buscacombo(cmbUsos, r.kind->use, 2);
             }
             TypeListsActive = true;
 
             step = 110;
-            setFieldFromColumn(21, column("Descripcion"));
-            setOption(chk1973, column("RBT1973").toBool());
-            setOption(chk2002, column("RBT2002").toBool());
-            setOption(chkMemoria, column("Memoria").toBool());
-            setOption(chkProyecto, column("Proyecto").toBool());
+            show(21, r.useDescription);
+            setOption(chk1973, r.certificate.rbt1973);
+            setOption(chk2002, r.certificate.rbt2002);
+            setOption(chkMemoria, r.certificate.memory);
+            setOption(chkProyecto, r.certificate.project);
             showMemoryTabs(chkMemoria->isChecked());
-            txtObservaciones->setPlainText(column("Observaciones").toString());
-            chkDocumento->setChecked(column("Adjunto").toBool());
-            setOption(optTension[0], column("Tension400").toBool());
-            setOption(optTension[1], column("Tension230").toBool());
-            setOption(optTension[2], column("TensionOtra").toBool());
+            txtObservaciones->setPlainText(r.certificate.remarks);
+            chkDocumento->setChecked(r.certificate.attached);
+            for (int i = 0; i < 3; ++i)
+                setOption(optTension[i], r.voltage == Installation::Voltage(i));
             field(23)->setReadOnly(!optTension[2]->isChecked());
-            setFieldFromColumn(23, column("Tension"));
+            show(23, r.otherVoltage);
             step = 120;
-            m_lines->setGridLines(loadBuildingLines(db(), key));
+            m_lines->setGridLines(r.gridLines);
             step = 130;
-            // A window kept open from another installation must not show that one's memory.
-            const std::optional<memory::MemoryRecord> stored = memory::loadMemory(db(), key);
-            m_memoryTabs->load(stored.value_or(memory::MemoryRecord{}));
-            if (!stored)
-                m_memoryTabs->setNew();
+            // The memory's copies of the certificate's voltage and power follow the
+            // certificate, whatever the stored memory says.
+            if (r.memoryStored) {
+                memory::MemoryRecord shown = r.memory;
+                shown[memory::MemoryField::Voltage] = certificateVoltage();
+                shown[memory::MemoryField::ForecastPower] = fieldText(25);
+                m_memoryTabs->load(shown);
+            } else {
+                followCertificate();
+            }
             step = 140;
-            m_memoryTabs->setSummary(memory::summary::loadSummary(db(), key));
-            // The schematic is loaded here.
+            m_memoryTabs->setSummary(r.memory.circuits);
+            // The schematic is shown here.
         });
+}
+
+void frmInstalaciones::Cargar(qint32 key)
+{
+    std::optional<Installation> found;
+    const bool read = errors::guarded(
+        {QStringLiteral("frmInstalaciones"), QStringLiteral("cargar"), errors::Show::Yes}, [&](errors::Step& step) {
+            step = 10;
+            m_idInstal = QString::number(key);
+            found = loadInstallation(db(), key);
+        });
+    if (!read || !found)
+        return;
+    // Nothing of the installation shown before may survive into this one.
+    clearRecord();
+    showRecord(*found);
 }
 
 } // namespace records

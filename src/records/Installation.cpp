@@ -1,0 +1,20 @@
+#include "Installation.h"
+
+namespace records {
+
+QString Installation::voltageText() const
+{
+    if (!voltage)
+        return {};
+    switch (*voltage) {
+    case Voltage::V400_230:
+        return QStringLiteral("400/230");
+    case Voltage::V230:
+        return QStringLiteral("230");
+    case Voltage::Other:
+        break;
+    }
+    return otherVoltage;
+}
+
+} // namespace records
