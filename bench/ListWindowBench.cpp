@@ -1,6 +1,8 @@
-// The installation list window opened and filled with 10,000 installations.
+// The installation list window opened and filled with 10,000 installations, beside the
+// list query alone on the same file.
 
 #include "support/BenchSupport.h"
+#include "support/RawSql.h"
 
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
@@ -11,12 +13,13 @@
 
 namespace {
 
-void BM_ListOf10000Installations(benchmark::State& state)
-{
+struct Fixture {
     QTemporaryDir dir;
-    freshApplicationFolder(dir);
-    storage::Connection& db = common::shared().connection();
+
+    Fixture()
     {
+        freshApplicationFolder(dir);
+        storage::Connection& db = common::shared().connection();
         storage::Transaction t(db);
         for (int i = 0; i < 10000; ++i)
             storage::runQuery(db,
@@ -28,6 +31,17 @@ void BM_ListOf10000Installations(benchmark::State& state)
                     QDate(2020, 1, 1).addDays(i % 2000).toString(Qt::ISODate)});
         t.commit();
     }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ListOf10000Installations(benchmark::State& state)
+{
+    fixture();
     app::mdiBT window;
     window.resize(1280, 900);
     window.show();
@@ -41,6 +55,26 @@ void BM_ListOf10000Installations(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListOf10000Installations)->Unit(benchmark::kMillisecond);
+
+// The list query, every row and every cell read.
+void BM_ListOf10000Installations_RawSql(benchmark::State& state)
+{
+    fixture();
+    QSqlQuery list = rawsql::prepared(rawsql::database(),
+        QStringLiteral(
+            "SELECT idInstalacion, "
+            "COALESCE(NombreTitular, '') || ' ' || COALESCE(Apellido1, '') || ' ' || COALESCE(Apellido2, ''), "
+            "COALESCE(Emplazamiento, '') || ' ' || COALESCE(Portal, '') || ' ' || COALESCE(Bis, '') || ' ' || "
+            "COALESCE(Escalera, '') || ' ' || COALESCE(Piso, '') || ' ' || COALESCE(Puerta, ''), "
+            "LocalidadInstalacion, TerritorioInstalacion, Fecha "
+            "FROM Instalaciones ORDER BY Fecha DESC, idInstalacion"));
+    int rows = 0;
+    for (auto _ : state)
+        rows = rawsql::readAll(list);
+    if (rows != 10000)
+        state.SkipWithError("the list did not give 10,000 installations");
+}
+BENCHMARK(BM_ListOf10000Installations_RawSql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
