@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -433,6 +434,98 @@ TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVo
     loads.next();
     EXPECT_EQ(loads.value(0).toInt(), 1);
     EXPECT_EQ(reopened()->memoryTabs()->fieldText(1), "230");
+}
+
+// A window kept open and reused for another installation (Modify after Modify) shows only
+// that installation: nothing of the one shown before survives, and so nothing of it is
+// stored into the second by the next save.
+TEST_F(InstallationWindowTest, AReusedWindowShowsNothingOfTheInstallationBefore)
+{
+    // The first installation: a telephone, a representative, a voltage and three lines in the grid.
+    typeMinimum(*m_window);
+    m_window->field(10)->setText("REPRESENTANTE");
+    m_window->field(11)->setText("12345678");
+    m_window->optTension[0]->setChecked(true);
+    records::BuildingLines* lines = m_window->buildingLines();
+    for (int line = 0; line < 3; ++line) {
+        lines->grid()->item(line, 0)->setText(QStringLiteral("LINEA %1").arg(line + 4));
+        lines->grid()->item(line, 13)->setText("12");
+        lines->setUseTypeText(3 + line, "Trasteros");
+        lines->setVoltageCode(3 + line, "1");
+    }
+    m_window->Command1_Click();
+    ASSERT_GT(common::shared().CurrentInstallationId, 0)
+        << (messages().shown().empty() ? std::string() : messages().shown().back().text.toStdString());
+
+    // The second, as an older version or an import left it: the holder and site only,
+    // no telephone, no voltage, one line of the grid.
+    storage::conectar(db(),
+        "INSERT INTO Instalaciones (NombreTitular, Emplazamiento, LocalidadInstalacion, SumNormal) "
+        "VALUES ('OTRO', 'CALLE', 'VITORIA-GASTEIZ', '3450')");
+    auto key = storage::conectar(db(), "SELECT max(idInstalacion) FROM Instalaciones");
+    key.next();
+    const qint32 second = key.value(0).toInt();
+    storage::conectar(db(),
+        "INSERT INTO pisos (idInstalacion, Idfila, Celda1, Potencia, TipoUso, Tension) "
+        "VALUES (?, 1, 'SOLO', '7', 'Vivienda', '2')",
+        {second});
+
+    m_window->Cargar(second);
+    EXPECT_EQ(m_window->fieldText(1), "OTRO");
+    EXPECT_EQ(m_window->fieldText(5), "") << "the first one's telephone";
+    EXPECT_EQ(m_window->fieldText(10), "") << "the first one's representative";
+    EXPECT_FALSE(m_window->optTension[0]->isChecked());
+    EXPECT_FALSE(m_window->cmbTerrit->hasCurrent());
+    EXPECT_EQ(lines->grid()->item(0, 0)->text(), "SOLO");
+    for (int line = 1; line < 3; ++line) {
+        for (int c = 0; c < 14; ++c)
+            EXPECT_EQ(lines->grid()->item(line, c)->text(), "") << "line " << line + 4 << " cell " << c;
+        EXPECT_EQ(lines->useTypeText(3 + line), "") << "line " << line + 4;
+        EXPECT_EQ(lines->voltageCode(3 + line), "") << "line " << line + 4;
+    }
+
+    // Stored again (the data check left aside), it keeps its own empty values.
+    common::shared().CurrentInstallationId = second;
+    records::Installation shown = m_window->readRecord();
+    EXPECT_EQ(shown.key, second);
+    EXPECT_EQ(shown.holder.telephone, "");
+    EXPECT_FALSE(shown.voltage.has_value());
+    records::saveInstallation(db(), shown);
+    auto piso = storage::conectar(
+        db(), "SELECT count(*) FROM pisos WHERE idInstalacion = ? AND (Celda1 <> '' OR TipoUso IS NOT NULL)", {second});
+    piso.next();
+    EXPECT_EQ(piso.value(0).toInt(), 1);
+    EXPECT_TRUE(stored("Telefono").toString().isEmpty());
+    EXPECT_FALSE(stored("Tension400").toBool());
+}
+
+// The memory's copies of the certificate's voltage and forecast power follow the
+// certificate, also for an installation whose memory was never stored, so that the
+// acometida is calculated from them.
+TEST_F(InstallationWindowTest, ANewMemoryTakesTheCertificatesVoltageAndPower)
+{
+    typeMinimum(*m_window);
+    m_window->field(25)->setText("69000");
+    m_window->optTension[0]->setChecked(true);
+    m_window->Command1_Click();
+    const qint32 key = common::shared().CurrentInstallationId;
+    storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {key});
+
+    auto w = reopened();
+    memory::MemoryTabs* m = w->memoryTabs();
+    EXPECT_EQ(m->fieldText(1), "400/230");
+    EXPECT_EQ(m->fieldText(2), "69000");
+    m->field(77)->setText("0,85");
+    choose(m->Combo1, "TRIFÁSICO");
+    EXPECT_EQ(m->fieldText(54), "117,168"); // 69000 W / (400 V · √3 · 0,85)
+
+    // Changing the certificate moves the copies with it, "Otra" included.
+    w->optTension[2]->setChecked(true);
+    EXPECT_EQ(m->fieldText(1), "");
+    w->field(23)->setText("125");
+    EXPECT_EQ(m->fieldText(1), "125");
+    w->optTension[1]->setChecked(true);
+    EXPECT_EQ(m->fieldText(1), "230");
 }
 
 TEST(SaveRules, StreetCodesDniAndCups)

@@ -14,6 +14,7 @@
 #include "records/InstallationStore.h"
 #include "storage/ReferenceLists.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -30,7 +31,8 @@ storage::Connection& db()
     return common::shared().connection();
 }
 
-// Sets an option of a pair; both may end up off (a stored row with neither).
+// Sets an option of a set; all may end up off (a stored row with none chosen), which an
+// exclusive set does not allow of a click.
 void setOption(QRadioButton* option, bool on)
 {
     if (option->isChecked() == on)
@@ -39,9 +41,14 @@ void setOption(QRadioButton* option, bool on)
         option->setChecked(true);
         return;
     }
+    QButtonGroup* group = option->group();
+    if (group)
+        group->setExclusive(false);
     option->setAutoExclusive(false);
     option->setChecked(false);
     option->setAutoExclusive(true);
+    if (group)
+        group->setExclusive(true);
 }
 
 std::optional<std::pair<QString, qint32>> chosenEntry(const ui_common::ChoiceList* list)
