@@ -1,7 +1,8 @@
 #pragma once
 
-#include "records/ui/MasterWindows.h"
+#include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmInstaladores.h"
 #include "records/ui/frmLista.h"
 #include "ui_common/MainShell.h"
 

@@ -17,23 +17,18 @@ const QString kSection = QStringLiteral("Registro");
 
 struct KindTable {
     QString table, key;
-    int fields; // text fields stored by position, from ordinal 1
 };
 
 KindTable tableOf(PersonKind kind)
 {
-    return kind == PersonKind::Installer ? KindTable{QStringLiteral("Empleados"), QStringLiteral("idempleado"), 5}
-                                         : KindTable{QStringLiteral("Tecnicos"), QStringLiteral("idtecnico"), 4};
+    return kind == PersonKind::Installer ? KindTable{QStringLiteral("Empleados"), QStringLiteral("idempleado")}
+                                         : KindTable{QStringLiteral("Tecnicos"), QStringLiteral("idtecnico")};
 }
 
-// The names of the columns a kind's fields are stored in, ordinals 1 to n.
-QStringList fieldColumns(const KindTable& t)
+// The name of the column a field is stored in, quoted for a statement.
+QString columnOf(const KindTable& t, const PersonField& field)
 {
-    const storage::Table* table = storage::findTable(t.table);
-    QStringList names;
-    for (int i = 1; i <= t.fields; ++i)
-        names << table->columns[std::size_t(i)].name;
-    return names;
+    return QStringLiteral("\"%1\"").arg(storage::findTable(t.table)->columns.at(std::size_t(field.column)).name);
 }
 
 } // namespace
@@ -90,17 +85,21 @@ void withdrawPerson(storage::Connection& connection, PersonKind kind, qint32 key
 std::optional<Person> loadPerson(storage::Connection& connection, PersonKind kind, qint32 key)
 {
     const KindTable t = tableOf(kind);
-    QSqlQuery q
-        = storage::runQuery(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.table, t.key), {key});
+    const std::vector<PersonField>& fields = personFields(kind);
+    QStringList columns;
+    for (const PersonField& f : fields)
+        columns << columnOf(t, f);
+    if (kind == PersonKind::Installer)
+        columns << QStringLiteral("CatEspec");
+    QSqlQuery q = storage::runQuery(
+        connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(u','), t.table, t.key), {key});
     if (!q.next())
         return std::nullopt;
     Person p;
-    for (int i = 1; i <= t.fields; ++i)
-        p.fields << q.value(i).toString();
-    if (kind == PersonKind::Installer) {
-        p.nif = q.value(QStringLiteral("Nif")).toString();
-        p.specialist = q.value(QStringLiteral("CatEspec")).toBool();
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        p.*fields[i].member = q.value(int(i)).toString();
+    if (kind == PersonKind::Installer)
+        p.specialist = q.value(int(fields.size())).toBool();
     return p;
 }
 
@@ -115,20 +114,16 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     }
     QStringList assignments;
     QVariantList values;
-    const QStringList columns = fieldColumns(t);
-    for (int i = 0; i < t.fields && i < person.fields.size(); ++i) {
-        if (person.fields[i].isEmpty())
+    for (const PersonField& f : personFields(kind)) {
+        const QString& value = person.*f.member;
+        if (value.isEmpty())
             continue; // an empty field leaves the stored value
-        assignments << QStringLiteral("\"%1\" = ?").arg(columns[i]);
-        values << person.fields[i].toUpper();
+        assignments << columnOf(t, f) + QStringLiteral(" = ?");
+        values << value.toUpper();
     }
     if (kind == PersonKind::Installer) {
         assignments << QStringLiteral("CatBasica = ?") << QStringLiteral("CatEspec = ?");
         values << !person.specialist << person.specialist;
-        if (!person.nif.isEmpty()) {
-            assignments << QStringLiteral("Nif = ?");
-            values << person.nif;
-        }
     }
     if (!assignments.isEmpty()) {
         values << key;
@@ -137,20 +132,6 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     }
     transaction.commit();
     return key;
-}
-
-QStringList employeeProblems(const QString& name, const QString& card, const QString& telephone)
-{
-    QStringList problems;
-    if (name.isEmpty())
-        problems << QStringLiteral("No puede dejar el Nombre del trabajador en Blanco. Rellénelo");
-    if (card.size() < 12)
-        problems << QStringLiteral("No puede dejar el Número de Carnet del trabajador en blanco o con un formato "
-                                   "distinto a 48/CCBT/1234. Rellénelo correctamente.");
-    if (telephone.size() < 9)
-        problems << QStringLiteral(
-            "No puede dejar el teléfono en blanco o conmenos de 9 dígitos. Rellénelo correctamente.");
-    return problems;
 }
 
 } // namespace records

@@ -9,8 +9,9 @@
 #include "memory/ui/MemoryTabs.h"
 #include "memory/ui/PickPanel.h"
 #include "records/ui/BuildingLines.h"
-#include "records/ui/MasterWindows.h"
+#include "records/ui/PersonDialog.h"
 #include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmInstaladores.h"
 #include "records/ui/frmLista.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -90,7 +91,7 @@ protected:
         records::frmInstaladores* people = m_main.peopleWindow();
         ASSERT_NE(people, nullptr);
         people->setEditorHook([](QDialog& dialog) {
-            auto& employee = static_cast<records::frmDatosEmpleados&>(dialog);
+            auto& employee = static_cast<records::PersonDialog&>(dialog);
             employee.field(1)->setText("Mikel Arana");
             employee.field(2)->setText("48-000123-AB");
             employee.field(3)->setText("944000111");

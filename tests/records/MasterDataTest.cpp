@@ -1,7 +1,9 @@
 #include "records/MasterData.h"
 #include "common/SharedState.h"
-#include "records/ui/MasterWindows.h"
+#include "records/ui/PersonDialog.h"
+#include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
+#include "records/ui/frmInstaladores.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -44,7 +46,7 @@ protected:
     void addEmployee(frmInstaladores& list, const char* name, const char* card, const char* phone, const char* nif)
     {
         list.setEditorHook([&](QDialog& dialog) {
-            auto& employee = static_cast<frmDatosEmpleados&>(dialog);
+            auto& employee = static_cast<PersonDialog&>(dialog);
             employee.field(1)->setText(QString::fromUtf8(name));
             employee.field(2)->setText(QString::fromUtf8(card));
             employee.field(3)->setText(QString::fromUtf8(phone));
@@ -133,7 +135,7 @@ TEST_F(MasterDataTest, ModifyingAnEmployeeLeavesEmptiedFieldsAsStored)
     storage::conectar(db(), "UPDATE Empleados SET Nif = '123456789'"); // nine characters stored
     select(list.list(), "ZURIÑE ARANA");
     list.setEditorHook([&](QDialog& dialog) {
-        auto& employee = static_cast<frmDatosEmpleados&>(dialog);
+        auto& employee = static_cast<PersonDialog&>(dialog);
         EXPECT_EQ(employee.field(4)->text(), "CORREO@EMPRESA.EUS");
         EXPECT_EQ(employee.field(6)->text(), "12345678"); // the first eight
         EXPECT_EQ(employee.letter()->text(), "Z"); // and the letter worked out again
@@ -152,7 +154,7 @@ TEST_F(MasterDataTest, ModifyingAnEmployeeLeavesEmptiedFieldsAsStored)
 
 TEST_F(MasterDataTest, ComprobarRunsEveryCheckAndAShortCardIsRefused)
 {
-    frmDatosEmpleados employee;
+    PersonDialog employee(PersonKind::Installer);
     employee.load(0);
     EXPECT_FALSE(employee.Comprobar());
     EXPECT_EQ(messages().texts(),
@@ -177,7 +179,7 @@ TEST_F(MasterDataTest, ComprobarRunsEveryCheckAndAShortCardIsRefused)
 
 TEST_F(MasterDataTest, OnlyDigitsGetIntoTheTelephoneAndNif)
 {
-    frmDatosEmpleados employee;
+    PersonDialog employee(PersonKind::Installer);
     employee.field(3)->insert("94-412 34a56");
     EXPECT_EQ(employee.field(3)->text(), "944123456");
     employee.field(6)->insert("1234x5678Z");
@@ -188,7 +190,7 @@ TEST_F(MasterDataTest, OnlyDigitsGetIntoTheTelephoneAndNif)
 
 TEST_F(MasterDataTest, TwoFieldsLeftShortDoNotPassTheFocusToEachOtherForEver)
 {
-    frmDatosEmpleados employee;
+    PersonDialog employee(PersonKind::Installer);
     employee.show();
     employee.txtDatos_LostFocus(6); // the NIF left empty: its message, the focus goes back
     employee.txtDatos_LostFocus(3); // the telephone lost the focus in that move: not checked
@@ -202,7 +204,7 @@ TEST_F(MasterDataTest, TechniciansAreAddedModifiedAndWithdrawnTheSameWay)
     list.cargarlista(2);
     EXPECT_EQ(list.windowTitle(), "Técnicos Titulados");
     list.setEditorHook([&](QDialog& dialog) {
-        auto& technician = static_cast<frmTecnicos&>(dialog);
+        auto& technician = static_cast<PersonDialog&>(dialog);
         technician.Command1_Click(); // no name
         technician.field(1)->setText("Itziar Lasa");
         technician.field(2)->setText("Ingeniera Técnica Industrial");
