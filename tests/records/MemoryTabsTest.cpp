@@ -1,5 +1,6 @@
 #include "memory/ui/MemoryTabs.h"
 #include "InstallationWindowFixture.h"
+#include "common/NumberText.h"
 #include "memory/MemoryFields.h"
 #include "memory/ui/LoadGrid.h"
 #include "memory/ui/PickPanel.h"
@@ -211,6 +212,60 @@ TEST_F(MemoryTabsTest, AnInstallationWithoutAMemoryShowsANewOneEvenInAWindowLeft
     EXPECT_FALSE(m->cmbMemoria->hasCurrent());
     EXPECT_EQ(m->cmbMat->currentText(), "Cu");
     EXPECT_TRUE(m->optMemPor[1]->isChecked());
+}
+
+// A memory row whose totals were never stored (written by an older version or an import)
+// reopens with the totals that showing its fields calculates, not with empty totals; and
+// a memory shown before in the same window leaves nothing behind.
+TEST_F(MemoryTabsTest, AStoredMemoryWithoutItsTotalsShowsTheCalculatedOnes)
+{
+    typeMinimum(*m_window);
+    m->field(33)->setText("7500"); // a total of services that must not survive
+    m->field(85)->setText("OTRA RAZÓN");
+    m_window->Command1_Click();
+    const qint32 first = common::shared().CurrentInstallationId;
+    ASSERT_GT(first, 0);
+    m_window->field(1)->setText("SEGUNDA");
+    common::shared().CurrentInstallationId = 0;
+    m_window->Command1_Click();
+    const qint32 second = common::shared().CurrentInstallationId;
+    ASSERT_NE(first, second);
+    // Only the dwellings, written column by column: the totals have no value.
+    storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {second});
+    storage::conectar(db(),
+        "INSERT INTO Memoria (idInstalacion, NumViv1, Demanda1, NumViv2, Demanda2) VALUES (?, '12', '5750', '2', "
+        "'9200')",
+        {second});
+
+    m_window->Cargar(first);
+    ASSERT_EQ(m->fieldText(33), "7500");
+    m_window->Cargar(second);
+    // 12 × 5750 W and 2 × 9200 W: (69000 + 18400) / 14 × 11,3 = 70544,29 W.
+    EXPECT_NEAR(common::valueOf(m->fieldText(32)), 70544.2857, 0.001);
+    EXPECT_EQ(m->fieldText(36), "0");
+    EXPECT_NEAR(common::valueOf(m->fieldText(40)), 70544.2857, 0.001);
+    EXPECT_EQ(m->fieldText(33), "");
+    EXPECT_EQ(m->fieldText(85), "");
+}
+
+// A calculated total is shown whole: its field is wide enough for the longest result,
+// shows its start and carries the whole text as its tool tip.
+TEST_F(MemoryTabsTest, CalculatedFieldsShowTheirWholeValue)
+{
+    m->field(26)->setText("12");
+    m->field(28)->setText("5750");
+    m->field(29)->setText("2");
+    m->field(31)->setText("9200");
+    for (int n : {32, 36, 39, 40, 43, 46, 52, 54, 55, 70, 71}) {
+        QLineEdit* edit = m->field(n);
+        ASSERT_EQ(memory::memoryField(n).kind, MemoryFieldKind::Calculated) << n;
+        const int needed = edit->fontMetrics().horizontalAdvance("70544,2857142857");
+        EXPECT_GE(edit->minimumWidth(), needed) << "txtMem " << n;
+    }
+    QLineEdit* total = m->field(32);
+    EXPECT_EQ(total->toolTip(), total->text());
+    EXPECT_TRUE(total->text().startsWith("70544,28"));
+    EXPECT_EQ(total->cursorPosition(), 0);
 }
 
 TEST_F(MemoryTabsTest, AMirrorListShowsItsFreeFieldForOneEntryAndHidesItForTheOthers)
