@@ -6,22 +6,24 @@ namespace memory::loads {
 
 namespace {
 
+using F = MemoryField;
+
 constexpr double kSimultaneity[]
     = {0, 1, 2, 3, 3.8, 4.6, 5.4, 6.2, 7, 7.8, 8.5, 9.2, 9.9, 10.6, 11.3, 11.9, 12.5, 13.1, 13.7, 14.3, 14.8, 15.3};
 
-double value(const Fields& f, int index)
+double value(const Fields& f, MemoryField index)
 {
     const auto it = f.find(index);
     return it == f.end() ? 0 : common::valueOf(it->second);
 }
 
-bool filled(const Fields& f, int index)
+bool filled(const Fields& f, MemoryField index)
 {
     const auto it = f.find(index);
     return it != f.end() && !it->second.isEmpty();
 }
 
-QString text(const Fields& f, int index)
+QString text(const Fields& f, MemoryField index)
 {
     const auto it = f.find(index);
     return it == f.end() ? QString() : it->second;
@@ -40,77 +42,80 @@ double simultaneity(int dwellings)
 
 void calculocargas(Fields& f, bool nightTariff)
 {
-    const int n = int(value(f, 26) + value(f, 29));
+    const int n = int(value(f, F::Dwellings1) + value(f, F::Dwellings2));
     double dwellings = 0;
     if (n < 1) {
-        f[32] = QStringLiteral("0");
+        f[F::DwellingsTotal] = QStringLiteral("0");
     } else {
-        const double demand = value(f, 26) * value(f, 28) + value(f, 29) * value(f, 31);
+        const double demand
+            = value(f, F::Dwellings1) * value(f, F::Demand1) + value(f, F::Dwellings2) * value(f, F::Demand2);
         dwellings = nightTariff ? demand : demand * simultaneity(n) / n;
-        f[32] = common::numberText(dwellings);
+        f[F::DwellingsTotal] = common::numberText(dwellings);
     }
     double services = 0;
-    for (int i : {33, 34, 35})
+    for (MemoryField i : {F::Lifts, F::StaircaseLighting, F::OtherServices})
         if (filled(f, i))
             services += value(f, i);
-    f[36] = common::numberText(services);
-    f[40] = common::numberText(dwellings + services + (filled(f, 39) ? value(f, 39) : 0));
-    if (filled(f, 41) && filled(f, 42)) {
-        const double perOffice = 3450 * value(f, 41);
-        const double bySurface = 100 * value(f, 42);
-        f[43] = common::numberText(perOffice > bySurface ? perOffice : bySurface);
+    f[F::ServicesTotal] = common::numberText(services);
+    f[F::BuildingTotal]
+        = common::numberText(dwellings + services + (filled(f, F::ShopsTotal) ? value(f, F::ShopsTotal) : 0));
+    if (filled(f, F::Offices) && filled(f, F::OfficesSurface)) {
+        const double perOffice = 3450 * value(f, F::Offices);
+        const double bySurface = 100 * value(f, F::OfficesSurface);
+        f[F::OfficesDemand] = common::numberText(perOffice > bySurface ? perOffice : bySurface);
     }
-    if (filled(f, 44) && filled(f, 45)) {
-        const double perEstablishment = 10350 * value(f, 44);
-        const double bySurface = 125 * value(f, 45);
-        f[46] = common::numberText(perEstablishment > bySurface ? perEstablishment : bySurface);
+    if (filled(f, F::Establishments) && filled(f, F::EstablishmentsSurface)) {
+        const double perEstablishment = 10350 * value(f, F::Establishments);
+        const double bySurface = 125 * value(f, F::EstablishmentsSurface);
+        f[F::EstablishmentsDemand] = common::numberText(perEstablishment > bySurface ? perEstablishment : bySurface);
     }
     double building = 0;
-    for (int i : {43, 46, 47, 48, 49, 51})
+    for (MemoryField i : {F::OfficesDemand, F::EstablishmentsDemand, F::OfficeLifts, F::OfficeStaircaseLighting,
+             F::OfficeOtherServices, F::OtherLoadPower})
         building += value(f, i);
-    f[52] = common::numberText(building);
+    f[F::OfficeBuildingTotal] = common::numberText(building);
 }
 
 std::optional<QString> shopsAndOffices(Fields& f)
 {
-    if (!filled(f, 37) || !filled(f, 38))
+    if (!filled(f, F::ShopsSurface) || !filled(f, F::ShopsSpecificPower))
         return std::nullopt;
-    const double product = value(f, 37) * value(f, 38);
+    const double product = value(f, F::ShopsSurface) * value(f, F::ShopsSpecificPower);
     if (product < 3450) {
-        f[39] = QStringLiteral("3450");
+        f[F::ShopsTotal] = QStringLiteral("3450");
         return QStringLiteral(
             "La potencia mínima por cada oficina debe ser de 3450W.\r\nRevise los datos introducidos");
     }
-    f[39] = common::numberText(product);
+    f[F::ShopsTotal] = common::numberText(product);
     return std::nullopt;
 }
 
 std::optional<QString> officesLeft(Fields& f)
 {
-    if (!filled(f, 41) || !filled(f, 42)) {
-        f[43] = QStringLiteral("0");
+    if (!filled(f, F::Offices) || !filled(f, F::OfficesSurface)) {
+        f[F::OfficesDemand] = QStringLiteral("0");
         return std::nullopt;
     }
-    const double minimum = 3450 * value(f, 41);
-    if (minimum > 100 * value(f, 42) && minimum != value(f, 43))
+    const double minimum = 3450 * value(f, F::Offices);
+    if (minimum > 100 * value(f, F::OfficesSurface) && minimum != value(f, F::OfficesDemand))
         return QStringLiteral("La potencia mínima por cada oficina debe ser de 3450W.\r\nComo tiene %1 oficinas, le "
                               "corresponden %2W")
-            .arg(text(f, 41), common::numberText(minimum));
+            .arg(text(f, F::Offices), common::numberText(minimum));
     return std::nullopt;
 }
 
 std::optional<QString> establishmentsLeft(Fields& f)
 {
-    if (!filled(f, 44) || !filled(f, 45) || !filled(f, 46)) {
-        f[46] = QStringLiteral("0");
+    if (!filled(f, F::Establishments) || !filled(f, F::EstablishmentsSurface) || !filled(f, F::EstablishmentsDemand)) {
+        f[F::EstablishmentsDemand] = QStringLiteral("0");
         return std::nullopt;
     }
-    const double minimum = 10350 * value(f, 44);
-    if (minimum > 125 * value(f, 45) && minimum != value(f, 46))
+    const double minimum = 10350 * value(f, F::Establishments);
+    if (minimum > 125 * value(f, F::EstablishmentsSurface) && minimum != value(f, F::EstablishmentsDemand))
         return QStringLiteral(
             "La potencia mínima por cada establecimiento industrial debe ser de 10350W.\r\nComo tiene "
             "%1 establecimientos, le corresponden %2W")
-            .arg(text(f, 44), common::numberText(minimum));
+            .arg(text(f, F::Establishments), common::numberText(minimum));
     return std::nullopt;
 }
 
@@ -138,8 +143,8 @@ double totalOfLoadList(const std::array<std::array<QString, 4>, 9>& rows)
 QStringList checkAgainstForecastPower(const Fields& f, const QString& forecastPower)
 {
     QStringList warnings;
-    const double t40 = value(f, 40);
-    const double t52 = value(f, 52);
+    const double t40 = value(f, F::BuildingTotal);
+    const double t52 = value(f, F::OfficeBuildingTotal);
     if ((t40 > 0 || t52 > 0) && common::valueOf(forecastPower) < t40 + t52)
         warnings << QStringLiteral("La suma de las Cargas previstas en el Edificio no puede ser superior a la "
                                    "Potencia Prevista.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,8 @@
 // offices, office buildings and industrial establishments, and the free load list.
 namespace memory::loads {
 
-// Memory fields by their index (txtMem n), as texts.
-using Fields = std::map<int, QString>;
+// Memory fields by name, as texts.
+using Fields = std::map<MemoryField, QString>;
 
 // The simultaneity factor for n dwellings: the table up to 21, then 15,3 + (n − 21) × 0,5.
 double simultaneity(int dwellings);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace memory::loads;
+using F = memory::MemoryField;
 
 namespace {
 
@@ -16,65 +17,65 @@ TEST(LoadForecast, SimultaneityFollowsTheTableAndItsRuleAbove21)
 
 TEST(LoadForecast, DwellingsServicesAndShops)
 {
-    Fields f{{26, "4"}, {28, "5750"}};
+    Fields f{{F::Dwellings1, "4"}, {F::Demand1, "5750"}};
     calculocargas(f, false);
-    EXPECT_EQ(f[32], "21850"); // 23000 × 3,8 / 4
-    EXPECT_EQ(f[40], "21850");
+    EXPECT_EQ(f[F::DwellingsTotal], "21850"); // 23000 × 3,8 / 4
+    EXPECT_EQ(f[F::BuildingTotal], "21850");
     calculocargas(f, true); // night tariff: no coefficient
-    EXPECT_EQ(f[32], "23000");
+    EXPECT_EQ(f[F::DwellingsTotal], "23000");
 
-    Fields none{{33, "7500"}, {34, "1000"}, {39, "3450"}};
+    Fields none{{F::Lifts, "7500"}, {F::StaircaseLighting, "1000"}, {F::ShopsTotal, "3450"}};
     calculocargas(none, false);
-    EXPECT_EQ(none[32], "0");
-    EXPECT_EQ(none[36], "8500");
-    EXPECT_EQ(none[40], "11950");
+    EXPECT_EQ(none[F::DwellingsTotal], "0");
+    EXPECT_EQ(none[F::ServicesTotal], "8500");
+    EXPECT_EQ(none[F::BuildingTotal], "11950");
 
-    Fields many{{26, "20"}, {28, "9200"}, {29, "5"}, {31, "5750"}};
+    Fields many{{F::Dwellings1, "20"}, {F::Demand1, "9200"}, {F::Dwellings2, "5"}, {F::Demand2, "5750"}};
     calculocargas(many, false);
     // (184000 + 28750) × 17,3 / 25
-    EXPECT_EQ(many[32], "147223");
+    EXPECT_EQ(many[F::DwellingsTotal], "147223");
 }
 
 TEST(LoadForecast, OfficesAndEstablishmentsTakeTheirMinimums)
 {
-    Fields offices{{41, "3"}, {42, "50"}};
+    Fields offices{{F::Offices, "3"}, {F::OfficesSurface, "50"}};
     EXPECT_TRUE(officesLeft(offices).has_value()); // 10350 not shown yet
     calculocargas(offices, false);
-    EXPECT_EQ(offices[43], "10350");
+    EXPECT_EQ(offices[F::OfficesDemand], "10350");
     EXPECT_FALSE(officesLeft(offices).has_value()); // now it is
     EXPECT_EQ(officesLeft(offices).value_or(""), "");
 
-    Fields large{{41, "2"}, {42, "200"}};
+    Fields large{{F::Offices, "2"}, {F::OfficesSurface, "200"}};
     EXPECT_FALSE(officesLeft(large).has_value());
     calculocargas(large, false);
-    EXPECT_EQ(large[43], "20000");
+    EXPECT_EQ(large[F::OfficesDemand], "20000");
 
-    Fields e1{{44, "2"}, {45, "100"}};
+    Fields e1{{F::Establishments, "2"}, {F::EstablishmentsSurface, "100"}};
     calculocargas(e1, false);
-    EXPECT_EQ(e1[46], "20700");
-    Fields e2{{44, "2"}, {45, "200"}};
+    EXPECT_EQ(e1[F::EstablishmentsDemand], "20700");
+    Fields e2{{F::Establishments, "2"}, {F::EstablishmentsSurface, "200"}};
     calculocargas(e2, false);
-    EXPECT_EQ(e2[46], "25000");
+    EXPECT_EQ(e2[F::EstablishmentsDemand], "25000");
 
-    Fields warn{{41, "3"}, {42, "50"}, {43, "0"}};
+    Fields warn{{F::Offices, "3"}, {F::OfficesSurface, "50"}, {F::OfficesDemand, "0"}};
     EXPECT_EQ(officesLeft(warn).value(),
         "La potencia mínima por cada oficina debe ser de 3450W.\r\nComo tiene 3 oficinas, le corresponden 10350W");
-    Fields empty{{41, "3"}};
+    Fields empty{{F::Offices, "3"}};
     officesLeft(empty);
-    EXPECT_EQ(empty[43], "0");
+    EXPECT_EQ(empty[F::OfficesDemand], "0");
 }
 
 TEST(LoadForecast, ShopsBelowTheMinimumGetIt)
 {
-    Fields f{{37, "20"}, {38, "100"}};
+    Fields f{{F::ShopsSurface, "20"}, {F::ShopsSpecificPower, "100"}};
     EXPECT_TRUE(shopsAndOffices(f).has_value());
-    EXPECT_EQ(f[39], "3450");
-    Fields g{{37, "200"}, {38, "100"}};
+    EXPECT_EQ(f[F::ShopsTotal], "3450");
+    Fields g{{F::ShopsSurface, "200"}, {F::ShopsSpecificPower, "100"}};
     EXPECT_FALSE(shopsAndOffices(g).has_value());
-    EXPECT_EQ(g[39], "20000");
-    Fields h{{37, "200"}, {39, "777"}}; // an empty field leaves the total as it was
+    EXPECT_EQ(g[F::ShopsTotal], "20000");
+    Fields h{{F::ShopsSurface, "200"}, {F::ShopsTotal, "777"}}; // an empty field leaves the total as it was
     EXPECT_FALSE(shopsAndOffices(h).has_value());
-    EXPECT_EQ(h[39], "777");
+    EXPECT_EQ(h[F::ShopsTotal], "777");
 }
 
 TEST(LoadForecast, LoadListAndTheForecastPowerCheck)
@@ -84,9 +85,10 @@ TEST(LoadForecast, LoadListAndTheForecastPowerCheck)
     rows[1] = {"", "2500", "SOLO TEXTO", ""};
     EXPECT_DOUBLE_EQ(totalOfLoadList(rows), 3500);
 
-    EXPECT_EQ(checkAgainstForecastPower({{40, "30000"}, {52, "0"}}, "20000").size(), 1);
-    EXPECT_TRUE(checkAgainstForecastPower({{40, "30000"}}, "30000").isEmpty());
-    EXPECT_EQ(checkAgainstForecastPower({{40, "120000"}}, "200000"),
+    EXPECT_EQ(
+        checkAgainstForecastPower({{F::BuildingTotal, "30000"}, {F::OfficeBuildingTotal, "0"}}, "20000").size(), 1);
+    EXPECT_TRUE(checkAgainstForecastPower({{F::BuildingTotal, "30000"}}, "30000").isEmpty());
+    EXPECT_EQ(checkAgainstForecastPower({{F::BuildingTotal, "120000"}}, "200000"),
         QStringList{"La suma de las Cargas previstas en el Edificio de Viviendas no puede ser superior 100.000"});
     EXPECT_TRUE(checkAgainstForecastPower({}, "").isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memory/Circuits.h"
+#include "memory/LoadForecast.h"
 #include "memory/MemoryStore.h"
 #include "ui_common/ChoiceList.h"
 
@@ -49,7 +50,9 @@ public:
     QWidget* tabIII() const { return m_tabIII; }
 
     QLineEdit* field(int index) const { return txtMem.at(std::size_t(index)); }
+    QLineEdit* field(MemoryField name) const { return field(indexOf(name)); }
     QString fieldText(int index) const;
+    QString fieldText(MemoryField name) const { return fieldText(indexOf(name)); }
 
     // The technicians and section lists.
     void fillLists(storage::Connection& connection);
@@ -158,8 +161,7 @@ private:
     void clearGradeLine(int line);
     // Runs a step of the forecast on the fields' texts and writes back what it changed;
     // shows its warning, if any.
-    void applyForecast(
-        const QString& operation, const std::function<std::optional<QString>(std::map<int, QString>&)>& step);
+    void applyForecast(const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step);
     void chooseByText(ui_common::ChoiceList* list, const QString& text);
 
     QWidget* m_window;

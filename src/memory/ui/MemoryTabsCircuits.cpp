@@ -115,7 +115,7 @@ void MemoryTabs::connectCircuits()
             CalculoIII();
             step = 20;
             if (const std::optional<int> current = memory::imaAt(position))
-                field(65)->setText(QString::number(*current));
+                field(MemoryField::FeederIma)->setText(QString::number(*current));
         });
     });
     connect(cmdBorraAcometida, &QToolButton::clicked, this, [this] { clearCalculationRow(0); });
@@ -128,11 +128,11 @@ void MemoryTabs::connectCircuits()
 void MemoryTabs::acometidaIma()
 {
     if (cmbMat->currentText() != QStringLiteral("Cu")) {
-        field(64)->clear();
+        field(MemoryField::AcometidaIma)->clear();
         return;
     }
     if (const std::optional<int> current = memory::imaAt(cmbSeccion1->currentIndex()))
-        field(64)->setText(QString::number(*current));
+        field(MemoryField::AcometidaIma)->setText(QString::number(*current));
 }
 
 void MemoryTabs::clearCalculationRow(int row)
@@ -153,26 +153,32 @@ void MemoryTabs::clearCalculationRow(int row)
 
 circuits::PowerFactors MemoryTabs::powerFactors() const
 {
-    return {fieldText(77), fieldText(78), fieldText(79), fieldText(80), fieldText(81)};
+    using F = MemoryField;
+    return {fieldText(F::CosAcometida), fieldText(F::CosFeeder), fieldText(F::CosLighting), fieldText(F::CosPower),
+        fieldText(F::CosBranches)};
 }
 
 void MemoryTabs::CalculoIII()
 {
     errors::guarded(logged("CalculoIII"), [&](errors::Step& step) {
+        using F = MemoryField;
         const QString three = QStringLiteral("TRIFÁSICO");
         struct Line {
             circuits::LineInput in;
-            int current, dropPercent, dropVolts;
+            MemoryField current, dropPercent, dropVolts;
         };
         const Line rows[] = {
-            {{fieldText(77), Combo1->currentText() == three, fieldText(68), fieldText(58),
-                 cmbMat->currentText() == QStringLiteral("Al") ? 32.0 : 56.0},
-                54, 70, 83},
-            {{fieldText(78), Combo2->currentText() == three, fieldText(69), fieldText(59), 56.0}, 55, 71, 84},
+            {{fieldText(F::CosAcometida), Combo1->currentText() == three, fieldText(F::AcometidaLength),
+                 fieldText(F::AcometidaRowSection), cmbMat->currentText() == QStringLiteral("Al") ? 32.0 : 56.0},
+                F::AcometidaCurrent, F::AcometidaDrop, F::AcometidaDropVolts},
+            {{fieldText(F::CosFeeder), Combo2->currentText() == three, fieldText(F::FeederLength),
+                 fieldText(F::FeederRowSection), 56.0},
+                F::FeederCurrent, F::FeederDrop, F::FeederDropVolts},
         };
         step = 10;
         for (const Line& line : rows) {
-            const circuits::LineResult result = circuits::calculateLine(line.in, fieldText(2), fieldText(1));
+            const circuits::LineResult result
+                = circuits::calculateLine(line.in, fieldText(F::ForecastPower), fieldText(F::Voltage));
             step += 10;
             if (result.current)
                 field(line.current)->setText(*result.current);
@@ -219,7 +225,7 @@ void MemoryTabs::comprobarCaidas()
 {
     errors::guarded(logged("comprobarCaidas"), [&](errors::Step& step) {
         step = 10;
-        const QStringList problems = circuits::dropProblems(fieldText(71), summary());
+        const QStringList problems = circuits::dropProblems(fieldText(MemoryField::FeederDrop), summary());
         if (!problems.isEmpty())
             platform::showMessage(lines(problems), platform::Icon::Critical, QString::fromUtf8(circuits::kDropTitle));
     });
@@ -230,7 +236,8 @@ void MemoryTabs::ComprobarIMA()
     errors::guarded(logged("ComprobarIMA"), [&](errors::Step& step) {
         step = 10;
         const QStringList problems
-            = circuits::imaProblems(fieldText(64), fieldText(66), fieldText(65), fieldText(67), summary());
+            = circuits::imaProblems(fieldText(MemoryField::AcometidaIma), fieldText(MemoryField::AcometidaPia),
+                fieldText(MemoryField::FeederIma), fieldText(MemoryField::FeederPia), summary());
         if (!problems.isEmpty())
             platform::showMessage(
                 QString::fromUtf8(circuits::kImaHeading) + QStringLiteral("\r\n\r\n") + lines(problems),

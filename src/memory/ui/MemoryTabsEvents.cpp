@@ -207,21 +207,21 @@ void MemoryTabs::clearGradeLine(int line)
 }
 
 void MemoryTabs::applyForecast(
-    const QString& operation, const std::function<std::optional<QString>(std::map<int, QString>&)>& step)
+    const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step)
 {
     errors::guarded(logged(operation), [&](errors::Step& at) {
         at = 10;
         loads::Fields fields;
         for (int n = kFirstForecastField; n <= kLastForecastField; ++n)
-            fields[n] = fieldText(n);
+            fields[MemoryField(n)] = fieldText(n);
         const loads::Fields before = fields;
         const std::optional<QString> warning = step(fields);
         at = 20;
         // Only what the step changed: a field written here may run the forecast again,
         // whose results must not be overwritten with the texts from before it.
-        for (const auto& [n, text] : fields)
-            if (before.at(n) != text)
-                field(n)->setText(text);
+        for (const auto& [name, text] : fields)
+            if (before.at(name) != text)
+                field(indexOf(name))->setText(text);
         if (warning)
             platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kReviewTitle));
     });
@@ -249,8 +249,8 @@ void MemoryTabs::ComprobarCargas(const QString& forecastPower)
     errors::guarded(logged(QStringLiteral("ComprobarCargas")), [&](errors::Step& step) {
         step = 10;
         loads::Fields fields;
-        for (int n : {40, 52})
-            fields[n] = fieldText(n);
+        for (MemoryField total : {MemoryField::BuildingTotal, MemoryField::OfficeBuildingTotal})
+            fields[total] = fieldText(indexOf(total));
         for (const QString& warning : loads::checkAgainstForecastPower(fields, forecastPower))
             platform::showMessage(warning, platform::Icon::Information, QString::fromUtf8(loads::kPowerCheckTitle));
     });
