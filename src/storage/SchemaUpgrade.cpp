@@ -36,13 +36,13 @@ const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps()
     static const std::vector<SchemaUpgradeStep> steps = {
         // The first builds of this program stamped 1 on a database that already had the
         // schema of 3: only the stamp changes.
-        {1, 3, [](Connection&) {}},
+        {kFirstBuildsStamp, kFirstBuildsSchema, [](Connection&) {}},
         // A database of the previous major version of the program. Its step is to add what
         // version 3 brought (the tables and columns marked since 3 in Schema.cpp, the
         // removal of Instalaciones.ForzarMemoriaKJ where present, the company row's update
         // bookkeeping and filing address) and the delivered reference tables. Until it is
         // written here, such a database is left at 2.
-        {2, 3, nullptr},
+        {kPreviousMajorSchemaVersion, 3, nullptr},
     };
     return steps;
 }

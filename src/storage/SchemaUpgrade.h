@@ -12,6 +12,11 @@ class Connection;
 // The schema version stamped in a database (PRAGMA user_version; 0 when never stamped).
 int schemaVersion(Connection& connection);
 
+// The stamp that the first builds of this program gave their databases, which already had
+// the schema of version 3.
+inline constexpr int kFirstBuildsStamp = 1;
+inline constexpr int kFirstBuildsSchema = 3;
+
 // One step of the upgrade: brings a database stamped `from` to the schema of `to`.
 struct SchemaUpgradeStep {
     int from;
