@@ -99,9 +99,11 @@ std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
         // The log goes to the application folder from the first step on.
         common::useApplicationFolder(folder);
         step = 20;
+        // Seeded when new; an existing database is brought to today's schema.
         common::prepareApplicationFolder(folder, common::deliveredDataFolder());
         step = 30;
-        // The check of a database of the previous version comes here.
+        // The check of a database of the previous version comes here (its schema step
+        // belongs to storage::schemaUpgradeSteps, run at step 20).
         step = 40;
         window = std::make_unique<mdiBT>();
         window->showMaximized();

@@ -3,7 +3,9 @@
 #include "Deployment.h"
 #include "Version.h"
 #include "errors/AppError.h"
+#include "storage/Connection.h"
 #include "storage/NewDatabase.h"
+#include "storage/SchemaUpgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,20 @@ void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
         throw errors::AppError(errors::kFileError, QStringLiteral("No se puede crear la carpeta \"%1\".").arg(path));
+}
+
+// Brings the user's database to today's schema, on a connection of its own that is closed
+// afterwards. A file that does not open as a database is left alone: the first query that
+// needs it reports it, as for any unreadable database.
+void upgradeDatabase(const QString& path)
+{
+    storage::Connection connection(path);
+    try {
+        connection.open();
+    } catch (const errors::AppError&) {
+        return;
+    }
+    storage::upgradeSchema(connection);
 }
 
 } // namespace
@@ -74,6 +90,8 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
         const Deployment deployment = Deployment::load(folder);
         storage::createDatabase(database, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
         result.databaseCreated = true;
+    } else {
+        upgradeDatabase(database);
     }
     return result;
 }

@@ -21,7 +21,9 @@ struct FolderPreparation {
 
 // Makes the folder ready to run: copies every delivered file it lacks (never replacing
 // one the user has), creates the working subfolders and, when the database is missing,
-// builds a new one. Throws errors::AppError.
+// builds a new one; an existing database is brought to today's schema
+// (storage::upgradeSchema). Throws errors::AppError, among others for a database of a
+// newer version of the program.
 FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered);
 
 } // namespace common

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 #include <atomic>
 
@@ -67,12 +68,19 @@ void Connection::open()
         throw errors::AppError(
             14, QStringLiteral("No se encuentra el fichero de la base de datos \"%1\".").arg(m_filePath));
 
-    const bool readOnly = markedReadOnly(info);
+    const bool readOnly = m_readOnly || markedReadOnly(info);
     QSqlDatabase db = database();
     db.setDatabaseName(m_filePath);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (m_readOnly && !QFileInfo::exists(m_filePath + QStringLiteral("-wal"))) {
+        // A reader of a database in WAL mode leaves its -wal and -shm files behind. With
+        // no log in use the file alone is the whole database: read it as unchanging.
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        db.setDatabaseName(
+            QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+    }
     db.setConnectOptions(options);
     if (!db.open())
         throw databaseError(db.lastError());

@@ -31,10 +31,16 @@ public:
     // Busy wait before "database is locked" is reported.
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
+    // For reading only, from the next open on: the file is never written, and while no
+    // program has it open (no write-ahead log beside it) nothing is created beside it
+    // either. For looking at a database without touching it.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
 private:
     QString m_name;
     QString m_filePath;
     int m_busyTimeoutMs = 3000;
+    bool m_readOnly = false;
 };
 
 // Runs one SQL statement on a connection, opening it first when closed, or closing and

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Connection.h"
+#include "errors/AppError.h"
 
 #include <QStringList>
 
@@ -10,9 +11,14 @@ namespace {
 
 using T = ColumnType;
 
-Column col(const char* name, ColumnType type, int width = 0)
+// The versions a column or table can appear in (Schema.h).
+constexpr int V2 = kPreviousMajorSchemaVersion;
+constexpr int V3 = 3;
+static_assert(V3 <= kSchemaVersion);
+
+Column col(const char* name, ColumnType type, int width = 0, int since = V2)
 {
-    return Column{QString::fromLatin1(name), type, width};
+    return Column{QString::fromLatin1(name), type, width, since};
 }
 
 // Columns name1..nameN of one type, e.g. numbered("Desc", 1, 5, Text, 50).
@@ -24,49 +30,53 @@ void numbered(std::vector<Column>& out, const char* stem, int first, int last, C
 
 Table instalaciones()
 {
+    // Version 3 added the holder's street number, the address and street codes, the use
+    // code and the supply company's code. Some databases of version 2 also held a column
+    // ForzarMemoriaKJ that version 3 drops; since not every one has it, it is not described
+    // here and the upgrade from 2 removes it where it is found.
     std::vector<Column> c = {
         col("idInstalacion", T::Key),
         col("NombreTitular", T::Text, 100),
         col("Apellido1", T::Text, 40),
         col("Apellido2", T::Text, 40),
         col("Domicilio", T::Text, 30),
-        col("PortalTit", T::Text, 6),
+        col("PortalTit", T::Text, 6, V3),
         col("Telefono", T::Text, 9),
         col("Nif", T::Text, 9),
         col("Territorio", T::Text),
         col("Municipio", T::Text, 50),
         col("Localidad", T::Text, 50),
         col("CPTitular", T::Text, 5),
-        col("CODPROVTIT", T::Integer),
-        col("CODMUNITIT", T::Integer),
-        col("CODLOCALTIT", T::Integer),
-        col("IdCalle1", T::Integer),
+        col("CODPROVTIT", T::Integer, 0, V3),
+        col("CODMUNITIT", T::Integer, 0, V3),
+        col("CODLOCALTIT", T::Integer, 0, V3),
+        col("IdCalle1", T::Integer, 0, V3),
         col("Representante", T::Text, 50),
         col("dni", T::Text, 9),
         col("TerritorioInstalacion", T::Text),
         col("MunicipioInstalacion", T::Text, 50),
         col("LocalidadInstalacion", T::Text, 50),
-        col("CODPROVINS", T::Integer),
-        col("CODMUNIINS", T::Integer),
-        col("CODLOCALINS", T::Integer),
+        col("CODPROVINS", T::Integer, 0, V3),
+        col("CODMUNIINS", T::Integer, 0, V3),
+        col("CODLOCALINS", T::Integer, 0, V3),
         col("Emplazamiento", T::Text, 30),
         col("Portal", T::Text, 4),
         col("Bis", T::Text, 2),
         col("Escalera", T::Text, 3),
         col("Piso", T::Text, 4),
         col("Puerta", T::Text, 3),
-        col("IdCalle2", T::Integer),
+        col("IdCalle2", T::Integer, 0, V3),
         col("CPInstalacion", T::Text, 5),
         col("Instalador", T::Integer),
         col("Modalidad", T::Text, 10),
         col("numerotipo", T::Integer),
         col("NumeroSubTipo", T::Integer),
         col("tipo", T::Text),
-        col("CodigoUso", T::Integer),
+        col("CodigoUso", T::Integer, 0, V3),
         col("Descripcion", T::Text, 100),
         col("Superficie", T::Text, 5),
         col("EmpresaSuministradora", T::Text, 75),
-        col("CODSUMINISTRADORA", T::Text, 11),
+        col("CODSUMINISTRADORA", T::Text, 11, V3),
         col("CUPS", T::Text, 20),
         col("SumNormal", T::Text, 7),
         col("SumComp", T::Text, 7),
@@ -101,20 +111,22 @@ Table pisos()
 
 Table empresa()
 {
-    // Read by position: the first four columns.
+    // Read by position: the first four columns. Version 3 added the update bookkeeping and
+    // the filing address.
     return {QStringLiteral("Empresa"),
         {col("Nombre", T::Text, 44), col("Apellido1", T::Text, 50), col("Apellido2", T::Text, 50),
-            col("NumeroEmpresa", T::Text, 12), col("FechaActualizacion", T::Date),
-            col("UltimaActualizacion", T::Text, 5), col("DireccionWeb", T::Text, 255)},
+            col("NumeroEmpresa", T::Text, 12), col("FechaActualizacion", T::Date, 0, V3),
+            col("UltimaActualizacion", T::Text, 5, V3), col("DireccionWeb", T::Text, 255, V3)},
         {}};
 }
 
 Table empleados()
 {
+    // Read by position: the first six columns. Version 3 added the installer's NIF.
     return {QStringLiteral("Empleados"),
         {col("idempleado", T::Key), col("Nombre", T::Text, 100), col("numCarne", T::Text, 12),
             col("Telefono", T::Text, 9), col("email", T::Text, 100), col("Delegacion", T::Text, 50),
-            col("Nif", T::Text, 9), col("CatBasica", T::YesNo), col("CatEspec", T::YesNo), col("Activo", T::YesNo)},
+            col("Nif", T::Text, 9, V3), col("CatBasica", T::YesNo), col("CatEspec", T::YesNo), col("Activo", T::YesNo)},
         {}};
 }
 
@@ -226,14 +238,14 @@ Table memoria()
         col("Nocturna1", T::YesNo),
         col("MemoriaDescriptiva", T::Memo),
         col("CircuitoJPG", T::Image),
-        // 95-101.
-        col("OtraMemoPor", T::Text, 30),
-        col("OtraPtaTierra", T::Text, 12),
-        col("OtroPuntoConexion", T::Text, 10),
-        col("OtroTipoLGA", T::Text, 10),
-        col("OtroTipoAcom", T::Text, 10),
-        col("Recuadro", T::Byte),
-        col("CircuitoGIF", T::Image),
+        // 95-101: added by version 3 at the end of the table, so that 0-94 keep their places.
+        col("OtraMemoPor", T::Text, 30, V3),
+        col("OtraPtaTierra", T::Text, 12, V3),
+        col("OtroPuntoConexion", T::Text, 10, V3),
+        col("OtroTipoLGA", T::Text, 10, V3),
+        col("OtroTipoAcom", T::Text, 10, V3),
+        col("Recuadro", T::Byte, 0, V3),
+        col("CircuitoGIF", T::Image, 0, V3),
     };
     return {QStringLiteral("Memoria"), c, {QStringLiteral("idInstalacion")}};
 }
@@ -256,27 +268,38 @@ Table cuadroResumen()
     return {QStringLiteral("CuadroResumen"), c, {QStringLiteral("idInstalacion, Bloque")}};
 }
 
+// A table that appeared in a version: its columns appeared with it.
+Table since(int version, QString name, std::vector<Column> columns, std::vector<QString> indexes)
+{
+    for (Column& c : columns)
+        c.since = version;
+    return {std::move(name), std::move(columns), std::move(indexes), version};
+}
+
 std::vector<Table> referenceTables()
 {
+    // Version 3 brought the address tables, the supply companies and the uses, copied
+    // from the reference data delivered with it. TiposInstalacion was there before; the
+    // upgrade to 3 replaces its rows with the delivered ones.
     return {
-        {QStringLiteral("PROVINCIA"),
-            {col("CODPROVINC", T::Text), col("NOMPROVINC", T::Text), col("CODCOMAUT", T::Text)}, {}},
-        {QStringLiteral("MUNICIPIO"),
+        since(V3, QStringLiteral("PROVINCIA"),
+            {col("CODPROVINC", T::Text), col("NOMPROVINC", T::Text), col("CODCOMAUT", T::Text)}, {}),
+        since(V3, QStringLiteral("MUNICIPIO"),
             {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("NOMMUNICIP", T::Text),
                 col("CODPOSTNUM", T::Text)},
-            {QStringLiteral("CODPROVINC, CODMUNICIP")}},
-        {QStringLiteral("LOCALIDAD"),
+            {QStringLiteral("CODPROVINC, CODMUNICIP")}),
+        since(V3, QStringLiteral("LOCALIDAD"),
             {col("CODPROVINC", T::Text), col("CODMUNICIP", T::Text), col("CODLOCALID", T::Text),
                 col("NOMLOCALID", T::Text)},
-            {QStringLiteral("CODPROVINC, CODMUNICIP, CODLOCALID")}},
-        {QStringLiteral("CALLES"),
+            {QStringLiteral("CODPROVINC, CODMUNICIP, CODLOCALID")}),
+        since(V3, QStringLiteral("CALLES"),
             {col("IdProvincia", T::Integer), col("IdMunicipio", T::Integer), col("IdLocalidad", T::Integer),
                 col("IdCalle", T::Integer), col("Calle", T::Text), col("Tipo", T::Text)},
-            {QStringLiteral("IdProvincia, IdMunicipio, IdLocalidad, IdCalle")}},
-        {QStringLiteral("SUMINISTRADORA"),
+            {QStringLiteral("IdProvincia, IdMunicipio, IdLocalidad, IdCalle")}),
+        since(V3, QStringLiteral("SUMINISTRADORA"),
             {col("idSuministradora", T::Key), col("C8_CODSUMPROV_CODSUMNUM", T::Text, 11),
                 col("C8_SOCNOMBRE", T::Text)},
-            {}},
+            {}),
         {QStringLiteral("Categorias"),
             {col("CodigoTipo", T::Text), col("Tipo", T::Text), col("NumeroTipo", T::Integer)}, {}},
         {QStringLiteral("TiposInstalacion"),
@@ -285,10 +308,10 @@ std::vector<Table> referenceTables()
                 col("COMPARA", T::Integer), col("RESTRIC", T::Text), col("MTD", T::Integer), col("PROY", T::Integer),
                 col("OCA", T::Integer), col("NumeroTipo", T::Integer)},
             {QStringLiteral("NumeroTipo")}},
-        {QStringLiteral("Usos"),
+        since(V3, QStringLiteral("Usos"),
             {col("LETRAGRUPO", T::Text), col("CODIGOTIPO", T::Integer), col("CODIGOUSO", T::Text),
                 col("DESCRIPCION", T::Text), col("NUMEROTIPO", T::Integer)},
-            {QStringLiteral("NUMEROTIPO, CODIGOTIPO")}},
+            {QStringLiteral("NUMEROTIPO, CODIGOTIPO")}),
         {QStringLiteral("DescripcionTipos"),
             {col("Codigo", T::Integer), col("Descripcion", T::Text), col("NumeroTipo", T::Integer),
                 col("CodigoTipo", T::Text), col("CodigoSubTipo", T::Integer)},
@@ -351,18 +374,44 @@ QString sqlType(ColumnType type)
     return QStringLiteral("TEXT");
 }
 
-QString createTableSql(const Table& table)
+bool existsIn(const Table& table, int version)
+{
+    return table.since <= version;
+}
+
+bool existsIn(const Column& column, int version)
+{
+    return column.since <= version;
+}
+
+std::vector<Column> columnsIn(const Table& table, int version)
+{
+    std::vector<Column> columns;
+    if (!existsIn(table, version))
+        return columns;
+    for (const Column& c : table.columns)
+        if (existsIn(c, version))
+            columns.push_back(c);
+    return columns;
+}
+
+QString createTableSql(const Table& table, int version)
 {
     QStringList columns;
-    for (const Column& c : table.columns)
+    for (const Column& c : columnsIn(table, version))
         columns << QStringLiteral("\"%1\" %2").arg(c.name, sqlType(c.type));
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
 }
 
-void createSchema(Connection& connection, const QString& filingAddress)
+void createSchema(Connection& connection, const QString& filingAddress, int version)
 {
+    if (version < kPreviousMajorSchemaVersion || version > kSchemaVersion)
+        throw errors::AppError(errors::kInternalError,
+            QStringLiteral("No se puede crear una base de datos con la versión de esquema %1.").arg(version));
     for (const Table& table : schemaTables()) {
-        runQuery(connection, createTableSql(table));
+        if (!existsIn(table, version))
+            continue;
+        runQuery(connection, createTableSql(table, version));
         int n = 0;
         for (const QString& index : table.indexes)
             runQuery(connection,
@@ -370,12 +419,17 @@ void createSchema(Connection& connection, const QString& filingAddress)
     }
     for (double section : standardSections())
         runQuery(connection, QStringLiteral("INSERT INTO secciones (Seccion) VALUES (?)"), {section});
-    runQuery(connection,
-        QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
-                       "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
-                       "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
-        {filingAddress});
-    runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    if (version >= V3)
+        runQuery(connection,
+            QStringLiteral("INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa, "
+                           "FechaActualizacion, UltimaActualizacion, DireccionWeb) "
+                           "VALUES ('', '', '', '', '2005-12-01', '00000', ?)"),
+            {filingAddress});
+    else
+        runQuery(connection,
+            QStringLiteral(
+                "INSERT INTO Empresa (Nombre, Apellido1, Apellido2, NumeroEmpresa) VALUES ('', '', '', '')"));
+    runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 } // namespace storage

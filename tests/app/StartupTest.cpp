@@ -67,6 +67,23 @@ TEST_F(StartupTest, ACorruptDatabaseStillStartsAndTheFirstQueryReportsIt)
     EXPECT_TRUE(messages().shown()[0].text.contains("file is not a database"));
 }
 
+TEST_F(StartupTest, ADatabaseOfANewerVersionIsReportedAndNothingIsShown)
+{
+    prepareFolder();
+    storage::conectar(common::shared().connection(), "PRAGMA user_version = 4");
+    common::shared().connection().close();
+    app::CommandLine commandLine;
+    commandLine.folder = folder();
+
+    const auto window = app::Main(commandLine);
+
+    EXPECT_EQ(window, nullptr);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    const auto& m = messages().shown()[0];
+    EXPECT_TRUE(m.text.contains("es de una versión más reciente del programa")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("Procedimiento: Main\r\nLinea: 20\r\n")) << m.text.toStdString();
+}
+
 TEST_F(StartupTest, AFolderThatCannotBeMadeIsReportedAndNothingIsShown)
 {
     // A file where the application folder should be.

@@ -69,6 +69,19 @@ TEST_F(FolderPreparationTest, AnExistingFolderKeepsTheUsersFilesAndDatabase)
     EXPECT_EQ(q.value(0).toString(), "MI EMPRESA");
 }
 
+TEST_F(FolderPreparationTest, AnExistingDatabaseIsBroughtToTodaysSchema)
+{
+    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    storage::conectar(common::shared().connection(), "PRAGMA user_version = 1");
+    common::shared().connection().close();
+
+    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+
+    auto q = storage::conectar(common::shared().connection(), "PRAGMA user_version");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+}
+
 TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeploymentSettings)
 {
     {

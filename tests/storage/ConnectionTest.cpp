@@ -105,6 +105,22 @@ TEST_F(ConnectionTest, AReadOnlyFileReadsButRefusesWrites)
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+TEST_F(ConnectionTest, AConnectionForReadingOnlyRefusesWritesOnAWritableFile)
+{
+    storage::Connection c(m_path);
+    c.setReadOnly(true);
+    auto q = storage::runQuery(c, "SELECT count(*) FROM secciones");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 17);
+    EXPECT_THROW(storage::runQuery(c, "UPDATE Empresa SET Nombre = ?", {"X"}), errors::AppError);
+    c.close();
+
+    storage::Connection writer(m_path);
+    auto e = storage::runQuery(writer, "SELECT Nombre FROM Empresa");
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.value(0).toString(), "");
+}
+
 TEST_F(ConnectionTest, ALockedDatabaseIsReportedAfterTheBusyWait)
 {
     storage::Connection holder(m_path);

@@ -1,9 +1,20 @@
 #include "storage/Schema.h"
+#include "SchemaDump.h"
 #include "StorageFixture.h"
 
 #include <QSqlRecord>
 
+#include <map>
+
 namespace {
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + path};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
 
 class SchemaTest : public StorageTest {
 protected:
@@ -107,11 +118,121 @@ TEST_F(SchemaTest, KeysAreAssignedByTheDatabaseAndHold32Bits)
     EXPECT_EQ(insert.lastInsertId().toLongLong(), 40001);
 }
 
+TEST_F(SchemaTest, TodaysSchemaIsTheOneTheFirstBuildsMade)
+{
+    // schema-3.txt was read from a database made by the first builds, stamped 1. Their
+    // databases are taken as version 3 with no change but the stamp, so version 3 must
+    // stay exactly this: every table, column, ordinal, type and index.
+    EXPECT_EQ(schema_dump::entries(m_connection), linesOf(QStringLiteral(STORAGE_TEST_DATA "/schema-3.txt")));
+}
+
+TEST_F(SchemaTest, OnlyTheVersionsThatCanBeDescribedAreCreated)
+{
+    for (int version : {0, 1, storage::kSchemaVersion + 1}) {
+        storage::Connection connection(m_dir.path() + "/otra.db");
+        QFile(connection.filePath()).open(QIODevice::WriteOnly);
+        storage::Transaction transaction(connection);
+        EXPECT_THROW(storage::createSchema(connection, {}, version), errors::AppError) << version;
+    }
+}
+
 TEST_F(SchemaTest, TableAndColumnNamesIgnoreLetterCase)
 {
     EXPECT_NE(storage::findTable("SECCIONES"), nullptr);
     auto q = storage::runQuery(m_connection, "SELECT codigotipo FROM CATEGORIAS");
     EXPECT_FALSE(q.next());
+}
+
+} // namespace
+
+namespace {
+
+// What version 3 brought to the database of the previous major version, listed here on
+// its own so that a wrong mark in the schema's description shows.
+const QStringList kTablesAddedIn3 = {"PROVINCIA", "MUNICIPIO", "LOCALIDAD", "CALLES", "SUMINISTRADORA", "Usos"};
+const std::map<QString, QStringList> kColumnsAddedIn3 = {
+    {"Instalaciones",
+        {"PortalTit", "CODPROVTIT", "CODPROVINS", "CODMUNITIT", "CODLOCALTIT", "CODMUNIINS", "CODLOCALINS",
+            "CODSUMINISTRADORA", "CodigoUso", "IdCalle1", "IdCalle2"}},
+    {"Memoria",
+        {"OtraMemoPor", "OtraPtaTierra", "OtroPuntoConexion", "OtroTipoLGA", "OtroTipoAcom", "Recuadro",
+            "CircuitoGIF"}},
+    {"Empresa", {"FechaActualizacion", "UltimaActualizacion", "DireccionWeb"}},
+    {"Empleados", {"Nif"}},
+};
+
+// A database of version 2 built from the schema's description, beside today's one.
+class PreviousVersionSchemaTest : public StorageTest {
+protected:
+    PreviousVersionSchemaTest()
+    {
+        QFile(m_previous.filePath()).open(QIODevice::WriteOnly);
+        storage::Transaction transaction(m_previous);
+        storage::createSchema(m_previous, QStringLiteral("https://servicio.invalid/o35/o35RespTramitadoraServlet"),
+            storage::kPreviousMajorSchemaVersion);
+        transaction.commit();
+    }
+
+    storage::Connection m_today{m_path};
+    storage::Connection m_previous{m_dir.path() + "/anterior.db"};
+};
+
+TEST_F(PreviousVersionSchemaTest, LacksExactlyTheTablesThatVersionThreeAdded)
+{
+    QStringList expected = schema_dump::names(m_today, "table");
+    for (const QString& added : kTablesAddedIn3)
+        ASSERT_TRUE(expected.removeOne(added)) << added.toStdString();
+    EXPECT_EQ(schema_dump::names(m_previous, "table"), expected);
+
+    // Indexes go with their tables.
+    QStringList indexes = schema_dump::names(m_today, "index");
+    for (const QString& added : kTablesAddedIn3)
+        indexes.removeIf([&](const QString& index) { return index.startsWith("ix_" + added + "_"); });
+    EXPECT_EQ(schema_dump::names(m_previous, "index"), indexes);
+}
+
+TEST_F(PreviousVersionSchemaTest, LacksExactlyTheColumnsThatVersionThreeAddedAndKeepsTheOrderOfTheRest)
+{
+    for (const QString& table : schema_dump::names(m_previous, "table")) {
+        const auto added = kColumnsAddedIn3.find(table);
+        QStringList expected = schema_dump::columns(m_today, table);
+        if (added != kColumnsAddedIn3.end()) {
+            for (const QString& column : added->second) {
+                ASSERT_EQ(expected.removeIf([&](const QString& c) { return c.section(u' ', 0, 0) == column; }), 1)
+                    << table.toStdString() << "." << column.toStdString();
+            }
+        }
+        EXPECT_EQ(schema_dump::columns(m_previous, table), expected) << table.toStdString();
+    }
+}
+
+TEST_F(PreviousVersionSchemaTest, ColumnsReadByPositionHaveTheSamePlacesInBothVersions)
+{
+    // The leading columns that the readers address by position.
+    const std::pair<const char*, int> positional[] = {{"Memoria", 95}, {"Cargas", 38}, {"CuadroResumen", 19},
+        {"pisos", 16}, {"Empresa", 4}, {"Empleados", 6}, {"Tecnicos", 5}};
+    for (const auto& [table, count] : positional) {
+        const QStringList today = schema_dump::columns(m_today, table);
+        const QStringList previous = schema_dump::columns(m_previous, table);
+        ASSERT_GE(previous.size(), count) << table;
+        EXPECT_EQ(previous.mid(0, count), today.mid(0, count)) << table;
+    }
+}
+
+TEST_F(PreviousVersionSchemaTest, HoldsTheStandardSectionsAndACompanyRowWithoutTheUpdateColumns)
+{
+    EXPECT_EQ(schema_dump::userVersion(m_previous), 2);
+    QList<double> sections;
+    auto q = storage::runQuery(m_previous, "SELECT Seccion FROM secciones");
+    while (q.next())
+        sections << q.value(0).toDouble();
+    EXPECT_EQ(sections, (QList<double>{1, 1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120, 150, 185, 240, 300}));
+
+    auto e = storage::runQuery(m_previous, "SELECT * FROM Empresa");
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.record().count(), 4);
+    EXPECT_EQ(e.value("Nombre").toString(), "");
+    EXPECT_FALSE(e.next());
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Schema.h"
+
+#include <functional>
+#include <vector>
+
+namespace storage {
+
+class Connection;
+
+// The schema version stamped in a database (PRAGMA user_version; 0 when never stamped).
+int schemaVersion(Connection& connection);
+
+// The stamp that the first builds of this program gave their databases, which already had
+// the schema of version 3.
+inline constexpr int kFirstBuildsStamp = 1;
+inline constexpr int kFirstBuildsSchema = 3;
+
+// One step of the upgrade: brings a database stamped `from` to the schema of `to`.
+struct SchemaUpgradeStep {
+    int from;
+    int to;
+    // Changes the tables; the stamp is written by upgradeSchema. Empty while the step is
+    // not available: a database stamped `from` is then left as it is.
+    std::function<void(Connection&)> run;
+};
+
+// The steps of this program, one per version it can upgrade from.
+const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps();
+
+struct SchemaUpgradeResult {
+    int found = 0; // the version the database was stamped with
+    int reached = 0; // the version it is stamped with now
+};
+
+// Brings an existing database to today's schema (kSchemaVersion): reads its stamp and runs
+// the steps from there on, then stamps the version reached; all in one transaction, so
+// that a failing step leaves the database as it was. A version with no step to run (an
+// unstamped file, or one whose step is not available yet) is left as it is. A database
+// stamped with a version newer than this program's is refused, unchanged. Throws
+// errors::AppError.
+SchemaUpgradeResult upgradeSchema(
+    Connection& connection, const std::vector<SchemaUpgradeStep>& steps = schemaUpgradeSteps());
+
+} // namespace storage
