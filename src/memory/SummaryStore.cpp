@@ -143,8 +143,8 @@ void saveSummary(storage::Connection& connection, int key, const SummaryTables& 
         columns << QStringLiteral("\"%1\"").arg(t.columns[ordinal].name);
         marks << QStringLiteral("?");
     }
-    const QString insert
-        = QStringLiteral("INSERT INTO CuadroResumen (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    storage::Statement insert(connection,
+        QStringLiteral("INSERT INTO CuadroResumen (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')));
     for (Table table : circuits::kTables) {
         const Rows& rows = rowsOf(tables, table);
         for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -156,7 +156,7 @@ void saveSummary(storage::Connection& connection, int key, const SummaryTables& 
             }
             const QString volts = dropVolts(row);
             values << (volts.isEmpty() ? QVariant() : QVariant(volts));
-            storage::runQuery(connection, insert, values);
+            insert.run(values);
         }
     }
 }

@@ -115,8 +115,8 @@ void storeGridLines(storage::Connection& connection, qint32 key, const std::arra
         columns << QStringLiteral("\"%1\"").arg(c.name);
         marks << QStringLiteral("?");
     }
-    const QString insert
-        = QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    storage::Statement insert(
+        connection, QStringLiteral("INSERT INTO pisos (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')));
     for (int i = 0; i < 3; ++i) {
         const Installation::GridLine& line = lines[std::size_t(i)];
         QVariantList row = {key, i + 1};
@@ -124,7 +124,7 @@ void storeGridLines(storage::Connection& connection, qint32 key, const std::arra
             row << (c < line.cells.size() ? line.cells[c] : QString());
         row << (line.useType.isEmpty() ? QVariant() : QVariant(line.useType));
         row << (line.tension.isEmpty() ? QVariant() : QVariant(line.tension));
-        storage::runQuery(connection, insert, row);
+        insert.run(row);
     }
 }
 

@@ -122,6 +122,24 @@ QSqlQuery runQuery(Connection& connection, const QString& sql, const QVariantLis
     return query;
 }
 
+Statement::Statement(Connection& connection, const QString& sql)
+{
+    if (!connection.isOpen())
+        connection.open();
+    m_query = QSqlQuery(connection.database());
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw databaseError(m_query.lastError());
+}
+
+void Statement::run(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values[i]);
+    if (!m_query.exec())
+        throw databaseError(m_query.lastError());
+}
+
 QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantList& values, bool reopen)
 {
     int step = 0;

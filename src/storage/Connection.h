@@ -54,6 +54,17 @@ QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantLis
 // an expected missing table).
 QSqlQuery runQuery(Connection& connection, const QString& sql, const QVariantList& values = {});
 
+// One statement prepared once and run many times, each time with its own values (the
+// rows of an insert). Failures throw errors::AppError with the driver's text.
+class Statement {
+public:
+    Statement(Connection& connection, const QString& sql);
+    void run(const QVariantList& values);
+
+private:
+    QSqlQuery m_query;
+};
+
 // All of it stored, or none of it: rolls back unless commit() was called.
 class Transaction {
 public:
