@@ -101,9 +101,12 @@ void storeRow(storage::Connection& connection, qint32 key, const Installation& i
     if (in.garages)
         a.set(QStringLiteral("NumGarajes"), *in.garages);
     a.values << key;
-    storage::runQuery(connection,
+    const QSqlQuery update = storage::runQuery(connection,
         QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?").arg(a.columns.join(QStringLiteral(", "))),
         a.values);
+    if (update.numRowsAffected() != 1)
+        throw errors::AppError(3021,
+            QStringLiteral("La instalación %1 ya no está en la base de datos: no se ha guardado nada.").arg(key));
 }
 
 void storeGridLines(storage::Connection& connection, qint32 key, const std::array<Installation::GridLine, 3>& lines)
