@@ -22,7 +22,7 @@ namespace memory {
 namespace {
 
 namespace col = memory::circuits::col;
-using memory::circuits::Table;
+using circuits::Table;
 
 errors::Operation logged(const char* name)
 {
@@ -42,16 +42,15 @@ public:
         if (m_table->isReadOnly(r, c))
             return nullptr;
         QWidget* editor = nullptr;
-        const memory::circuits::CircuitColumn& column = memory::circuits::circuitColumns()[std::size_t(c)];
-        if (column.editor != memory::circuits::CellEditor::Text) {
+        const circuits::CircuitColumn& column = circuits::circuitColumns()[std::size_t(c)];
+        if (column.editor != circuits::CellEditor::Text) {
             auto* list = new QComboBox(parent);
-            if (column.editor == memory::circuits::CellEditor::TypeList) {
+            if (column.editor == circuits::CellEditor::TypeList) {
                 list->setObjectName(QStringLiteral("cmbAF"));
-                list->addItems(
-                    {QString::fromUtf8(memory::circuits::kLighting), QString::fromUtf8(memory::circuits::kPower)});
-            } else if (column.editor == memory::circuits::CellEditor::PhaseList) {
+                list->addItems({QString::fromUtf8(circuits::kLighting), QString::fromUtf8(circuits::kPower)});
+            } else if (column.editor == circuits::CellEditor::PhaseList) {
                 list->setObjectName(QStringLiteral("cmbMT"));
-                list->addItems({QString::fromUtf8(memory::circuits::kThreePhase), QStringLiteral("MONOFÁSICA")});
+                list->addItems({QString::fromUtf8(circuits::kThreePhase), QStringLiteral("MONOFÁSICA")});
             } else {
                 list->setObjectName(QStringLiteral("cmbSecciones(%1)").arg(int(m_table->table()) - 1));
                 list->addItems(m_table->sections());
@@ -146,7 +145,7 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
 {
     const char* names[] = {"", "grdInstalaciones", "grdDer", "grdviv", "grdSer"};
     setObjectName(QString::fromLatin1(names[int(table)]));
-    const std::array<QString, 14> texts = memory::circuits::columnHeadings(table);
+    const std::array<QString, 14> texts = circuits::columnHeadings(table);
     for (int c = 0; c < 14; ++c) {
         auto* heading = new QTableWidgetItem(texts[std::size_t(c)].trimmed());
         if (c == col::Method)
@@ -158,7 +157,7 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     auto room = [&](const QString& text, int extra = 16) { return metrics.horizontalAdvance(text) + extra; };
     for (int c = 0; c < 14; ++c) {
-        int twips = memory::circuits::circuitColumns()[std::size_t(c)].widthTwips;
+        int twips = circuits::circuitColumns()[std::size_t(c)].widthTwips;
         if (c == col::Name && table == Table::Branches)
             twips = 2000;
         else if (c == col::Phases && table == Table::Branches)
@@ -178,7 +177,7 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, p
     setItemDelegate(new CircuitDelegate(this));
     setEditTriggers(
         QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
-    setRows(memory::summary::initialRows(table));
+    setRows(summary::initialRows(table));
 
     m_add = new QToolButton(this);
     m_delete = new QToolButton(this);
@@ -200,7 +199,7 @@ void CircuitTable::setPanels(PickPanel* methods, PickPanel* insulation)
     m_insulation = insulation;
 }
 
-void CircuitTable::setPowerFactors(std::function<memory::circuits::PowerFactors()> factors)
+void CircuitTable::setPowerFactors(std::function<circuits::PowerFactors()> factors)
 {
     m_factors = std::move(factors);
 }
@@ -254,17 +253,17 @@ void CircuitTable::setRows(const Rows& rows)
 
 bool CircuitTable::isReadOnly(int r, int c) const
 {
-    return memory::circuits::isReadOnly(m_table, r, c, cell(r, col::Name));
+    return circuits::isReadOnly(m_table, r, c, cell(r, col::Name));
 }
 
 int CircuitTable::lastNavigableColumn() const
 {
-    return memory::circuits::lastNavigableColumn(m_table);
+    return circuits::lastNavigableColumn(m_table);
 }
 
 QString CircuitTable::calculationType(int r) const
 {
-    return m_table == Table::Branches ? QString::fromUtf8(memory::circuits::kBranchType) : cell(r, col::Type);
+    return m_table == Table::Branches ? QString::fromUtf8(circuits::kBranchType) : cell(r, col::Type);
 }
 
 void CircuitTable::editCell(int r, int c)
@@ -297,7 +296,7 @@ void CircuitTable::recalculate(int r, int left)
             return;
         step = 20;
         Row values = row(r);
-        memory::circuits::recalculateRow(values, left, calculationType(r), m_factors());
+        circuits::recalculateRow(values, left, calculationType(r), m_factors());
         for (int c : {col::Current, col::Drop})
             if (cell(r, c) != values[std::size_t(c)])
                 item(r, c)->setText(values[std::size_t(c)]);
@@ -316,7 +315,7 @@ void CircuitTable::sectionChosen(int r, int position)
 {
     errors::guarded(logged("cmbSecciones_Click"), [&](errors::Step& step) {
         step = 10;
-        if (const std::optional<int> current = memory::imaAt(position))
+        if (const std::optional<int> current = imaAt(position))
             item(r, col::Ima)->setText(QString::number(*current));
     });
 }
@@ -326,10 +325,10 @@ void CircuitTable::addRow()
     errors::guarded(logged("Añadir_Click"), [&](errors::Step& step) {
         step = 10;
         delegateOf(this)->finish();
-        const std::optional<Row> added = memory::summary::rowToAdd(m_table, rowCount());
+        const std::optional<Row> added = summary::rowToAdd(m_table, rowCount());
         if (!added) {
-            platform::showMessage(QString::fromUtf8(memory::summary::kLimitMessage), platform::Icon::Critical,
-                QString::fromUtf8(memory::summary::kLimitTitle));
+            platform::showMessage(QString::fromUtf8(summary::kLimitMessage), platform::Icon::Critical,
+                QString::fromUtf8(summary::kLimitTitle));
             return;
         }
         step = 20;
@@ -349,7 +348,7 @@ void CircuitTable::deleteRow()
         delegateOf(this)->finish();
         if (answer != platform::Answer::Yes || r < 0)
             return;
-        if (r < memory::summary::kStartRows) {
+        if (r < summary::kStartRows) {
             for (int c = 0; c < 14; ++c)
                 item(r, c)->setText(QString());
         } else {

@@ -20,16 +20,16 @@ class PickPanel;
 class CircuitTable final : public QTableWidget {
     Q_OBJECT
 public:
-    using Table = memory::circuits::Table;
-    using Row = memory::circuits::Row;
-    using Rows = memory::circuits::Rows;
+    using Table = circuits::Table;
+    using Row = circuits::Row;
+    using Rows = circuits::Rows;
 
     CircuitTable(Table table, QWidget* parent = nullptr);
 
     Table table() const { return m_table; }
     // The panels shared with the memory fields, and where the power factors come from.
     void setPanels(PickPanel* methods, PickPanel* insulation);
-    void setPowerFactors(std::function<memory::circuits::PowerFactors()> factors);
+    void setPowerFactors(std::function<circuits::PowerFactors()> factors);
     void setSections(const QStringList& sections);
 
     Rows rows() const;
@@ -74,7 +74,7 @@ private:
     Table m_table;
     PickPanel* m_methods = nullptr;
     PickPanel* m_insulation = nullptr;
-    std::function<memory::circuits::PowerFactors()> m_factors;
+    std::function<circuits::PowerFactors()> m_factors;
     QStringList m_sections;
     QToolButton* m_add;
     QToolButton* m_delete;

@@ -605,7 +605,7 @@ void MemoryTabs::fillLists(storage::Connection& connection)
         entries.push_back({section, qint32(entries.size() + 1)});
     cmbSeccion1->fill(entries);
     cmbSeccion2->fill(entries);
-    for (memory::circuits::Table table : memory::circuits::kTables)
+    for (circuits::Table table : circuits::kTables)
         circuitTable(table)->setSections(sections);
 }
 
@@ -623,7 +623,7 @@ void MemoryTabs::clear()
     txtMemDescriptiva->clear();
     grdCarga->setRows({});
     lblPotencia->clear();
-    setSummary(memory::circuits::SummaryTables{summary::initialRows(circuits::Table::Installations),
+    setSummary(circuits::SummaryTables{summary::initialRows(circuits::Table::Installations),
         summary::initialRows(circuits::Table::Branches), summary::initialRows(circuits::Table::Dwellings),
         summary::initialRows(circuits::Table::CommonServices)});
     setNew();
@@ -638,9 +638,9 @@ void MemoryTabs::setNew()
     cmbGrado2->choose(-1);
 }
 
-memory::MemoryRecord MemoryTabs::record() const
+MemoryRecord MemoryTabs::record() const
 {
-    memory::MemoryRecord m;
+    MemoryRecord m;
     for (int n = 1; n < kMemoryFieldCount; ++n)
         m.fields[std::size_t(n)] = fieldText(n);
     m.date = dtfechaM->date().toString(Qt::ISODate);
@@ -664,7 +664,7 @@ void MemoryTabs::chooseByText(ui_common::ChoiceList* list, const QString& text)
     list->choose(list->indexOfText(text));
 }
 
-void MemoryTabs::load(const memory::MemoryRecord& stored)
+void MemoryTabs::load(const MemoryRecord& stored)
 {
     for (int n = 1; n < kMemoryFieldCount; ++n)
         if (const QString& value = stored.fields[std::size_t(n)]; !value.isNull())

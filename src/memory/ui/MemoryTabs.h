@@ -62,12 +62,12 @@ public:
     // sets a new memory's defaults: nothing of a memory shown before survives.
     void clear();
 
-    memory::MemoryRecord record() const;
+    MemoryRecord record() const;
     // Shows a stored memory: the fields that have a value (a field without one keeps what
     // showing the others made of it, such as a forecast total), then the lists chosen from
     // them (each running its selection behaviour), then the rest; the load total is
     // recomputed.
-    void load(const memory::MemoryRecord& stored);
+    void load(const MemoryRecord& stored);
 
     // The load forecast.
     void calculocargas();
@@ -78,11 +78,11 @@ public:
     // The acometida and feeder line rows of tab III, from the certificate's voltage and
     // forecast power (fields 1 and 2) and the rows' own fields.
     void CalculoIII();
-    memory::circuits::PowerFactors powerFactors() const;
+    circuits::PowerFactors powerFactors() const;
     // The circuit tables.
-    memory::circuits::SummaryTables summary() const;
-    void setSummary(const memory::circuits::SummaryTables& tables);
-    CircuitTable* circuitTable(memory::circuits::Table table) const;
+    circuits::SummaryTables summary() const;
+    void setSummary(const circuits::SummaryTables& tables);
+    CircuitTable* circuitTable(circuits::Table table) const;
     // Commits every open editing box of the memory's grids into its cell.
     void comprobarGrid();
     // Accept's checks of the drops and the admissible currents; they only warn.

@@ -114,7 +114,7 @@ void MemoryTabs::connectCircuits()
             step = 10;
             CalculoIII();
             step = 20;
-            if (const std::optional<int> current = memory::imaAt(position))
+            if (const std::optional<int> current = imaAt(position))
                 field(MemoryField::FeederIma)->setText(QString::number(*current));
         });
     });
@@ -131,7 +131,7 @@ void MemoryTabs::acometidaIma()
         field(MemoryField::AcometidaIma)->clear();
         return;
     }
-    if (const std::optional<int> current = memory::imaAt(cmbSeccion1->currentIndex()))
+    if (const std::optional<int> current = imaAt(cmbSeccion1->currentIndex()))
         field(MemoryField::AcometidaIma)->setText(QString::number(*current));
 }
 
@@ -200,14 +200,14 @@ circuits::SummaryTables MemoryTabs::summary() const
 {
     circuits::SummaryTables tables;
     for (Table table : circuits::kTables)
-        memory::summary::rowsOf(tables, table) = circuitTable(table)->rows();
+        summary::rowsOf(tables, table) = circuitTable(table)->rows();
     return tables;
 }
 
 void MemoryTabs::setSummary(const circuits::SummaryTables& tables)
 {
     for (Table table : circuits::kTables)
-        circuitTable(table)->setRows(memory::summary::rowsOf(tables, table));
+        circuitTable(table)->setRows(summary::rowsOf(tables, table));
 }
 
 void MemoryTabs::comprobarGrid()
