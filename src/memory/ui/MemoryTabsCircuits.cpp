@@ -21,7 +21,6 @@
 
 namespace memory {
 
-namespace circuits = memory::circuits;
 using circuits::Table;
 
 namespace {
