@@ -4,6 +4,7 @@
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "memory/Circuits.h"
+#include "memory/SummaryStore.h"
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/LoadGrid.h"
 #include "memory/ui/MemoryTabs.h"
@@ -346,6 +347,82 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     EXPECT_EQ(m->summary().dwellings, tables.dwellings);
     EXPECT_EQ(m->summary().commonServices, tables.commonServices);
     EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+}
+
+// The work typed is never lost: a save that the data check refuses leaves the record
+// changed, so that leaving asks; answering "Sí" when the check still refuses keeps the
+// window open with the rows typed; once they are complete the save goes through.
+TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
+{
+    enterCompanyAndInstaller();
+    m_main.trigger("mnuNueva");
+    frmInstalaciones* w = m_main.installationWindow();
+    typeDwelling(*w);
+    type(w->field(5), "943111222");
+    w->optTension[0]->setChecked(true);
+    w->chkMemoria->setChecked(true);
+    memory::MemoryTabs* m = w->memoryTabs();
+    w->tabs()->setCurrentIndex(4); // stores what is typed so far: nothing is missing yet
+    ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    m->SSTab2->setCurrentIndex(2); // "Viviendas Tipo"
+
+    // Two dwelling circuits, typed cell by cell, without their installation method.
+    memory::CircuitTable* grid = m->grdviv;
+    const QStringList circuit = {"ALUMBRADO", "MONOFÁSICA", "2300", "230", "2", "2,5", "750", "16", "20"};
+    const int columns[] = {col::Type, col::Phases, col::Power, col::Voltage, col::Conductors, col::Section,
+        col::Insulation, col::Pia, col::Length};
+    auto typeCell = [&](int row, int column, const QString& text) {
+        grid->setFocus();
+        grid->editCell(row, column);
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(text));
+            Q_EMIT box->activated(box->currentIndex());
+        } else {
+            QTest::keyClicks(editor, text);
+        }
+        grid->commitEditor();
+    };
+    for (int row : {0, 1})
+        for (int i = 0; i < int(std::size(columns)); ++i)
+            typeCell(row, columns[i], circuit[i]);
+    ASSERT_EQ(grid->cell(1, col::Drop), "1,2");
+
+    w->Command1->click();
+    ASSERT_TRUE(titles().contains("Errores en entrada de datos")) << titles().join(", ").toStdString();
+    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_EQ(memory::summary::loadSummary(db(), key).dwellings[0][col::Power], "")
+        << "nothing of the refused save is stored";
+
+    // Salir asks; "Sí" tries again, the check still refuses, and the window stays.
+    messages().clear();
+    messages().answerNext(platform::Answer::Yes);
+    w->Command2->click();
+    ASSERT_FALSE(messages().shown().empty());
+    EXPECT_EQ(messages().shown()[0].title, "Confirme acción");
+    EXPECT_TRUE(titles().contains("Errores en entrada de datos"));
+    ASSERT_EQ(m_main.installationWindow(), w);
+    EXPECT_EQ(grid->cell(0, col::Power), "2300");
+    EXPECT_EQ(grid->cell(1, col::Power), "2300");
+
+    // Completed, the rows are stored, and leaving asks nothing.
+    for (int row : {0, 1})
+        typeCell(row, col::Method, "A");
+    messages().clear();
+    w->Command1->click();
+    EXPECT_FALSE(titles().contains("Errores en entrada de datos")) << titles().join(", ").toStdString();
+    EXPECT_FALSE(common::shared().RecordChanged);
+    messages().clear();
+    w->Command2->click();
+    EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    const memory::circuits::Rows stored = memory::summary::loadSummary(db(), key).dwellings;
+    ASSERT_GE(stored.size(), 2u);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(stored[std::size_t(row)][col::Power], "2300") << row;
+        EXPECT_EQ(stored[std::size_t(row)][col::Method], "A") << row;
+    }
 }
 
 } // namespace

@@ -93,4 +93,19 @@ TEST_F(SectionsWindowTest, ClosingUnsavedAsksAndNoKeepsItOpen)
     EXPECT_FALSE(m_window.isVisible());
 }
 
+// A save that fails stores nothing and is no save: closing still asks.
+TEST_F(SectionsWindowTest, ClosingAfterAFailedSaveStillAsks)
+{
+    storage::conectar(common::shared().connection(),
+        "CREATE TRIGGER refuse BEFORE INSERT ON secciones BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    m_window.grid()->item(0, 0)->setText("1,2");
+    m_window.cmdGuardar_Click();
+    EXPECT_EQ(stored().value(0), "1"); // as it was
+    EXPECT_FALSE(m_window.saved());
+    messages().clear();
+    m_window.close(); // No, the default
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].title, "Confirme cerrar");
+}
+
 } // namespace

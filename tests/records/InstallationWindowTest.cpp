@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -217,7 +220,7 @@ TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWin
     EXPECT_EQ(m.icon, platform::Icon::Question);
     EXPECT_EQ(m.title, "Confirme acción");
     EXPECT_EQ(m.buttons, platform::Buttons::OkCancel);
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_TRUE(common::shared().RecordChanged) << "nothing was stored: leaving must still ask";
 }
 
 TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
@@ -526,6 +529,34 @@ TEST_F(InstallationWindowTest, ANewMemoryTakesTheCertificatesVoltageAndPower)
     EXPECT_EQ(m->fieldText(1), "125");
     w->optTension[1]->setChecked(true);
     EXPECT_EQ(m->fieldText(1), "230");
+}
+
+// Every edit of the installation marks the record changed, the remarks, the CUPS, the
+// dates, lists and options and the building lines included; a new window is unchanged.
+TEST_F(InstallationWindowTest, EveryEditOfTheInstallationMarksTheRecordChanged)
+{
+    EXPECT_FALSE(common::shared().RecordChanged);
+    frmInstalaciones& w = *m_window;
+    records::BuildingLines* lines = w.buildingLines();
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a field", [&] { QTest::keyClicks(w.field(1), "A"); }},
+        {"the remarks", [&] { QTest::keyClicks(w.txtObservaciones, "Revisado"); }},
+        {"the CUPS", [&] { QTest::keyClicks(w.txtCUPS, "ES00"); }},
+        {"the certificate's date", [&] { w.dtpfecha->setDate(QDate(2026, 2, 3)); }},
+        {"a list", [&] { QTest::keyClick(w.cmbTerrit, Qt::Key_Down); }},
+        {"the delivery locality", [&] { QTest::keyClick(w.cmbLocalidad, Qt::Key_Down); }},
+        {"a voltage", [&] { w.optTension[1]->click(); }},
+        {"the other documentation", [&] { w.chkMemoria->click(); }},
+        {"the attached document", [&] { w.chkDocumento->click(); }},
+        {"a line's use type", [&] { QTest::keyClick(lines->useType(4), Qt::Key_Down); }},
+        {"a line's voltage", [&] { lines->opt230(1)->click(); }},
+        {"a line's clear button", [&] { lines->findChild<QToolButton*>("Image12")->click(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        common::shared().RecordChanged = false;
+        edit();
+        EXPECT_TRUE(common::shared().RecordChanged) << what;
+    }
 }
 
 TEST(SaveRules, StreetCodesDniAndCups)

@@ -6,6 +6,7 @@
 #include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -16,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 using memory::MemoryFieldKind;
 using memory::MemoryTabs;
@@ -160,13 +163,33 @@ TEST_F(MemoryTabsTest, ANewMemoryIsDatedTodayByTheInstallerInCopperWithoutGrades
     EXPECT_FALSE(m->cmbGrado2->hasCurrent());
     EXPECT_EQ(m->frmcargas->currentIndex(), 0);
     EXPECT_FALSE(common::shared().RecordChanged);
-    // Lists, options and dates do not mark the record changed; a memory field does.
-    choose(m->cmbGrado1, "ELEVADA");
-    m->optMemPor[0]->setChecked(true);
-    m->dtfechaM->setDate(QDate(2026, 1, 2));
-    EXPECT_FALSE(common::shared().RecordChanged);
-    QTest::keyClicks(m->field(6), "95");
-    EXPECT_TRUE(common::shared().RecordChanged);
+}
+
+// Every edit of the memory marks the record changed: its fields, lists, options, date,
+// night tariff and descriptive memory, so that leaving offers to store any of them.
+TEST_F(MemoryTabsTest, EveryEditOfTheMemoryMarksTheRecordChanged)
+{
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a field", [&] { QTest::keyClicks(m->field(6), "95"); }},
+        {"a list", [&] { QTest::keyClick(m->cmbGrado1, Qt::Key_Down); }},
+        {"the technician", [&] { QTest::keyClick(m->cmbTecnicos, Qt::Key_Down); }},
+        {"the author", [&] { m->optMemPor[0]->click(); }},
+        {"the night tariff", [&] { m->chkNocturna1->click(); }},
+        {"the date", [&] { m->dtfechaM->setDate(QDate(2026, 1, 2)); }},
+        {"the descriptive memory", [&] { QTest::keyClicks(m->txtMemDescriptiva, "Reforma"); }},
+        {"a load",
+            [&] {
+                m->grdCarga->editCell(0, 1);
+                auto* box = m->grdCarga->findChild<QLineEdit*>("txtCarga");
+                ASSERT_NE(box, nullptr);
+                QTest::keyClicks(box, "100");
+            }},
+    };
+    for (const auto& [what, edit] : edits) {
+        common::shared().RecordChanged = false;
+        edit();
+        EXPECT_TRUE(common::shared().RecordChanged) << what;
+    }
 }
 
 TEST_F(MemoryTabsTest, StoredValuesThatAreNoEntryLeaveTheirListsEmptyAndKeepTheStoredOnes)

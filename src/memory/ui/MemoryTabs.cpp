@@ -9,6 +9,7 @@
 #include "memory/SummaryStore.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FillingGuard.h"
 #include "ui_common/MainShell.h"
 
 #include <QButtonGroup>
@@ -201,6 +202,7 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     buildTabIII();
     buildPanels();
     connectMirrors();
+    connectEdits();
     connectForecast();
     connectCircuits();
 }
@@ -611,6 +613,7 @@ void MemoryTabs::fillLists(storage::Connection& connection)
 
 void MemoryTabs::clear()
 {
+    const ui_common::FillingGuard filling(m_showing);
     for (int n = 1; n < kMemoryFieldCount; ++n)
         field(n)->clear();
     for (const Mirror& mirror : m_mirrors) {
@@ -631,6 +634,7 @@ void MemoryTabs::clear()
 
 void MemoryTabs::setNew()
 {
+    const ui_common::FillingGuard filling(m_showing);
     dtfechaM->setDate(QDate::currentDate());
     optMemPor[1]->setChecked(true);
     cmbMat->choose(cmbMat->indexOfKey(1));
@@ -666,6 +670,7 @@ void MemoryTabs::chooseByText(ui_common::ChoiceList* list, const QString& text)
 
 void MemoryTabs::load(const MemoryRecord& stored)
 {
+    const ui_common::FillingGuard filling(m_showing);
     for (int n = 1; n < kMemoryFieldCount; ++n)
         if (const QString& value = stored.fields[std::size_t(n)]; !value.isNull())
             field(n)->setText(value);

@@ -149,6 +149,7 @@ private:
     void buildPanels();
     void connectMirrors();
     void connectForecast();
+    void connectEdits();
     void connectCircuits();
     QWidget* buildCircuitTables();
     void acometidaIma();
@@ -168,6 +169,9 @@ private:
     QWidget* m_tabI;
     QWidget* m_tabII;
     QWidget* m_tabIII;
+    // Above 0 while the program itself fills the memory (a new one, cleared or shown):
+    // those changes are not the user's edits of the date or the descriptive memory.
+    int m_showing = 0;
     // Mirror lists and the free field each one shows for one of its entries.
     struct Mirror {
         ui_common::ChoiceList* list;

@@ -10,12 +10,15 @@
 #include "memory/LoadForecast.h"
 #include "memory/MemoryFields.h"
 #include "platform/Services.h"
+#include "ui_common/FillingGuard.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -92,6 +95,23 @@ void MemoryTabs::connectForecast()
     connect(grdCarga, &LoadGrid::changed, this, &MemoryTabs::changed);
     for (int i = 0; i < 3; ++i)
         field(72 + i)->installEventFilter(this);
+}
+
+void MemoryTabs::connectEdits()
+{
+    // The fields tell of every change (above); the lists, options, date and descriptive
+    // memory of what the user does to them.
+    auto edited = [this] {
+        if (m_showing == 0)
+            Q_EMIT changed();
+    };
+    for (ui_common::ChoiceList* list : {cmbMemoria, cmbPunto, cmbTipo, CMBmATERIAL, cmbTipo2, cmbMaterial2, cmbTipo3,
+             Combo1, Combo2, cmbSeccion1, cmbSeccion2, cmbMat, cmbTecnicos, cmbGrado1, cmbGrado2})
+        connect(list, &QComboBox::activated, this, edited);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{optMemPor[0], optMemPor[1], chkNocturna1})
+        connect(button, &QAbstractButton::clicked, this, edited);
+    connect(dtfechaM, &QDateEdit::dateChanged, this, edited);
+    connect(txtMemDescriptiva, &QPlainTextEdit::textChanged, this, edited);
 }
 
 bool MemoryTabs::eventFilter(QObject* watched, QEvent* event)

@@ -155,7 +155,6 @@ void frmSecciones::cmdGuardar_Click()
 {
     errors::guarded(logged("cmdGuardar_Click"), [&](errors::Step& step) {
         step = 10;
-        m_saved = true;
         m_grid->setCurrentItem(nullptr); // leaving the cell writes an open editor into it
         step = 20;
         std::vector<double> sections;
@@ -166,6 +165,7 @@ void frmSecciones::cmdGuardar_Click()
                 sections.push_back(*value);
         }
         storage::lists::replaceSections(common::shared().connection(), sections);
+        m_saved = true; // only once stored: closing after a failed save still asks
     });
 }
 

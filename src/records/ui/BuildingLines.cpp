@@ -204,7 +204,13 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
         clear->setObjectName(QString::fromLatin1(clearNames[line]));
         clear->setText(QStringLiteral("✕"));
         clear->setToolTip(QStringLiteral("Borra la información de la línea"));
-        connect(clear, &QToolButton::clicked, this, [this, line] { clearLine(line); });
+        connect(clear, &QToolButton::clicked, this, [this, line] {
+            clearLine(line);
+            Q_EMIT changed();
+        });
+        connect(use, &QComboBox::activated, this, &BuildingLines::changed);
+        connect(m_opt400230[std::size_t(line)], &QRadioButton::clicked, this, &BuildingLines::changed);
+        connect(m_opt230[std::size_t(line)], &QRadioButton::clicked, this, &BuildingLines::changed);
 
         // Lines 4 to 6 sit beside the grid's rows, below its heading.
         const int row = line < 3 ? line + 1 : 5 + (line - 3);

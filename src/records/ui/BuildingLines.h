@@ -44,7 +44,7 @@ public:
     void clearLine(int line);
 
 Q_SIGNALS:
-    // The user edited a cell of lines 4 to 6.
+    // The user edited a line: a cell of lines 4 to 6, a use type, a voltage or a clear button.
     void changed();
 
 private:

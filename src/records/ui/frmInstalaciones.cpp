@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
+#include "ui_common/FillingGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -342,6 +343,7 @@ QWidget* frmInstalaciones::buildCertificateTab()
 
 void frmInstalaciones::Form_Load()
 {
+    const ui_common::FillingGuard filling(m_filling);
     errors::guarded({QStringLiteral("frmInstalaciones"), QStringLiteral("Form_Load")}, [&](errors::Step& step) {
         step = 10;
         setAllCascades(false);

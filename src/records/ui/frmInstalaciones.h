@@ -46,8 +46,9 @@ public:
     void showRecord(const Installation& record);
     // Empties every field, list, option and grid of the window and its memory.
     void clearRecord();
-    // Checks the window and stores it; nothing while an installation is loading.
-    void Guardar();
+    // Checks the window and stores it; nothing while an installation is loading. Whether
+    // the installation was stored.
+    bool Guardar();
     // Accept: checks, stores, and updates the main window; the window stays open.
     void Command1_Click();
     // Exit: offers to store the changes, then closes the window.
@@ -190,6 +191,8 @@ private:
     memory::MemoryTabs* m_memoryTabs = nullptr;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
+    // Above 0 while the program itself fills the window: not the user's edits.
+    int m_filling = 0;
     AddressChain m_holder;
     AddressChain m_site;
 };

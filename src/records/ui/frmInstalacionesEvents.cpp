@@ -15,12 +15,14 @@
 #include "ui_common/MainShell.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -69,6 +71,20 @@ void frmInstalaciones::connectFields()
     // Every edit of the memory and of the building lines counts as a change of the record.
     connect(m_memoryTabs, &memory::MemoryTabs::changed, this, &frmInstalaciones::markChanged);
     connect(m_lines, &BuildingLines::changed, this, &frmInstalaciones::markChanged);
+    // So does every edit of the lists, options, dates, remarks and the CUPS.
+    for (ui_common::ChoiceList* list : {cmbTerrit, cmbMunicipio, cmbLocal, cmbCalles1, cmbTerrit2, cmbMunicipio2,
+             cmbLocal2, cmbCalles2, cmbSuministradora, cmbInstalador, cmbTipos, cmbSubTipos, cmbUsos, cmbLocalidad})
+        connect(list, &QComboBox::activated, this, &frmInstalaciones::markChanged);
+    for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{
+             optTension[0], optTension[1], optTension[2], chk2002, chk1973, chkProyecto, chkMemoria, chkDocumento})
+        connect(option, &QAbstractButton::clicked, this, &frmInstalaciones::markChanged);
+    connect(txtCUPS, &QLineEdit::textEdited, this, &frmInstalaciones::markChanged);
+    auto edited = [this] {
+        if (m_filling == 0)
+            markChanged();
+    };
+    connect(dtpfecha, &QDateEdit::dateChanged, this, edited);
+    connect(txtObservaciones, &QPlainTextEdit::textChanged, this, edited);
     // Moving between the circuit tables with something changed stores it.
     connect(m_memoryTabs, &memory::MemoryTabs::circuitTabChanged, this, [this] {
         if (common::shared().RecordChanged)
@@ -239,9 +255,11 @@ void frmInstalaciones::Command1_Click()
         commitGridEditors();
         memoryChecks();
         step = 20;
-        Guardar();
+        // A save that a check refused, or that failed, leaves the record changed, so
+        // that leaving still offers to store it.
+        if (Guardar())
+            state.RecordChanged = false;
         step = 30;
-        state.RecordChanged = false;
         step = 40;
         QStringList site;
         for (int index : kSiteFields)
@@ -264,8 +282,12 @@ void frmInstalaciones::Command2_Click()
                 platform::Icon::Question, QStringLiteral("Confirme acción"), platform::Buttons::YesNo,
                 platform::Answer::Yes);
             step = 20;
-            if (answer == platform::Answer::Yes)
+            if (answer == platform::Answer::Yes) {
                 Command1_Click();
+                // Not stored (a check refused it): the window stays, with the typed work.
+                if (common::shared().RecordChanged)
+                    return;
+            }
         }
         step = 30;
         ui_common::closeWorkingWindow(this);

@@ -13,6 +13,7 @@
 #include "records/InstallationColumns.h"
 #include "records/InstallationStore.h"
 #include "storage/ReferenceLists.h"
+#include "ui_common/FillingGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -138,11 +139,12 @@ Installation frmInstalaciones::readRecord() const
     return r;
 }
 
-void frmInstalaciones::Guardar()
+bool frmInstalaciones::Guardar()
 {
     common::SharedState& state = common::shared();
     if (state.LoadingRecord)
-        return;
+        return false;
+    bool stored = false;
     errors::guarded({QStringLiteral("frmInstalaciones"), QStringLiteral("Guardar - A VALE:"), errors::Show::Yes},
         [&](errors::Step& step) {
             step = 10;
@@ -163,7 +165,9 @@ void frmInstalaciones::Guardar()
             step = 50;
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
+            stored = true;
         });
+    return stored;
 }
 
 bool frmInstalaciones::ComprobarDatos()
@@ -214,6 +218,7 @@ bool frmInstalaciones::ComprobarDatos()
 
 void frmInstalaciones::clearRecord()
 {
+    const ui_common::FillingGuard filling(m_filling);
     for (const auto& [index, edit] : txtDatos)
         edit->clear();
     for (ui_common::ChoiceList* list :
@@ -239,6 +244,7 @@ void frmInstalaciones::clearRecord()
 
 void frmInstalaciones::showRecord(const Installation& r)
 {
+    const ui_common::FillingGuard filling(m_filling);
     errors::guarded(
         {QStringLiteral("frmInstalaciones"), QStringLiteral("cargar"), errors::Show::Yes}, [&](errors::Step& step) {
             // A value the record does not have leaves the field as showing the record has
