@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QEvent>
 #include <QMenuBar>
 
 namespace app {
@@ -24,12 +25,24 @@ mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(th
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_workspace->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_workspace);
+    m_workspace->viewport()->installEventFilter(this);
     resize(1024, 720);
     m_exit = [] { QCoreApplication::exit(0); };
     buildMenus();
     bindHandlers();
     setCaption(common::captions::atLoad());
     ui_common::setMainShell(this);
+}
+
+bool mdiBT::eventFilter(QObject* watched, QEvent* event)
+{
+    // The installation window fills the workspace, as the workspace grows or shrinks.
+    if (watched == m_workspace->viewport() && event->type() == QEvent::Resize && isOpen(m_installation)) {
+        QWidget* frame = m_installation->parentWidget();
+        if (!frame->isMinimized() && !frame->isMaximized())
+            frame->setGeometry(QRect(QPoint(0, 0), m_workspace->viewport()->size()));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 mdiBT::~mdiBT()

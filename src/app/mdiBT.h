@@ -65,6 +65,9 @@ public:
     void setCompanyHook(std::function<void(records::frmEmpresa&)> hook) { m_companyHook = std::move(hook); }
     records::frmInstaladores* peopleWindow() const { return isOpen(m_people) ? m_people.data() : nullptr; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Handler {
         QString reportName; // the handler's name in an error report

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -186,11 +187,19 @@ void frmInstalaciones::buildTabs()
 {
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->addTab(buildCommonTab(), QStringLiteral("Datos Comunes"));
-    SSTab1->addTab(buildCertificateTab(), QStringLiteral("Certific.Instalación"));
-    SSTab1->addTab(m_memoryTabs->tabI(), QStringLiteral("Memoria Técnica I"));
-    SSTab1->addTab(m_memoryTabs->tabII(), QStringLiteral("Memoria Técnica II"));
-    SSTab1->addTab(m_memoryTabs->tabIII(), QStringLiteral("Memoria Técnica III"));
+    // A tab smaller than its content scrolls rather than squeezing its fields.
+    auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    SSTab1->addTab(scrolled(buildCommonTab()), QStringLiteral("Datos Comunes"));
+    SSTab1->addTab(scrolled(buildCertificateTab()), QStringLiteral("Certific.Instalación"));
+    SSTab1->addTab(scrolled(m_memoryTabs->tabI()), QStringLiteral("Memoria Técnica I"));
+    SSTab1->addTab(scrolled(m_memoryTabs->tabII()), QStringLiteral("Memoria Técnica II"));
+    SSTab1->addTab(scrolled(m_memoryTabs->tabIII()), QStringLiteral("Memoria Técnica III"));
     SSTab1->addTab(new QWidget, QStringLiteral("Esquema"));
     for (int index = 2; index <= 5; ++index)
         SSTab1->setTabVisible(index, false);
