@@ -412,7 +412,8 @@ TEST_F(PickPanelKeysTest, CircuitTablesEscapeClosesThePanelAndTheBoxGoesOnEditin
     EXPECT_EQ(grid->currentColumn(), col::Method);
 }
 
-// The highlighted value is drawn in the selection's colours; the others on the panel.
+// The highlighted value is drawn in the selection's colours, the others on the panel; a
+// highlighted description is tinted.
 TEST_F(PickPanelKeysTest, TheHighlightedValueIsDrawnInTheSelectionColours)
 {
     showActive();
@@ -426,6 +427,14 @@ TEST_F(PickPanelKeysTest, TheHighlightedValueIsDrawnInTheSelectionColours)
     for (auto* other : m->frmSit->findChildren<QPushButton*>())
         if (other != highlighted)
             EXPECT_NE(other->grab().toImage().pixelColor(2, 2), selection) << textOf(other).toStdString();
+
+    // An editable description stands out from the others while it takes the typing.
+    enterField(62);
+    press({kF4, kEnd, kUp});
+    ASSERT_EQ(m->frmtipos->current(), m->field(73));
+    const auto inside = [](QWidget* w) { return w->grab().toImage().pixelColor(4, w->height() / 2); };
+    EXPECT_NE(inside(m->field(73)), inside(m->field(74)));
+    EXPECT_EQ(inside(m->field(72)), inside(m->field(74)));
 }
 
 // A field served by a panel tells the keys, unless it has a tool tip of its own.

@@ -13,11 +13,21 @@ namespace memory {
 namespace {
 
 const QString kValueStyle = QStringLiteral("text-align: left; padding: 1px 4px;");
-// The highlighted entry: a value in the selection's colours, an editable entry framed in
-// them (its text stays readable while it is typed into).
+// The highlighted entry: a value (or an editable entry's letter) in the selection's
+// colours; an editable entry framed in them over a pale tint of them, so that its text
+// stays readable while it is typed into.
 const QString kCurrentValueStyle
     = QStringLiteral("background-color: palette(highlight); color: palette(highlighted-text); border: none;");
-const QString kCurrentEditStyle = QStringLiteral("border: 2px solid palette(highlight);");
+
+QString currentEditStyle(const QWidget* widget)
+{
+    const QColor selection = widget->palette().color(QPalette::Highlight);
+    const QColor base = widget->palette().color(QPalette::Base);
+    const auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
+    const QColor tint(
+        mix(selection.red(), base.red()), mix(selection.green(), base.green()), mix(selection.blue(), base.blue()));
+    return QStringLiteral("border: 2px solid palette(highlight); background-color: %1;").arg(tint.name());
+}
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key)
 {
@@ -83,7 +93,10 @@ void PickPanel::addWidget(QWidget* widget, const QString& letter)
         m_layout->addWidget(widget, row, 0, 1, 2);
         return;
     }
-    m_layout->addWidget(new QLabel(letter, this), row, 0);
+    auto* caption = new QLabel(letter, this);
+    caption->setContentsMargins(2, 0, 2, 0);
+    m_entries.back().letter = caption;
+    m_layout->addWidget(caption, row, 0);
     m_layout->addWidget(widget, row, 1);
 }
 
@@ -183,21 +196,30 @@ void PickPanel::setCurrent(int entry)
     if (entry == m_current)
         return;
     const bool wasEditable = m_current >= 0 && m_entries[std::size_t(m_current)].editable;
-    if (m_current >= 0) {
-        const Entry& old = m_entries[std::size_t(m_current)];
-        old.widget->setStyleSheet(old.styleSheet);
-    }
+    if (m_current >= 0)
+        mark(m_entries[std::size_t(m_current)], false);
     m_current = entry;
-    bool editable = false;
-    if (m_current >= 0) {
-        const Entry& now = m_entries[std::size_t(m_current)];
-        now.widget->setStyleSheet(now.styleSheet + (now.editable ? kCurrentEditStyle : kCurrentValueStyle));
-        editable = now.editable;
-    }
+    const bool editable = m_current >= 0 && m_entries[std::size_t(m_current)].editable;
+    if (m_current >= 0)
+        mark(m_entries[std::size_t(m_current)], true);
     // Composed characters (dead keys) reach an editable entry only if the input method
     // asks it, not the read-only field that keeps the focus, whether it takes text.
     if (editable != wasEditable)
         QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void PickPanel::mark(const Entry& entry, bool current)
+{
+    if (!current) {
+        entry.widget->setStyleSheet(entry.styleSheet);
+        if (entry.letter)
+            entry.letter->setStyleSheet({});
+        return;
+    }
+    entry.widget->setStyleSheet(
+        entry.styleSheet + (entry.editable ? currentEditStyle(entry.widget) : kCurrentValueStyle));
+    if (entry.letter)
+        entry.letter->setStyleSheet(kCurrentValueStyle);
 }
 
 PickPanel::KeyAction PickPanel::actionOf(const QKeyEvent* key) const

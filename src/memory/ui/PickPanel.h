@@ -74,6 +74,7 @@ private:
         QString value; // what choosing it writes; nothing for a free box
         bool editable; // takes the typing when highlighted
         QString styleSheet; // its own, without the highlight
+        QWidget* letter = nullptr; // the letter shown beside an editable entry
     };
     enum class KeyAction { None, Previous, Next, First, Last, Choose, Close, Keep, Activate, Forward };
 
@@ -87,6 +88,7 @@ private:
     int lastOffered() const;
     int nextOffered(int from, int direction) const;
     void setCurrent(int entry);
+    void mark(const Entry& entry, bool current);
     void focusMoved(QWidget* now);
 
     QGridLayout* m_layout;
