@@ -336,10 +336,16 @@ int main(int argc, char** argv)
     type(memoryTabs->field(12), "50");
     type(memoryTabs->cmbMaterial2, "CU");
     type(memoryTabs->field(14), "centralizado");
+    // The situation from the keyboard: F4 opens its values, the arrows move, Enter chooses.
+    auto keys = [](QWidget* widget, std::initializer_list<Qt::Key> pressed) {
+        for (Qt::Key key : pressed)
+            QTest::keyClick(widget, key);
+        settle(30);
+    };
     memoryTabs->field(15)->setFocus();
-    settle();
+    keys(memoryTabs->field(15), {Qt::Key_F4, Qt::Key_Down});
     shot("memoria-I-situacion");
-    pick(memoryTabs->frmSit, "CUARTO DE CENTRALIZACIÓN");
+    keys(memoryTabs->field(15), {Qt::Key_Return});
     type(memoryTabs->field(16), "40");
     type(memoryTabs->field(17), "6");
     type(memoryTabs->field(18), "40");
@@ -363,7 +369,9 @@ int main(int argc, char** argv)
     type(memoryTabs->field(29), "8");
     type(memoryTabs->field(30), "170");
     memoryTabs->field(31)->setFocus();
-    pick(memoryTabs->frmelevado, "9200");
+    keys(memoryTabs->field(31), {Qt::Key_F4, Qt::Key_Down});
+    shot("memoria-II-demanda-teclado");
+    keys(memoryTabs->field(31), {Qt::Key_Up, Qt::Key_Return}); // 9200
     memoryTabs->field(33)->setFocus();
     pick(memoryTabs->pickLabels.at(33), "7500");
     memoryTabs->field(34)->setFocus();
@@ -403,6 +411,8 @@ int main(int argc, char** argv)
     shot("memoria-III-aislamiento");
     pick(memoryTabs->frmAisla, "1000");
     memoryTabs->field(62)->setFocus();
+    keys(memoryTabs->field(62), {Qt::Key_F4, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    shot("memoria-III-metodo-teclado"); // on the editable description E
     pick(memoryTabs->frmtipos, "C   Canalización prefabricada");
     type(memoryTabs->field(66), "160");
     type(memoryTabs->field(68), "25");

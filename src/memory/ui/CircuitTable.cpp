@@ -29,6 +29,16 @@ errors::Operation logged(const char* name)
     return {QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)};
 }
 
+// Shows a panel for a cell's editing box, with every value offered; picks go into the box.
+void showPanel(PickPanel* panel, QLineEdit* box)
+{
+    panel->offer(); // every insulation voltage
+    panel->showFor(box, [box = QPointer<QLineEdit>(box)](const QString& value) {
+        if (box)
+            box->setText(value);
+    });
+}
+
 // The editors of a circuit table: a list for the type, the phases and the section, a
 // text box for the rest; nothing on read-only cells.
 class CircuitDelegate final : public ui_common::TrackedEditorDelegate {
@@ -67,18 +77,11 @@ public:
             connect(box, &QLineEdit::textChanged, m_table, &CircuitTable::changed);
             box->installEventFilter(const_cast<CircuitDelegate*>(this));
             editor = box;
-            PickPanel* panel = c == col::Method ? m_table->methodsPanel()
-                : c == col::Insulation          ? m_table->insulationPanel()
-                                                : nullptr;
-            if (panel) {
-                // Shown once the box stands over its cell; picks go into the box.
-                QTimer::singleShot(0, box, [panel, box] {
-                    panel->offer(); // every insulation voltage
-                    panel->showFor(box, [box = QPointer<QLineEdit>(box)](const QString& value) {
-                        if (box)
-                            box->setText(value);
-                    });
-                });
+            if (PickPanel* panel = panelOf(c)) {
+                if (box->toolTip().isEmpty())
+                    box->setToolTip(PickPanel::keysHint());
+                // Shown once the box stands over its cell.
+                QTimer::singleShot(0, box, [panel, box] { showPanel(panel, box); });
             }
         }
         track(editor);
@@ -118,6 +121,14 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
+        // F4 and Alt+Down open the column's panel again (a shown one takes them itself).
+        auto* box = qobject_cast<QLineEdit*>(object);
+        PickPanel* panel = panelOf(m_table->currentColumn());
+        if (box && panel && PickPanel::opensFromKeyboard(static_cast<QKeyEvent*>(event))) {
+            showPanel(panel, box);
+            panel->activate();
+            return true;
+        }
         // Right and Enter go on beyond the last navigable column to the next row.
         const std::optional<ui_common::GridCell> next = ui_common::nextCell(static_cast<QKeyEvent*>(event)->key(),
             {m_table->currentRow(), m_table->currentColumn()},
@@ -131,6 +142,14 @@ protected:
     }
 
 private:
+    // The panel a column's editing box is served by, if any.
+    PickPanel* panelOf(int column) const
+    {
+        return column == col::Method    ? m_table->methodsPanel()
+            : column == col::Insulation ? m_table->insulationPanel()
+                                        : nullptr;
+    }
+
     CircuitTable* m_table;
 };
 

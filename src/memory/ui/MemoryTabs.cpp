@@ -596,6 +596,13 @@ void MemoryTabs::buildPanels()
         panel->addValue(QString::fromLatin1(value));
         pickLabels[index] = panel;
     }
+    // The fields served by a panel say how the keyboard opens it.
+    std::vector<int> served{15, 28, 31, 60, 61, 62, 63};
+    for (const auto& [index, label] : pickLabels)
+        served.push_back(index);
+    for (int index : served)
+        if (field(index)->toolTip().isEmpty())
+            field(index)->setToolTip(PickPanel::keysHint());
 }
 
 void MemoryTabs::fillLists(storage::Connection& connection)

@@ -157,6 +157,9 @@ private:
     void recalculateCircuitTables();
 
     void fieldEntered(int index);
+    // Shows the pick panel or label of a field for it; returns it, or null for a field
+    // without one.
+    PickPanel* showPanelFor(int index);
     void fieldLeft(int index);
     void gradeLeft(int line);
     void clearGradeLine(int line);

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +137,16 @@ bool MemoryTabs::eventFilter(QObject* watched, QEvent* event)
     const int index = int(at - txtMem.begin());
     if (event->type() == QEvent::FocusIn) {
         fieldEntered(index);
+    } else if (event->type() == QEvent::KeyPress && PickPanel::opensFromKeyboard(static_cast<QKeyEvent*>(event))) {
+        // A shown panel takes these keys itself; this opens a hidden one, as a list opens.
+        PickPanel* panel = nullptr;
+        errors::guarded(logged(QStringLiteral("txtMem_KeyDown")), [&](errors::Step& step) {
+            step = 10;
+            panel = showPanelFor(index);
+            if (panel)
+                panel->activate();
+        });
+        return panel != nullptr;
     } else if (isLeaving(event)) {
         QTimer::singleShot(0, this, [this, index] { fieldLeft(index); });
     } else if (event->type() == QEvent::MouseButtonDblClick && index >= 72 && index <= 74) {
@@ -149,25 +160,30 @@ void MemoryTabs::fieldEntered(int index)
 {
     errors::guarded(logged(QStringLiteral("txtMem_GotFocus")), [&](errors::Step& step) {
         step = 10;
-        QLineEdit* edit = field(index);
-        auto into
-            = [this](int target) { return [this, target](const QString& value) { field(target)->setText(value); }; };
-        if (index == 15) {
-            frmSit->showFor(edit, into(15));
-        } else if (index == 60 || index == 61) {
-            // The acometida is offered only the highest insulation voltage.
-            frmAisla->offer(index == 60 ? QStringList{QStringLiteral("1000")} : QStringList{});
-            frmAisla->showFor(edit, into(index));
-        } else if (index == 62 || index == 63) {
-            frmtipos->showFor(edit, into(index));
-        } else if (index == 28 || index == 31) {
-            const ui_common::ChoiceList* grade = index == 28 ? cmbGrado1 : cmbGrado2;
-            PickPanel* panel = grade->currentText() == QString::fromUtf8(loads::kBasicGrade) ? frmbasico : frmelevado;
-            panel->showFor(edit, into(index));
-        } else if (const auto label = pickLabels.find(index); label != pickLabels.end()) {
-            label->second->showFor(edit, into(index));
-        }
+        showPanelFor(index);
     });
+}
+
+PickPanel* MemoryTabs::showPanelFor(int index)
+{
+    PickPanel* panel = nullptr;
+    if (index == 15) {
+        panel = frmSit;
+    } else if (index == 60 || index == 61) {
+        // The acometida is offered only the highest insulation voltage.
+        frmAisla->offer(index == 60 ? QStringList{QStringLiteral("1000")} : QStringList{});
+        panel = frmAisla;
+    } else if (index == 62 || index == 63) {
+        panel = frmtipos;
+    } else if (index == 28 || index == 31) {
+        const ui_common::ChoiceList* grade = index == 28 ? cmbGrado1 : cmbGrado2;
+        panel = grade->currentText() == QString::fromUtf8(loads::kBasicGrade) ? frmbasico : frmelevado;
+    } else if (const auto label = pickLabels.find(index); label != pickLabels.end()) {
+        panel = label->second;
+    }
+    if (panel)
+        panel->showFor(field(index), [this, index](const QString& value) { field(index)->setText(value); });
+    return panel;
 }
 
 void MemoryTabs::fieldLeft(int index)
