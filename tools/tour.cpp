@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -270,6 +271,12 @@ int main(int argc, char** argv)
     type(installation->cmbTipos, "Edificios");
     type(installation->field(21), "Viviendas y garaje");
     type(installation->field(22), "850");
+    // "12,5" pasted into the surface, a field of digits alone, would be another number:
+    // refused whole, with a hint below the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("12,5"));
+    QTest::keyClick(installation->field(22), Qt::Key_V, Qt::ControlModifier);
+    shot("instalacion-pista-pegado");
+    settle(2000); // the hint goes after a moment
     QTest::mouseClick(installation->optTension[0], Qt::LeftButton);
     type(installation->cmbSuministradora, "i-DE");
     type(installation->cmbInstalador, "Zuri");

@@ -2,6 +2,8 @@
 
 #include "common/NumberText.h"
 
+#include <algorithm>
+
 namespace common {
 
 bool accepts(KeyFilter filter, QChar c)
@@ -20,29 +22,118 @@ bool accepts(KeyFilter filter, QChar c)
     return true;
 }
 
-QString filteredEdit(KeyFilter filter, int limit, const QString& before, const QString& after, int& cursor)
+namespace {
+
+// The part of the text before an edit that the edit replaced, and what it put there. The
+// text after the cursor is taken as untouched, so that an insertion ends at the cursor.
+struct Change {
+    qsizetype at = 0;
+    qsizetype removed = 0;
+    QString inserted;
+};
+
+Change changeOf(const QString& before, const QString& after, int cursor)
 {
-    QString text;
-    text.reserve(after.size());
-    int newCursor = cursor;
-    for (qsizetype i = 0; i < after.size(); ++i) {
-        if (accepts(filter, after[i]))
-            text += after[i];
-        else if (i < cursor)
-            --newCursor;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const qsizetype maxSuffix = std::min(shorter, after.size() - cursor);
+    qsizetype suffix = 0;
+    while (suffix < maxSuffix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    qsizetype prefix = 0;
+    while (prefix < shorter - suffix && before[prefix] == after[prefix])
+        ++prefix;
+    return {prefix, before.size() - prefix - suffix, after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+bool isMinus(QChar c)
+{
+    return c == u'-' || c == QChar(0x2212);
+}
+
+bool allAccepted(KeyFilter filter, QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [filter](QChar c) { return accepts(filter, c); });
+}
+
+// Why an insertion with a refused character was refused, as precisely as it tells.
+EditHint refusalHint(KeyFilter filter, const Change& change)
+{
+    const QString& text = change.inserted;
+    const bool number = filter == KeyFilter::Digits || filter == KeyFilter::DigitsAndComma;
+    if (number && change.at == 0 && isMinus(text.front()) && allAccepted(filter, QStringView(text).mid(1)))
+        return EditHint::Negative;
+    switch (filter) {
+    case KeyFilter::Any:
+        break;
+    case KeyFilter::Digits:
+        return EditHint::Digits;
+    case KeyFilter::DigitsAndCapitals:
+        return EditHint::DigitsAndCapitals;
+    case KeyFilter::DigitsAndComma: {
+        // One point and no comma: a decimal number written with the point.
+        const bool pointForComma = text.count(u'.') == 1 && !text.contains(u',')
+            && std::all_of(
+                text.begin(), text.end(), [](QChar c) { return c == u'.' || accepts(KeyFilter::DigitsAndComma, c); });
+        return pointForComma ? EditHint::DecimalComma : EditHint::DigitsAndComma;
     }
-    cursor = newCursor;
+    }
+    return EditHint::None;
+}
+
+} // namespace
+
+QString hintText(EditHint hint, int limit)
+{
+    switch (hint) {
+    case EditHint::None:
+        break;
+    case EditHint::Digits:
+        return QString::fromUtf8("Sólo dígitos");
+    case EditHint::DigitsAndCapitals:
+        return QString::fromUtf8("Sólo dígitos y letras mayúsculas");
+    case EditHint::DigitsAndComma:
+        return QString::fromUtf8("Sólo dígitos y la coma decimal");
+    case EditHint::DecimalComma:
+        return QString::fromUtf8("Use la coma decimal");
+    case EditHint::Negative:
+        return QString::fromUtf8("No se admiten números negativos");
+    case EditHint::Limit:
+        return limit == 1 ? QString::fromUtf8("Máximo 1 carácter")
+                          : QString::fromUtf8("Máximo %1 caracteres").arg(limit);
+    }
+    return {};
+}
+
+EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const QString& after, int cursor)
+{
+    cursor = std::clamp(cursor, 0, int(after.size()));
+    const Change change = changeOf(before, after, cursor);
+    EditOutcome out;
+    auto refuse = [&](EditHint hint) {
+        out.refused = true;
+        out.text = before;
+        out.cursor = int(change.at + change.removed);
+        out.hint = hint;
+        return out;
+    };
+    if (!allAccepted(filter, change.inserted))
+        return refuse(refusalHint(filter, change));
+    out.text = after;
+    out.cursor = cursor;
     if (limit > 0) {
         const qsizetype allowed = std::max<qsizetype>(limit, before.size());
-        if (text.size() > allowed && text.size() > before.size()) {
-            // Cut what was just inserted, which ends at the cursor.
-            const qsizetype excess = text.size() - allowed;
-            const qsizetype from = std::max<qsizetype>(0, cursor - excess);
-            text.remove(from, cursor - from);
-            cursor = int(from);
+        if (after.size() > allowed) {
+            // Keep the start of the insertion, as far as the limit lets it in.
+            const qsizetype excess = after.size() - allowed;
+            const qsizetype end = change.at + change.inserted.size();
+            out.text.remove(end - excess, excess);
+            out.cursor = int(end - excess);
+            out.hint = EditHint::Limit;
+            if (out.text == before)
+                return refuse(EditHint::Limit);
         }
     }
-    return text;
+    return out;
 }
 
 CheckOutcome checkField(FieldCheck check, const QString& text)

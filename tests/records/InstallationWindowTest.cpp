@@ -7,6 +7,7 @@
 #include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/EditFilter.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -293,15 +294,42 @@ TEST_F(InstallationWindowTest, NoCheckRunsWhileAFailedOneIsPuttingTheFocusBack)
 
 TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
 {
-    QLineEdit* phone = m_window->field(5);
-    phone->insert("94-412 34a567890"); // pasted
-    EXPECT_EQ(phone->text(), "944123456");
-    QLineEdit* nif = m_window->field(6);
-    nif->insert("x1234567l-Z");
-    EXPECT_EQ(nif->text(), "1234567Z");
-    QLineEdit* resistance = m_window->field(36);
-    resistance->insert("1.5,25 Ω");
-    EXPECT_EQ(resistance->text(), "15,25");
+    // A pasted text with a refused character is refused whole, so that no other number
+    // appears silently; one that fits the filter is cut at the limit. The hint says why.
+    struct Case {
+        int field;
+        const char* pasted;
+        const char* kept;
+        const char* hint; // empty: none shown
+    };
+    const Case cases[] = {
+        {5, "94-412 34a567890", "", "Sólo dígitos"},
+        {25, "60.000,5", "", "Sólo dígitos"},
+        {22, "12,5", "", "Sólo dígitos"},
+        {25, "-3", "", "No se admiten números negativos"},
+        {6, "x1234567l-Z", "", "Sólo dígitos y letras mayúsculas"},
+        {36, "1.5,25 Ω", "", "Sólo dígitos y la coma decimal"},
+        {36, "12.5", "", "Use la coma decimal"},
+        {5, "9441234567890", "944123456", "Máximo 9 caracteres"},
+        {6, "X1234567L", "X1234567L", ""},
+        {36, "12,5", "12,5", ""},
+    };
+    m_window->show();
+    for (const Case& c : cases) {
+        QLineEdit* edit = m_window->field(c.field);
+        edit->clear();
+        edit->insert(QString::fromUtf8(c.pasted)); // as a paste or a drop inserts it
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept)) << c.field << " " << c.pasted;
+        // Shown when the field is (the certificate's tab is not the current one).
+        const auto* hint = edit->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        if (*c.hint) {
+            ASSERT_NE(hint, nullptr) << c.field << " " << c.pasted;
+            EXPECT_EQ(hint->text(), QString::fromUtf8(c.hint)) << c.field << " " << c.pasted;
+            EXPECT_EQ(hint->isVisible(), edit->isVisible()) << c.field << " " << c.pasted;
+        } else {
+            EXPECT_TRUE(!hint || !hint->isVisible()) << c.field << " " << c.pasted;
+        }
+    }
 
     // A longer value from the database shows whole; typing more adds nothing.
     QLineEdit* portal = m_window->field(13);
@@ -310,6 +338,9 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
     portal->end(false);
     portal->insert("7");
     EXPECT_EQ(portal->text(), "123456");
+    const auto* portalHint = portal->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+    ASSERT_NE(portalHint, nullptr);
+    EXPECT_EQ(portalHint->text(), QString::fromUtf8("Máximo 4 caracteres"));
     portal->backspace();
     EXPECT_EQ(portal->text(), "12345");
 }

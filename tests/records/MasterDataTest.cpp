@@ -180,12 +180,18 @@ TEST_F(MasterDataTest, ComprobarRunsEveryCheckAndAShortCardIsRefused)
 TEST_F(MasterDataTest, OnlyDigitsGetIntoTheTelephoneAndNif)
 {
     PersonDialog employee(PersonKind::Installer);
+    // A pasted text with anything but digits is refused whole: the field keeps what it had.
     employee.field(3)->insert("94-412 34a56");
+    EXPECT_EQ(employee.field(3)->text(), "");
+    employee.field(3)->insert("944123456");
     EXPECT_EQ(employee.field(3)->text(), "944123456");
     employee.field(6)->insert("1234x5678Z");
-    EXPECT_EQ(employee.field(6)->text(), "12345678");
+    EXPECT_EQ(employee.field(6)->text(), "");
+    EXPECT_EQ(employee.letter()->text(), "");
+    employee.field(6)->insert("123456789");
+    EXPECT_EQ(employee.field(6)->text(), "12345678"); // digits alone are cut at the limit
     EXPECT_EQ(employee.letter()->text(), "Z");
-    EXPECT_TRUE(messages().shown().empty()); // the unfiltered text was never read as a number
+    EXPECT_TRUE(messages().shown().empty()); // the refused text was never read as a number
 }
 
 TEST_F(MasterDataTest, TwoFieldsLeftShortDoNotPassTheFocusToEachOtherForEver)

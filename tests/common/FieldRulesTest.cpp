@@ -1,0 +1,112 @@
+#include "common/FieldRules.h"
+
+#include <gtest/gtest.h>
+
+using common::EditHint;
+using common::hintText;
+using common::judgeEdit;
+using common::KeyFilter;
+
+namespace {
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// An edit as the field sees it: its text before and after, and the cursor after it.
+struct EditCase {
+    const char* what;
+    KeyFilter filter;
+    int limit;
+    const char* before;
+    const char* after;
+    int cursor;
+    bool refused;
+    const char* kept; // the field's text once judged
+    int keptCursor;
+    EditHint hint;
+};
+
+TEST(FieldRulesTest, AnEditWithARefusedCharacterIsRefusedWholeAndSaysWhy)
+{
+    using F = KeyFilter;
+    using H = EditHint;
+    const EditCase cases[] = {
+        // Keys.
+        {"letter in digits", F::Digits, 9, "94", "94a", 3, true, "94", 2, H::Digits},
+        {"small letter in a NIF", F::DigitsAndCapitals, 9, "X12", "X12l", 4, true, "X12", 3, H::DigitsAndCapitals},
+        {"letter in a decimal", F::DigitsAndComma, 6, "12", "12x", 3, true, "12", 2, H::DigitsAndComma},
+        {"point in a decimal", F::DigitsAndComma, 6, "12", "12.", 3, true, "12", 2, H::DecimalComma},
+        {"minus first", F::Digits, 5, "", "-", 1, true, "", 0, H::Negative},
+        {"minus before a number", F::DigitsAndComma, 6, "5", "-5", 1, true, "5", 0, H::Negative},
+        {"minus inside a telephone", F::Digits, 9, "94", "9-4", 2, true, "94", 1, H::Digits},
+        {"minus in a NIF, no number", F::DigitsAndCapitals, 9, "", "-", 1, true, "", 0, H::DigitsAndCapitals},
+        // Pastes.
+        {"thousands into digits", F::Digits, 7, "", "60.000,5", 8, true, "", 0, H::Digits},
+        {"decimals into digits", F::Digits, 5, "", "12,5", 4, true, "", 0, H::Digits},
+        {"decimal point into a decimal", F::DigitsAndComma, 6, "", "12.5", 4, true, "", 0, H::DecimalComma},
+        {"thousands point into a decimal", F::DigitsAndComma, 10, "", "60.000,5", 8, true, "", 0, H::DigitsAndComma},
+        {"negative into digits", F::Digits, 3, "", "-3", 2, true, "", 0, H::Negative},
+        {"negative decimal", F::DigitsAndComma, 6, "", "-3,5", 4, true, "", 0, H::Negative},
+        {"typographic minus", F::Digits, 3, "", "−3", 2, true, "", 0, H::Negative},
+        {"minus and a letter", F::Digits, 3, "", "-a", 2, true, "", 0, H::Digits},
+        {"over a selection", F::Digits, 9, "944999", "944x", 4, true, "944999", 6, H::Digits},
+        {"at the end of a stored value", F::Digits, 9, "94-41", "94-41a", 6, true, "94-41", 5, H::Digits},
+    };
+    for (const EditCase& c : cases) {
+        const auto out = judgeEdit(c.filter, c.limit, u8(c.before), u8(c.after), c.cursor);
+        EXPECT_EQ(out.refused, c.refused) << c.what;
+        EXPECT_EQ(out.text, u8(c.kept)) << c.what;
+        EXPECT_EQ(out.cursor, c.keptCursor) << c.what;
+        EXPECT_EQ(out.hint, c.hint) << c.what;
+    }
+}
+
+TEST(FieldRulesTest, AnAcceptedEditIsKeptAndCutOnlyAtTheLimit)
+{
+    using F = KeyFilter;
+    using H = EditHint;
+    const EditCase cases[] = {
+        {"digit", F::Digits, 9, "12", "123", 3, false, "123", 3, H::None},
+        {"comma", F::DigitsAndComma, 6, "12", "12,", 3, false, "12,", 3, H::None},
+        {"anything, no limit", F::Any, 0, "", "-1.5 ñ", 6, false, "-1.5 ñ", 6, H::None},
+        {"paste that fits", F::Digits, 9, "", "944123456", 9, false, "944123456", 9, H::None},
+        {"paste over a selection", F::Digits, 9, "944999", "944123", 6, false, "944123", 6, H::None},
+        // A stored value is shown whole: only what the user adds is judged.
+        {"digit beside a stored value", F::Digits, 9, "94-41", "94-412", 6, false, "94-412", 6, H::None},
+        {"deleting from a stored value", F::Digits, 9, "94-41", "94-4", 4, false, "94-4", 4, H::None},
+        // The limit.
+        {"key at the limit", F::Digits, 4, "1234", "12345", 5, true, "1234", 4, H::Limit},
+        {"key amid repeated digits", F::Digits, 4, "1111", "11111", 2, true, "1111", 1, H::Limit},
+        {"key into a longer stored value", F::Any, 4, "123456", "1234567", 7, true, "123456", 6, H::Limit},
+        {"long paste", F::Digits, 9, "", "9441234567890", 13, false, "944123456", 9, H::Limit},
+        {"long paste inside", F::Digits, 5, "12", "1345672", 6, false, "13452", 4, H::Limit},
+        {"long paste over a selection", F::Any, 4, "abcd", "a12345", 6, false, "a123", 4, H::Limit},
+    };
+    for (const EditCase& c : cases) {
+        const auto out = judgeEdit(c.filter, c.limit, u8(c.before), u8(c.after), c.cursor);
+        EXPECT_EQ(out.refused, c.refused) << c.what;
+        EXPECT_EQ(out.text, u8(c.kept)) << c.what;
+        EXPECT_EQ(out.cursor, c.keptCursor) << c.what;
+        EXPECT_EQ(out.hint, c.hint) << c.what;
+    }
+}
+
+TEST(FieldRulesTest, HintTexts)
+{
+    const std::pair<EditHint, const char*> cases[] = {
+        {EditHint::None, ""},
+        {EditHint::Digits, "Sólo dígitos"},
+        {EditHint::DigitsAndCapitals, "Sólo dígitos y letras mayúsculas"},
+        {EditHint::DigitsAndComma, "Sólo dígitos y la coma decimal"},
+        {EditHint::DecimalComma, "Use la coma decimal"},
+        {EditHint::Negative, "No se admiten números negativos"},
+        {EditHint::Limit, "Máximo 9 caracteres"},
+    };
+    for (const auto& [hint, text] : cases)
+        EXPECT_EQ(hintText(hint, 9), u8(text)) << int(hint);
+    EXPECT_EQ(hintText(EditHint::Limit, 1), u8("Máximo 1 carácter"));
+}
+
+} // namespace
