@@ -154,6 +154,9 @@ private:
     void acometidaIma();
     void clearCalculationRow(int row);
     void recalculateCircuitTables();
+    // Asks for the data of a calculation that had no finite result; one message for all
+    // the calculations of one user action, shown once it is done.
+    void reportNoResult();
 
     void fieldEntered(int index);
     void fieldLeft(int index);
@@ -176,6 +179,7 @@ private:
         int freeField;
     };
     std::vector<Mirror> m_mirrors;
+    bool m_noResultPending = false;
 };
 
 } // namespace memory
