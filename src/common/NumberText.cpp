@@ -116,6 +116,8 @@ std::optional<double> parseNumber(const QString& text)
 
 QString formatNumber(double value, const QString& pattern)
 {
+    if (!std::isfinite(value))
+        return {};
     const qsizetype point = pattern.indexOf(u'.');
     const QString integerPattern = point < 0 ? pattern : pattern.left(point);
     const QString fractionPattern = point < 0 ? QString() : pattern.mid(point + 1);
@@ -137,6 +139,8 @@ QString formatNumber(double value, const QString& pattern)
 
 QString numberText(double value)
 {
+    if (!std::isfinite(value))
+        return {};
     QString integerDigits, fractionDigits;
     decimalDigits(value, integerDigits, fractionDigits);
     while (fractionDigits.endsWith(u'0'))

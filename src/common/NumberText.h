@@ -19,9 +19,12 @@ std::optional<double> parseNumber(const QString& text);
 // when significant, "." the place of the decimal comma. Rounds half away from zero.
 // formatNumber(2.5, "0.##") == "2,5"; formatNumber(3, "#0.00") == "3,00";
 // formatNumber(0.5, "#.##") == ",5"; formatNumber(7, "0.##") == "7".
+// An infinite or undefined value has no text: the result is empty. A calculation checks its
+// result with std::isfinite before writing it, so that an empty text never stands for one.
 QString formatNumber(double value, const QString& pattern);
 
-// The shortest text of a number (up to 15 significant digits), with the decimal comma.
+// The shortest text of a number (up to 15 significant digits), with the decimal comma;
+// empty for an infinite or undefined value, as formatNumber.
 QString numberText(double value);
 
 } // namespace common

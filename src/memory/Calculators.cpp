@@ -30,18 +30,32 @@ double phaseFactor(bool threePhase)
     return threePhase ? 1.0 : 2.0;
 }
 
-} // namespace
-
-double dropPercent(double power, double length, double section, double voltage, double cosPhi, bool threePhase)
+// The result when it and every input are finite numbers; nothing otherwise.
+std::optional<double> finite(double result, std::initializer_list<double> inputs)
 {
-    const double volts = phaseFactor(threePhase) * power * length / (kCopperConductivity * section * voltage * cosPhi);
-    return volts * 100.0 / voltage;
+    if (!std::isfinite(result))
+        return std::nullopt;
+    for (double input : inputs)
+        if (!std::isfinite(input))
+            return std::nullopt;
+    return result;
 }
 
-double requiredSection(double power, double length, double voltage, double dropPercent, double cosPhi, bool threePhase)
+} // namespace
+
+std::optional<double> dropPercent(
+    double power, double length, double section, double voltage, double cosPhi, bool threePhase)
+{
+    const double volts = phaseFactor(threePhase) * power * length / (kCopperConductivity * section * voltage * cosPhi);
+    return finite(volts * 100.0 / voltage, {power, length, section, voltage, cosPhi, volts});
+}
+
+std::optional<double> requiredSection(
+    double power, double length, double voltage, double dropPercent, double cosPhi, bool threePhase)
 {
     const double volts = dropPercent * voltage / 100.0;
-    return phaseFactor(threePhase) * power * length / (kCopperConductivity * voltage * volts * cosPhi);
+    return finite(phaseFactor(threePhase) * power * length / (kCopperConductivity * voltage * volts * cosPhi),
+        {power, length, voltage, dropPercent, cosPhi, volts});
 }
 
 std::optional<double> nextStandardSection(std::vector<double> sections, double required)
@@ -53,9 +67,10 @@ std::optional<double> nextStandardSection(std::vector<double> sections, double r
     return std::nullopt;
 }
 
-double lineCurrent(double power, double voltage, double cosPhi, bool threePhase)
+std::optional<double> lineCurrent(double power, double voltage, double cosPhi, bool threePhase)
 {
-    return threePhase ? power / (voltage * std::sqrt(3.0) * cosPhi) : power / (voltage * cosPhi);
+    return finite(threePhase ? power / (voltage * std::sqrt(3.0) * cosPhi) : power / (voltage * cosPhi),
+        {power, voltage, cosPhi});
 }
 
 double admissibleCurrent(int row, int column)

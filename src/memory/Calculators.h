@@ -14,18 +14,32 @@ namespace memory {
 // Conductivity of copper used by the calculators, m/(Ω·mm²).
 inline constexpr double kCopperConductivity = 56.0;
 
+// The three formulas below give nothing when their inputs have no finite result: a section,
+// voltage, drop or power factor of 0 in a divisor, or a number too large to hold (an input
+// included). The windows then ask for the data instead of showing a result.
+
 // Voltage drop in percent of U: e = k·P·L / (56·S·U·cos φ), with k 1 three-phase and
 // 2 single-phase; the result is e·100/U.
-double dropPercent(double power, double length, double section, double voltage, double cosPhi, bool threePhase);
+std::optional<double> dropPercent(
+    double power, double length, double section, double voltage, double cosPhi, bool threePhase);
 
 // The section that gives a drop of `dropPercent` percent, mm².
-double requiredSection(double power, double length, double voltage, double dropPercent, double cosPhi, bool threePhase);
+std::optional<double> requiredSection(
+    double power, double length, double voltage, double dropPercent, double cosPhi, bool threePhase);
 
 // The first of the sections, in ascending order, strictly greater than the required one.
 std::optional<double> nextStandardSection(std::vector<double> sections, double required);
 
 // The line current for a power: P/(U·cos φ) single-phase, P/(U·√3·cos φ) three-phase.
-double lineCurrent(double power, double voltage, double cosPhi, bool threePhase);
+std::optional<double> lineCurrent(double power, double voltage, double cosPhi, bool threePhase);
+
+// What the calculator windows say when the data do not allow a result.
+inline constexpr auto kMissingDataTitle = "Faltan datos";
+inline constexpr auto kMissingDataMessage
+    = "Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión.";
+// The same before the table of sections is opened for a current.
+inline constexpr auto kMissingTableDataMessage
+    = "Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar.";
 
 // The table of admissible currents: 15 rows of sections, 12 columns of arrangements;
 // 0 where the regulation lists no value. Row i belongs to the section at position i + 1

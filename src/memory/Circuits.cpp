@@ -4,6 +4,7 @@
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace memory::circuits {
@@ -28,6 +29,22 @@ double divisor(double value)
     return value;
 }
 
+// The value when it and every input of its formula are finite numbers; NoResult otherwise.
+double finiteResult(double value, std::initializer_list<double> inputs)
+{
+    if (!std::isfinite(value))
+        throw NoResult();
+    for (double input : inputs)
+        if (!std::isfinite(input))
+            throw NoResult();
+    return value;
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 double rounded(double value, const char* pattern)
 {
     return common::valueOf(common::formatNumber(value, QString::fromLatin1(pattern)));
@@ -43,15 +60,29 @@ QString plain(double v)
     return common::numberText(v);
 }
 
-// A calculation of a circuit row whose failure is reported under its own name and gives 0.
-template <class Calculation> double reportedOrZero(const char* name, Calculation calculation)
+// A calculation of a circuit row whose failure is reported under its own name and gives 0;
+// nothing when it has no finite result.
+template <class Calculation> std::optional<double> reportedOrZero(const char* name, Calculation calculation)
 {
-    double result = 0;
+    std::optional<double> result = 0.0;
     errors::guarded({QStringLiteral("frmInstalaciones"), QString::fromLatin1(name)}, [&](errors::Step& step) {
         step = 10;
-        result = calculation();
+        try {
+            result = calculation();
+        } catch (const NoResult&) {
+            result.reset();
+        }
     });
     return result;
+}
+
+// Writes a result into its cell; false, and the cell untouched, when there is none.
+bool write(QString& cell, std::optional<double> result)
+{
+    if (!result)
+        return false;
+    cell = plain(*result);
+    return true;
 }
 
 } // namespace
@@ -77,7 +108,7 @@ double intensidad(double voltage, double power, const QString& phases, const QSt
     const double cosPhi = divisor(cosPhiFor(f, type));
     const double current = phases == QString::fromUtf8(kThreePhase) ? power / (voltage * std::sqrt(3.0) * cosPhi)
                                                                     : power / (voltage * cosPhi);
-    return rounded(current, "##0.000");
+    return rounded(finiteResult(current, {voltage, power, cosPhi}), "##0.000");
 }
 
 double CaidaTension(bool threePhase, double power, double length, double section, double voltage, const QString& type,
@@ -88,28 +119,30 @@ double CaidaTension(bool threePhase, double power, double length, double section
     const double cosPhi = divisor(cosPhiFor(f, type));
     const double k = threePhase ? 1 : 2;
     const double drop = k * power * length / (56 * section * voltage * cosPhi) * 100 / voltage;
-    return rounded(drop, "#0.0");
+    return rounded(finiteResult(drop, {power, length, section, voltage, cosPhi}), "#0.0");
 }
 
-void recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f)
+bool recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f)
 {
     const double power = value(row[col::Power]);
     const double voltage = value(row[col::Voltage]);
+    bool calculated = true;
     if (left >= col::Type && left <= col::Voltage)
-        row[col::Current] = plain(
+        calculated &= write(row[col::Current],
             reportedOrZero("Intensidad", [&] { return intensidad(voltage, power, row[col::Phases], type, f); }));
     const bool dropInputs = left == col::Phases || left == col::Power || left == col::Voltage || left == col::Section
         || left == col::Length;
     if (!row[col::Section].isEmpty() && dropInputs)
-        row[col::Drop] = plain(reportedOrZero("CaidaTension", [&] {
+        calculated &= write(row[col::Drop], reportedOrZero("CaidaTension", [&] {
             return CaidaTension(row[col::Phases] == QString::fromUtf8(kThreePhase), power, value(row[col::Length]),
                 value(row[col::Section]), voltage, type, f);
         }));
+    return calculated;
 }
 
-void recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f)
+bool recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f)
 {
-    recalculateRow(row, col::Voltage, type, f); // the current, and the drop with a section
+    return recalculateRow(row, col::Voltage, type, f); // the current, and the drop with a section
 }
 
 double rowVoltage(const QString& certificateVoltage, bool threePhase)
@@ -130,15 +163,23 @@ LineResult calculateLine(const LineInput& in, const QString& forecastPower, cons
     if (*cosPhi > 0 && power && voltage > 0) {
         const double current
             = in.threePhase ? *power / (voltage * std::sqrt(3.0) * *cosPhi) : *power / (voltage * *cosPhi);
-        out.current = common::formatNumber(current, QStringLiteral("##0.000"));
+        if (allFinite({current, *power, voltage, *cosPhi}))
+            out.current = common::formatNumber(current, QStringLiteral("##0.000"));
+        else
+            out.noResult = true;
     }
     const std::optional<double> length = number(in.length);
     const std::optional<double> section = number(in.section);
     if (length && *length > 0 && power && *power > 0 && voltage > 0 && section) {
         const double k = in.threePhase ? 1 : 2;
         const double volts = k * *power * *length / divisor(in.conductivity * *section * voltage * *cosPhi);
-        out.dropPercent = common::formatNumber(volts * 100 / voltage, QStringLiteral("#0.0#"));
-        out.dropVolts = common::formatNumber(volts, QStringLiteral("#0.00"));
+        const double percent = volts * 100 / voltage;
+        if (allFinite({volts, percent, *power, *length, *section, voltage, *cosPhi})) {
+            out.dropPercent = common::formatNumber(percent, QStringLiteral("#0.0#"));
+            out.dropVolts = common::formatNumber(volts, QStringLiteral("#0.00"));
+        } else {
+            out.noResult = true;
+        }
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 // The electrical calculations of the memory's third tab, without windows: the design
@@ -39,8 +40,19 @@ inline constexpr auto kThreePhase = "TRIFÁSICA";
 // type and for an empty factor. Throws errors::AppError (13) when the factor is not a number.
 double cosPhiFor(const PowerFactors& factors, const QString& type);
 
+// Thrown by intensidad and CaidaTension when their inputs have no finite result: a number
+// too large to hold (an input included) or a divisor that vanishes on the way. It is no
+// failure to report: the window writes no result and asks for the data (kNoResultMessage).
+class NoResult final : public std::runtime_error {
+public:
+    NoResult() : std::runtime_error("no finite result") { }
+};
+inline constexpr auto kNoResultTitle = "Faltan datos";
+inline constexpr auto kNoResultMessage = "Complete correctamente la Potencia, la Tensión, la Sección, la Longitud y "
+                                         "el Coseno de Fi antes de calcular la Intensidad y la Caída de Tensión.";
+
 // The design current, A, rounded to 3 decimals; 0 when U is 0. Throws errors::AppError
-// (11) for a power factor of 0.
+// (11) for a power factor of 0, and NoResult.
 double intensidad(double voltage, double power, const QString& phases, const QString& type, const PowerFactors& f);
 // The voltage drop, %, rounded to 1 decimal; 0 when U or S is 0. Throws like intensidad.
 double CaidaTension(bool threePhase, double power, double length, double section, double voltage, const QString& type,
@@ -50,11 +62,12 @@ double CaidaTension(bool threePhase, double power, double length, double section
 // column of 1 to 4 was left, the drop when the section is given and a column of 2, 3, 4,
 // 7 or 12 was left. `type` is the row's type ("DERIND" for the individual branches). A
 // calculation that fails (a power factor of 0 or not a number) is reported to the error
-// log and gives 0.
-void recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f);
+// log and gives 0. Returns false when a result has no finite value (NoResult): its cell
+// is left as it was.
+bool recalculateRow(Row& row, int left, const QString& type, const PowerFactors& f);
 // The whole row again, as when a power factor changes: the current, and the drop when
-// the section is given.
-void recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f);
+// the section is given. Returns as recalculateRow.
+bool recalculateWholeRow(Row& row, const QString& type, const PowerFactors& f);
 
 // One of the acometida and feeder line rows of the tab.
 struct LineInput {
@@ -68,6 +81,9 @@ struct LineResult {
     std::optional<QString> current; // field 54 or 55, "##0.000"
     std::optional<QString> dropPercent; // field 70 or 71, "#0.0#"
     std::optional<QString> dropVolts; // field 83 or 84, "#0.00"
+    // The current or the drops were due but have no finite value (a number too large to
+    // hold): they are left out, and the window asks for the data (kNoResultMessage).
+    bool noResult = false;
 };
 // The certificate's voltage (its option's caption or the "Otra" value, memory field 1)
 // for a three-phase or single-phase row: "400/230" gives 400 or 230.

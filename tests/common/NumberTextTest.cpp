@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace common;
 
 namespace {
@@ -86,6 +89,24 @@ TEST(NumberText, NumberTextIsTheShortestDecimalText)
     EXPECT_EQ(numberText(-12.25), "-12,25");
     EXPECT_EQ(numberText(-0.0), "0");
     EXPECT_EQ(numberText(1.0 / 3.0), "0,333333333333333");
+}
+
+TEST(NumberText, InfiniteAndUndefinedValuesHaveNoText)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double value : {inf, -inf, nan, -nan, std::nan("1")}) {
+        EXPECT_EQ(numberText(value), "") << value;
+        for (const char* pattern : {"0", "0.##", "#0.00", "##0.000", "#0.0#", "#.##"})
+            EXPECT_EQ(formatNumber(value, QString::fromLatin1(pattern)), "") << value << " " << pattern;
+    }
+    // The extremes of the finite numbers are still written out in digits.
+    const QString largest = formatNumber(std::numeric_limits<double>::max(), "0.##");
+    EXPECT_EQ(largest.size(), 309);
+    EXPECT_TRUE(largest.startsWith("17976931348623157")) << largest.toStdString();
+    EXPECT_EQ(numberText(-std::numeric_limits<double>::max()).size(), 310);
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::denorm_min(), "#0.00"), "0,00");
+    EXPECT_EQ(numberText(std::numeric_limits<double>::denorm_min()), "0");
 }
 
 } // namespace

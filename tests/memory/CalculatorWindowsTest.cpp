@@ -1,17 +1,24 @@
 #include "common/SharedState.h"
+#include "memory/Calculators.h"
 #include "memory/ui/frmCaida.h"
 #include "memory/ui/frmTabla.h"
+#include "storage/ReferenceLists.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace memory;
 
@@ -28,9 +35,37 @@ protected:
     {
         m_calc.box(QString::fromLatin1(box))->setText(QString::fromUtf8(text));
     }
+    void type(const char* box, const QString& text) { m_calc.box(QString::fromLatin1(box))->setText(text); }
+
+    // The texts of a result that is no number: "inf", "-inf", "nan", "-nan".
+    static QStringList undefinedTexts(const QWidget& window)
+    {
+        static const QRegularExpression undefined(
+            QStringLiteral("\\b-?(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+        QStringList texts;
+        for (const auto* l : window.findChildren<QLabel*>())
+            texts << l->text();
+        for (const auto* e : window.findChildren<QLineEdit*>())
+            texts << e->text();
+        for (const auto* list : window.findChildren<QComboBox*>())
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+        return texts.filter(undefined);
+    }
+    // The one message shown: the calculator's request for its data.
+    void expectAskedFor(const char* text, const char* what)
+    {
+        ASSERT_EQ(messages().shown().size(), 1u) << what;
+        EXPECT_EQ(messages().shown()[0].text, QString::fromUtf8(text)) << what;
+        EXPECT_EQ(messages().shown()[0].title, "Faltan datos") << what;
+        EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Critical) << what;
+    }
 
     frmCaida m_calc;
 };
+
+// A number of 400 digits, typed as the boxes allow: it reads as infinite.
+const QString kHuge(400, u'9');
 
 TEST_F(CalculatorWindowsTest, DropModeGivesThePercentage)
 {
@@ -151,6 +186,159 @@ TEST_F(CalculatorWindowsTest, SectionsWithoutARowInTheTableAreNotInTheRegulation
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text,
         "El tipo de cable seleccionado y la Sección elegida no están incluidos en la Normativa.");
+}
+
+TEST_F(CalculatorWindowsTest, DataWithoutAFiniteResultAreAskedForAndNoResultIsWritten)
+{
+    struct Case {
+        const char* what;
+        bool drop; // drop mode, else section mode
+        QString power, voltage, length, cosPhi, dropPercent;
+        bool current = false; // the first box holds a current
+    };
+    const Case cases[] = {
+        {"a power too large to hold, drop", true, kHuge, "400", "50", "1", ""},
+        {"a length too large to hold, drop", true, "10000", "400", kHuge, "1", ""},
+        {"a current too large to hold, drop", true, kHuge, "230", "50", "1", "", true},
+        {"no drop, section", false, "5750", "230", "30", "1", ""},
+        {"a drop of 0, section", false, "5750", "230", "30", "1", "0,0"},
+        {"a drop too large to hold, section", false, "5750", "230", "30", "1", kHuge},
+        {"a power too large to hold, section", false, kHuge, "230", "30", "1", "3"},
+        {"a current too large to hold, section", false, kHuge, "230", "30", "1", "3", true},
+    };
+    for (const Case& c : cases) {
+        messages().clear();
+        m_calc.setDropMode(c.drop);
+        if (m_calc.currentInUse() != c.current)
+            m_calc.toggleCurrent();
+        m_calc.sections()->setCurrentIndex(m_calc.sections()->findText("6"));
+        type("potencia", "");
+        type("intensidad", "");
+        type(c.current ? "intensidad" : "potencia", c.power);
+        type("Tension", c.voltage);
+        type("Longitud", c.length);
+        type("CosenoFi", c.cosPhi);
+        type("caida", c.dropPercent);
+        m_calc.result()->setText("7"); // what an earlier calculation showed
+        m_calc.cmdCalcular_Click();
+        expectAskedFor(kMissingDataMessage, c.what);
+        EXPECT_EQ(m_calc.result()->text(), "7") << c.what;
+        EXPECT_EQ(undefinedTexts(m_calc), QStringList{}) << c.what;
+    }
+}
+
+TEST_F(CalculatorWindowsTest, ACurrentTooLargeToHoldGivesNoPower)
+{
+    m_calc.toggleCurrent();
+    type("Tension", "230");
+    QLineEdit* current = m_calc.box("intensidad");
+    auto leave = [&] {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(current, &out);
+    };
+    type("intensidad", "25");
+    leave();
+    EXPECT_EQ(m_calc.box("potencia")->text(), "5750");
+    type("intensidad", kHuge);
+    leave();
+    EXPECT_EQ(m_calc.box("potencia")->text(), "");
+    EXPECT_EQ(undefinedTexts(m_calc), QStringList{});
+}
+
+TEST_F(CalculatorWindowsTest, StoredSectionsOfZeroOrTooLargeToHoldGiveNoResult)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    storage::lists::replaceSections(common::shared().connection(), {0, 1.5, inf, 2.5});
+    m_calc.Form_Load();
+    QStringList offered;
+    for (int i = 0; i < m_calc.sections()->count(); ++i)
+        offered << m_calc.sections()->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"0", "1,5", "2,5"}));
+
+    m_calc.setDropMode(true);
+    type("potencia", "10000");
+    type("Tension", "400");
+    type("Longitud", "50");
+    type("CosenoFi", "1");
+    m_calc.sections()->setCurrentIndex(0); // 0 mm²
+    m_calc.cmdCalcular_Click();
+    expectAskedFor(kMissingDataMessage, "a section of 0");
+    EXPECT_EQ(m_calc.result()->text(), "");
+
+    // In section mode the largest section that can be held is the largest there is: 5,58 mm²
+    // are needed for 1 %.
+    messages().clear();
+    m_calc.setDropMode(false);
+    type("caida", "1");
+    m_calc.cmdCalcular_Click();
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_TRUE(messages().shown()[0].text.startsWith("La sección máxima estándar es de 2,5 mm².\r\n"))
+        << messages().shown()[0].text.toStdString();
+    EXPECT_EQ(m_calc.result()->text(), "");
+    EXPECT_EQ(undefinedTexts(m_calc), QStringList{});
+}
+
+TEST_F(CalculatorWindowsTest, TheTableIsNotOpenedForACurrentWithoutAFiniteValue)
+{
+    struct Case {
+        const char* what;
+        QString power, voltage, cosPhi;
+        bool current = false;
+    };
+    const Case cases[] = {
+        {"a voltage of 0", "5750", "0", "1"},
+        {"a voltage of 0,0", "5750", "0,0", "1"},
+        {"a power factor of 0", "5750", "230", "0"},
+        {"a power too large to hold", kHuge, "230", "1"},
+        {"a current too large to hold", kHuge, "230", "1", true},
+    };
+    bool opened = false;
+    m_calc.setTableHook([&](frmTabla&) { opened = true; });
+    for (const Case& c : cases) {
+        messages().clear();
+        m_calc.setDropMode(false);
+        if (m_calc.currentInUse() != c.current)
+            m_calc.toggleCurrent();
+        type(c.current ? "intensidad" : "potencia", c.power);
+        type("Tension", c.voltage);
+        type("CosenoFi", c.cosPhi);
+        m_calc.cmdTabla_Click();
+        expectAskedFor(kMissingTableDataMessage, c.what);
+        EXPECT_FALSE(opened) << c.what;
+    }
+    // A power of 0 is a current of 0: the table opens.
+    messages().clear();
+    m_calc.toggleCurrent();
+    type("potencia", "0");
+    type("Tension", "230");
+    type("CosenoFi", "1");
+    m_calc.setTableHook([&](frmTabla& table) {
+        opened = true;
+        EXPECT_EQ(table.currentText(), "0,00");
+    });
+    m_calc.cmdTabla_Click();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(CalculatorWindowsTest, TheTableChoosesNoSectionWithoutACurrentToLookUp)
+{
+    frmTabla table;
+    table.setMode("seccion", "IMA para el cálculo", "Sección a utilizar");
+    for (const char* current : {"inf", "-inf", "nan", "-nan", ""}) {
+        messages().clear();
+        table.setSectionPosition(-1);
+        table.setCurrentText(QString::fromUtf8(current));
+        table.grdTabla_Click(0, 2); // A1, 3x PVC
+        expectAskedFor(kMissingTableDataMessage, current);
+        EXPECT_EQ(table.sectionPosition(), -1) << current;
+        EXPECT_EQ(table.sectionText(), "") << current;
+    }
+    messages().clear();
+    table.setCurrentText("13,00");
+    table.grdTabla_Click(0, 2); // 11,5 A at 1,5 mm² falls short, 16 A at 2,5 mm² carries it
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(table.sectionText(), "2,5");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace memory::circuits;
 
 namespace {
@@ -123,6 +125,135 @@ TEST(Circuits, TheAcometidaAndFeederRows)
     EXPECT_TRUE(r.current);
     EXPECT_FALSE(r.dropPercent);
     EXPECT_THROW(calculateLine({"0,9", true, "2x", "95", 56}, "43000", "400/230"), errors::AppError);
+}
+
+// A number of 400 digits, as a stored text can hold: it reads as infinite.
+const QString kHuge(400, u'9');
+
+bool undefinedText(const QString& text)
+{
+    return text.contains("inf", Qt::CaseInsensitive) || text.contains("nan", Qt::CaseInsensitive);
+}
+
+TEST(Circuits, DataWithoutAFiniteCurrentOrDropGiveNoResult)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const PowerFactors none;
+    const PowerFactors hugeFactor{"", "", kHuge, "", ""};
+    struct Current {
+        const char* what;
+        double u, p;
+        PowerFactors factors;
+    };
+    const Current currents[] = {
+        {"a power too large to hold", 230, inf, none},
+        {"a voltage too large to hold", inf, 2300, none},
+        {"a power factor too large to hold", 230, 2300, hugeFactor},
+        {"a voltage so small that the current overflows", 1e-310, 9999999, none},
+    };
+    for (const Current& c : currents)
+        for (const char* phases : {"TRIFÁSICA", "MONOFÁSICA"})
+            EXPECT_THROW(intensidad(c.u, c.p, QString::fromUtf8(phases), "ALUMBRADO", c.factors), NoResult)
+                << c.what << " " << phases;
+    struct Drop {
+        const char* what;
+        double p, l, s, u;
+        PowerFactors factors;
+    };
+    const Drop drops[] = {
+        {"a power too large to hold", inf, 20, 2.5, 230, none},
+        {"a length too large to hold", 2300, inf, 2.5, 230, none},
+        {"an infinite power over no length", inf, 0, 2.5, 230, none},
+        {"a section too large to hold", 2300, 20, inf, 230, none},
+        {"a voltage too large to hold", 2300, 20, 2.5, inf, none},
+        {"a power factor too large to hold", 2300, 20, 2.5, 230, hugeFactor},
+        {"a section so small that the drop overflows", 2300, 20, 1e-320, 230, none},
+    };
+    for (const Drop& d : drops)
+        EXPECT_THROW(CaidaTension(false, d.p, d.l, d.s, d.u, "ALUMBRADO", d.factors), NoResult) << d.what;
+    // What is specified stays: no voltage or no section gives 0, a factor of 0 an error.
+    EXPECT_EQ(intensidad(0, inf, "TRIFÁSICA", "ALUMBRADO", none), 0);
+    EXPECT_EQ(CaidaTension(true, inf, 20, 0, 230, "ALUMBRADO", none), 0);
+    EXPECT_THROW(CaidaTension(true, inf, 20, 2.5, 230, "ALUMBRADO", {"", "", "0", "", ""}), errors::AppError);
+}
+
+TEST(Circuits, ARowWithoutAFiniteResultKeepsItsCellsAndLogsNothing)
+{
+    struct Case {
+        const char* what;
+        int cell;
+        int left;
+        bool currentKept, dropKept;
+    };
+    const Case cases[] = {
+        {"power", col::Power, col::Power, true, true},
+        {"voltage", col::Voltage, col::Voltage, true, true},
+        {"length", col::Length, col::Length, false, true},
+        {"section", col::Section, col::Section, false, true},
+    };
+    QTemporaryDir logs;
+    errors::setLogFolder(logs.path());
+    for (const Case& c : cases) {
+        Row row;
+        row[col::Type] = "ALUMBRADO";
+        row[col::Phases] = "MONOFÁSICA";
+        row[col::Power] = "2300";
+        row[col::Voltage] = "230";
+        row[col::Section] = "2,5";
+        row[col::Length] = "20";
+        row[col::Current] = "old current";
+        row[col::Drop] = "old drop";
+        row[std::size_t(c.cell)] = kHuge;
+        EXPECT_FALSE(recalculateWholeRow(row, row[col::Type], {})) << c.what;
+        EXPECT_EQ(row[col::Current], c.currentKept ? "old current" : "10") << c.what;
+        EXPECT_EQ(row[col::Drop], "old drop") << c.what;
+        row[col::Current] = "old current";
+        EXPECT_FALSE(recalculateRow(row, c.left, row[col::Type], {})) << c.what;
+        EXPECT_EQ(row[col::Current], "old current") << c.what; // left alone, or not recalculated by the column
+        EXPECT_EQ(row[col::Drop], "old drop") << c.what;
+    }
+    errors::setLogFolder({});
+    EXPECT_FALSE(QFile::exists(logs.path() + "/ErrorBT")); // nothing failed: the data are asked for
+    Row valid;
+    valid[col::Power] = "2300";
+    valid[col::Voltage] = "230";
+    EXPECT_TRUE(recalculateWholeRow(valid, "", {}));
+    EXPECT_EQ(valid[col::Current], "10");
+}
+
+TEST(Circuits, ALineWithoutAFiniteResultLeavesItOut)
+{
+    struct Case {
+        const char* what;
+        LineInput in;
+        QString power, voltage;
+        bool current, drops;
+    };
+    const LineInput copper{"0,85", true, "25", "95", 56};
+    LineInput hugeLength = copper, hugeSection = copper, hugeFactor = copper;
+    hugeLength.length = kHuge;
+    hugeSection.section = kHuge;
+    hugeFactor.cosPhi = kHuge;
+    const Case cases[] = {
+        {"forecast power", copper, kHuge, "400/230", false, false},
+        {"other voltage", copper, "43000", kHuge, false, false},
+        {"length", hugeLength, "43000", "400/230", true, false},
+        {"section", hugeSection, "43000", "400/230", true, false},
+        {"power factor", hugeFactor, "43000", "400/230", false, false},
+    };
+    for (const Case& c : cases) {
+        const LineResult r = calculateLine(c.in, c.power, c.voltage);
+        EXPECT_TRUE(r.noResult) << c.what;
+        EXPECT_EQ(r.current.has_value(), c.current) << c.what;
+        EXPECT_EQ(r.dropPercent.has_value(), c.drops) << c.what;
+        EXPECT_EQ(r.dropVolts.has_value(), c.drops) << c.what;
+        for (const auto& text : {r.current, r.dropPercent, r.dropVolts})
+            EXPECT_FALSE(text && undefinedText(*text)) << c.what << ": " << text->toStdString();
+    }
+    EXPECT_FALSE(calculateLine(copper, "43000", "400/230").noResult);
+    // A section or power factor of 0 stays a failure to report.
+    EXPECT_THROW(calculateLine({"0,85", true, "25", "0", 56}, "43000", "400/230"), errors::AppError);
+    EXPECT_THROW(calculateLine({"0", true, "25", "95", 56}, "43000", "400/230"), errors::AppError);
 }
 
 Row circuit(const char* type, const char* drop, const char* ima = "", const char* pia = "")

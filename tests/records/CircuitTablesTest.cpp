@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -70,8 +72,34 @@ protected:
         return out;
     }
 
+    // The messages that ask for the data of a calculation without a finite result, once
+    // the events of the action that asked are done (they are shown after it).
+    QStringList askedForData()
+    {
+        auto asked = [&] {
+            QStringList out;
+            for (const auto& message : messages().shown())
+                if (message.title == "Faltan datos" && message.icon == platform::Icon::Critical)
+                    out << message.text;
+            return out;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return !asked().isEmpty(); }, 2000));
+        QCoreApplication::processEvents();
+        return asked();
+    }
+
     memory::MemoryTabs* m;
 };
+
+// A number of 400 digits, as a stored text can hold: it reads as infinite.
+const QString kHuge(400, u'9');
+
+bool undefinedText(const QString& text)
+{
+    static const QRegularExpression undefined(
+        QStringLiteral("\\b-?(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return text.contains(undefined);
+}
 
 TEST_F(CircuitTablesTest, ANewInstallationShowsSixRowsInEachTableWithTheirFixedNames)
 {
@@ -395,6 +423,105 @@ TEST_F(CircuitTablesTest, ChangingTheCircuitTabSavesWhatChangedAndTabIIIOpensOnT
     m_window->tabs()->setCurrentIndex(3);
     m_window->tabs()->setCurrentIndex(4);
     EXPECT_EQ(m->SSTab2->currentIndex(), 0);
+}
+
+TEST_F(CircuitTablesTest, CircuitsWithoutAFiniteResultAskForTheirDataAndStoreNone)
+{
+    struct Case {
+        const char* what;
+        Table table;
+        int row, column;
+        const char* current; // what the current cell holds afterwards; the drop stays empty
+    };
+    const Case cases[] = {
+        {"power", Table::Installations, 2, col::Power, ""},
+        {"length", Table::Installations, 3, col::Length, "10"},
+        {"voltage", Table::CommonServices, 0, col::Voltage, ""},
+        {"section", Table::Dwellings, 1, col::Section, "10"},
+        {"length of a branch", Table::Branches, 2, col::Length, "10"},
+    };
+    typeMinimum(*m_window);
+    showOnTabIII();
+    // Rows as a stored installation brings them, with a number too long to hold.
+    for (const Case& c : cases) {
+        CircuitTable* grid = m->circuitTable(c.table);
+        const std::pair<int, const char*> cells[] = {{col::Type, "ALUMBRADO"}, {col::Phases, "MONOFÁSICA"},
+            {col::Power, "2300"}, {col::Voltage, "230"}, {col::Section, "2,5"}, {col::Length, "20"}};
+        for (const auto& [column, text] : cells)
+            grid->item(c.row, column)->setText(QString::fromUtf8(text));
+        grid->item(c.row, c.column)->setText(kHuge);
+    }
+    // A new power factor recalculates every row: one message for all of them.
+    m->field(79)->setFocus();
+    QTest::keyClicks(m->field(79), "1");
+    m->field(80)->setFocus();
+    EXPECT_EQ(askedForData(), QStringList{QString::fromUtf8(memory::circuits::kNoResultMessage)});
+    for (const Case& c : cases) {
+        const CircuitTable* grid = m->circuitTable(c.table);
+        EXPECT_EQ(grid->cell(c.row, col::Current), c.current) << c.what;
+        EXPECT_EQ(grid->cell(c.row, col::Drop), "") << c.what;
+    }
+
+    // Leaving a cell of such a row asks again.
+    messages().clear();
+    m->SSTab2->setCurrentIndex(0);
+    m->grdInstalaciones->setCurrentCell(2, col::Power);
+    m->grdInstalaciones->commitEditor();
+    EXPECT_EQ(askedForData(), QStringList{QString::fromUtf8(memory::circuits::kNoResultMessage)});
+    EXPECT_EQ(m->grdInstalaciones->cell(2, col::Current), "");
+
+    m_window->Command1_Click();
+    ASSERT_GT(common::shared().CurrentInstallationId, 0);
+    auto w = reopened();
+    for (const Case& c : cases) {
+        const CircuitTable* grid = w->memoryTabs()->circuitTable(c.table);
+        EXPECT_EQ(grid->cell(c.row, col::Current), c.current) << c.what;
+        EXPECT_EQ(grid->cell(c.row, col::Drop), "") << c.what;
+    }
+}
+
+TEST_F(CircuitTablesTest, TheAcometidaWithoutAFiniteResultAsksForItsDataAndStoresNone)
+{
+    struct Case {
+        const char* what;
+        int field; // 25 is the certificate's forecast power
+        const char* current; // fields 54, 70 and 83 afterwards
+        const char* dropPercent;
+        const char* dropVolts;
+    };
+    const Case cases[] = {
+        {"forecast power", 25, "", "", ""},
+        {"length", 68, "73,018", "", ""},
+        {"power factor", 77, "", "", ""},
+    };
+    typeMinimum(*m_window);
+    m_window->optTension[0]->setChecked(true); // 400/230
+    auto fill = [&] {
+        m_window->field(25)->setText("43000");
+        m->field(77)->setText("0,85");
+        m->field(68)->setText("25");
+    };
+    fill();
+    choose(m->cmbSeccion1, "95");
+    for (const Case& c : cases) {
+        fill();
+        messages().clear();
+        (c.field == 25 ? m_window->field(25) : m->field(c.field))->setText(kHuge);
+        for (int f : {54, 70, 83})
+            m->field(f)->clear();
+        choose(m->Combo1, "TRIFÁSICO");
+        EXPECT_EQ(askedForData(), QStringList{QString::fromUtf8(memory::circuits::kNoResultMessage)}) << c.what;
+        EXPECT_EQ(m->fieldText(54), c.current) << c.what;
+        EXPECT_EQ(m->fieldText(70), c.dropPercent) << c.what;
+        EXPECT_EQ(m->fieldText(83), c.dropVolts) << c.what;
+        for (int f : {54, 55, 70, 71, 83, 84})
+            EXPECT_FALSE(undefinedText(m->fieldText(f))) << c.what << ": " << f;
+    }
+    m_window->Command1_Click();
+    ASSERT_GT(common::shared().CurrentInstallationId, 0);
+    auto w = reopened();
+    for (int f : {54, 70, 83})
+        EXPECT_EQ(w->memoryTabs()->fieldText(f), "") << f;
 }
 
 } // namespace

@@ -315,10 +315,12 @@ void CircuitTable::recalculate(int r, int left)
             return;
         step = 20;
         Row values = row(r);
-        circuits::recalculateRow(values, left, calculationType(r), m_factors());
+        const bool calculated = circuits::recalculateRow(values, left, calculationType(r), m_factors());
         for (int c : {col::Current, col::Drop})
             if (cell(r, c) != values[std::size_t(c)])
                 item(r, c)->setText(values[std::size_t(c)]);
+        if (!calculated)
+            Q_EMIT noResult();
     });
 }
 

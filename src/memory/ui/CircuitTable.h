@@ -48,7 +48,8 @@ public:
     // Writes an open editor into its cell and closes it; then recalculates the current
     // row as leaving its cell does.
     void commitEditor();
-    // Recalculates a row after its column `left` was left, or every row.
+    // Recalculates a row after its column `left` was left, or every row. A result without a
+    // finite value is not written: noResult() tells of it.
     void recalculate(int r, int left);
     void recalculateAll();
 
@@ -67,6 +68,8 @@ public:
 Q_SIGNALS:
     // The user edited a cell.
     void changed();
+    // A row's data gave a current or drop without a finite value; its cell kept its text.
+    void noResult();
 
 private:
     void appendRow(const Row& row);

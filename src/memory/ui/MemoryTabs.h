@@ -155,6 +155,9 @@ private:
     void acometidaIma();
     void clearCalculationRow(int row);
     void recalculateCircuitTables();
+    // Asks for the data of a calculation that had no finite result; one message for all
+    // the calculations of one user action, shown once it is done.
+    void reportNoResult();
 
     void fieldEntered(int index);
     // Shows the pick panel or label of a field for it; returns it, or null for a field
@@ -183,6 +186,7 @@ private:
         int freeField;
     };
     std::vector<Mirror> m_mirrors;
+    bool m_noResultPending = false;
 };
 
 } // namespace memory

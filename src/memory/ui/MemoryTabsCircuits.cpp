@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ void MemoryTabs::connectCircuits()
         grid->setPanels(frmtipos, frmAisla);
         grid->setPowerFactors([this] { return powerFactors(); });
         connect(grid, &CircuitTable::changed, this, &MemoryTabs::changed);
+        connect(grid, &CircuitTable::noResult, this, &MemoryTabs::reportNoResult);
     }
     for (ui_common::ChoiceList* list : {Combo1, Combo2, cmbMat})
         connect(list, &ui_common::ChoiceList::chosen, this, [this] { CalculoIII(); });
@@ -185,7 +187,22 @@ void MemoryTabs::CalculoIII()
                 field(line.dropPercent)->setText(*result.dropPercent);
             if (result.dropVolts)
                 field(line.dropVolts)->setText(*result.dropVolts);
+            if (result.noResult)
+                reportNoResult();
         }
+    });
+}
+
+void MemoryTabs::reportNoResult()
+{
+    if (m_noResultPending)
+        return;
+    m_noResultPending = true;
+    // Not from inside the grid's commit of an edit, which a message box would interrupt.
+    QTimer::singleShot(0, this, [this] {
+        m_noResultPending = false;
+        platform::showMessage(QString::fromUtf8(circuits::kNoResultMessage), platform::Icon::Critical,
+            QString::fromUtf8(circuits::kNoResultTitle));
     });
 }
 

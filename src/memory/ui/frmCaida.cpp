@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace memory {
 
 namespace {
@@ -34,6 +36,11 @@ QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr)
     if (name)
         l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+void missingData(const char* text)
+{
+    platform::showMessage(QString::fromUtf8(text), platform::Icon::Critical, QString::fromUtf8(kMissingDataTitle));
 }
 
 QLabel* resultBox(QWidget* parent, const char* name)
@@ -197,6 +204,8 @@ void frmCaida::Form_Load()
         setDropMode(false);
         step = 30;
         m_standard = storage::lists::sectionsAscending(common::shared().connection());
+        // A section too large to hold is no section to offer.
+        std::erase_if(m_standard, [](double section) { return !std::isfinite(section); });
         m_sections->clear();
         for (double section : m_standard)
             m_sections->addItem(common::numberText(section));
@@ -273,8 +282,14 @@ void frmCaida::currentLeft()
             return;
         const double u = number(m_voltage);
         const double i = number(m_current);
-        if (u > 0 && i > 0)
-            m_power->setText(common::numberText(i * u));
+        if (u > 0 && i > 0) {
+            // A product too large to hold leaves no power to calculate with.
+            const double power = i * u;
+            if (std::isfinite(power))
+                m_power->setText(common::numberText(power));
+            else
+                m_power->clear();
+        }
         emptyResults();
     });
 }
@@ -314,29 +329,36 @@ void frmCaida::cmdCalcular_Click()
         const double length = number(m_length);
         const double cos = number(m_cos);
         if (p == 0 || length == 0 || u == 0 || m_sections->currentIndex() < 0 || cos == 0) {
-            platform::showMessage(
-                QStringLiteral(
-                    "Complete todos los datos solicitados antes de realizar el cálculo de la caída de tensión."),
-                platform::Icon::Critical, QStringLiteral("Faltan datos"));
+            missingData(kMissingDataMessage);
             return;
         }
         const bool three = m_tri->isChecked();
         step = 20;
+        // Data without a finite result (a section or drop of 0, a number too large) are
+        // asked for again; nothing is written.
         if (dropMode()) {
             const double section = m_standard.at(std::size_t(m_sections->currentIndex()));
-            m_result->setText(
-                common::formatNumber(dropPercent(p, length, section, u, cos, three), QStringLiteral("#0.00")));
+            const std::optional<double> drop = dropPercent(p, length, section, u, cos, three);
+            if (!drop) {
+                missingData(kMissingDataMessage);
+                return;
+            }
+            m_result->setText(common::formatNumber(*drop, QStringLiteral("#0.00")));
             return;
         }
         step = 30;
-        const double required = requiredSection(p, length, u, number(m_drop), cos, three);
-        const std::optional<double> standard = nextStandardSection(m_standard, required);
+        const std::optional<double> required = requiredSection(p, length, u, number(m_drop), cos, three);
+        if (!required) {
+            missingData(kMissingDataMessage);
+            return;
+        }
+        const std::optional<double> standard = nextStandardSection(m_standard, *required);
         if (!standard) {
             const double largest = m_standard.empty() ? 0 : *std::max_element(m_standard.begin(), m_standard.end());
             platform::showMessage(
                 QStringLiteral("La sección máxima estándar es de %1 mm².\r\nCon lo datos introducidos "
                                "la sección necesaria sería de %2 mm²")
-                    .arg(common::numberText(largest), common::numberText(required)),
+                    .arg(common::numberText(largest), common::numberText(*required)),
                 platform::Icon::None, QString());
             return;
         }
@@ -363,24 +385,26 @@ void frmCaida::cmdTabla_Click()
             table.setSectionPosition(m_sections->currentIndex());
         } else {
             if (m_power->text().isEmpty() && !(currentInUse() && !m_current->text().isEmpty())) {
-                platform::showMessage(
-                    QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
-                    platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                missingData(kMissingTableDataMessage);
                 return;
             }
             if (m_voltage->text().isEmpty() || m_cos->text().isEmpty()) {
-                platform::showMessage(
-                    QStringLiteral("Complete la Potencia, la Tensión y el Coseno de Fi antes de continuar."),
-                    platform::Icon::Critical, QStringLiteral("Faltan datos"));
+                missingData(kMissingTableDataMessage);
+                return;
+            }
+            // A voltage or power factor of 0, or a number too large, gives no current to
+            // look up: the data are asked for and the table does not open.
+            const std::optional<double> current = currentInUse() && !m_current->text().isEmpty()
+                ? std::optional<double>(number(m_current))
+                : lineCurrent(number(m_power), number(m_voltage), number(m_cos), m_tri->isChecked());
+            if (!current || !std::isfinite(*current)) {
+                missingData(kMissingTableDataMessage);
                 return;
             }
             table.setMode(
                 QStringLiteral("seccion"), QStringLiteral("IMA para el cálculo"), QStringLiteral("Sección a utilizar"));
             table.setSectionPosition(-1);
-            const double current = currentInUse() && !m_current->text().isEmpty()
-                ? number(m_current)
-                : lineCurrent(number(m_power), number(m_voltage), number(m_cos), m_tri->isChecked());
-            table.setCurrentText(common::formatNumber(current, QStringLiteral("#0.00")));
+            table.setCurrentText(common::formatNumber(*current, QStringLiteral("#0.00")));
         }
         step = 20;
         ui_common::CenterOnMainWindow(&table);

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace memory {
 
 namespace {
@@ -174,8 +176,15 @@ void frmTabla::grdTabla_Click(int row, int column)
             return;
         }
         step = 30;
+        // Without a current to look up (none given, or one too large to hold) no section is chosen.
+        const std::optional<double> current = common::parseNumber(m_current->text());
+        if (!current || !std::isfinite(*current)) {
+            platform::showMessage(QString::fromUtf8(kMissingTableDataMessage), platform::Icon::Critical,
+                QString::fromUtf8(kMissingDataTitle));
+            return;
+        }
         m_section->setCurrentIndex(-1);
-        const std::optional<int> found = tableRowForCurrent(column, common::valueOf(m_current->text()));
+        const std::optional<int> found = tableRowForCurrent(column, *current);
         if (!found) {
             warn(QStringLiteral(
                 "Para la I.M.A. y tipo de cable seleccionado, la sección obtenida está fuera de rango.\r\n"
