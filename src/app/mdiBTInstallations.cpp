@@ -10,6 +10,7 @@
 #include "records/ui/frmLista.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -62,6 +63,7 @@ void mdiBT::mnuNueva_Click()
     records::frmInstalaciones* window = showInstallationWindow();
     window->showMemoryTabs(false);
     window->setAllCascades(true);
+    window->field(1)->setFocus(Qt::OtherFocusReason); // ready to type the holder
 }
 
 void mdiBT::mnuLoc_Click()
