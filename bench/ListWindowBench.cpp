@@ -1,15 +1,19 @@
 // The installation list window opened and filled with 10,000 installations, beside the
-// list query alone on the same file.
+// list query alone on the same file; then a filter typed into it and its columns sorted.
 
 #include "support/BenchSupport.h"
 #include "support/RawSql.h"
 
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
+#include "records/InstallationListing.h"
 #include "storage/Connection.h"
 
 #include <QDate>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QTableView>
 
 namespace {
 
@@ -75,6 +79,70 @@ void BM_ListOf10000Installations_RawSql(benchmark::State& state)
         state.SkipWithError("the list did not give 10,000 installations");
 }
 BENCHMARK(BM_ListOf10000Installations_RawSql)->Unit(benchmark::kMillisecond);
+
+// Folding the rows for the filter, as the window does when it is filled.
+void BM_ListOf10000Installations_FoldedForTheFilter(benchmark::State& state)
+{
+    fixture();
+    const std::vector<records::InstallationListRow> rows = records::listInstallations(common::shared().connection());
+    for (auto _ : state) {
+        records::InstallationListing listing;
+        listing.setRows(rows);
+        benchmark::DoNotOptimize(listing.shownCount());
+    }
+}
+BENCHMARK(BM_ListOf10000Installations_FoldedForTheFilter)->Unit(benchmark::kMillisecond);
+
+// A holder's surname and a street typed one key at a time into the open list, each key
+// shown, and the box emptied again.
+void BM_TypingAFilterIn10000Installations(benchmark::State& state)
+{
+    fixture();
+    app::mdiBT window;
+    window.resize(1280, 900);
+    window.show();
+    window.trigger(QStringLiteral("mnuLoc"));
+    QCoreApplication::processEvents();
+    QLineEdit* box = window.listWindow()->filterBox();
+    const QString typed = QStringLiteral("zubía mayor 12");
+    for (auto _ : state) {
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            box->setText(typed.left(n));
+            QCoreApplication::processEvents();
+        }
+        box->clear();
+        QCoreApplication::processEvents();
+    }
+    if (window.listWindow()->model()->rowCount() != 10000)
+        state.SkipWithError("the emptied box did not show every installation");
+    // Seconds per key, shown with an SI prefix ("3.4m" is 3.4 ms).
+    state.counters["per_key"] = benchmark::Counter(
+        double(typed.size() + 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypingAFilterIn10000Installations)->Unit(benchmark::kMillisecond);
+
+// A heading clicked twice (ascending, descending) for the holder, the site and the date.
+void BM_SortingTheListOf10000Installations(benchmark::State& state)
+{
+    fixture();
+    app::mdiBT window;
+    window.resize(1280, 900);
+    window.show();
+    window.trigger(QStringLiteral("mnuLoc"));
+    QCoreApplication::processEvents();
+    QTableView* grid = window.listWindow()->grid();
+    for (auto _ : state) {
+        for (const int column : {records::kListHolder, records::kListSite, records::kListDate}) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                grid->sortByColumn(column, order);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    state.counters["per_sort"]
+        = benchmark::Counter(6.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SortingTheListOf10000Installations)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -508,6 +509,14 @@ int main(int argc, char** argv)
     menu("mnuEliminar");
     menu("mnuLoc");
     shot("listado-tras-eliminar");
+    // The list narrowed by the box and sorted by a heading.
+    list = window->listWindow();
+    type(list->filterBox(), "dato");
+    QHeaderView* heading = list->grid()->horizontalHeader();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+        QPoint(heading->sectionViewportPosition(records::kListHolder) + 20, heading->height() / 2));
+    settle();
+    shot("listado-filtrado");
     window->workspace()->closeAllSubWindows();
     return 0;
 }

@@ -21,11 +21,17 @@ struct Latin1Keys {
     }
 };
 
+const Latin1Keys& latin1Keys()
+{
+    static const Latin1Keys keys;
+    return keys;
+}
+
 } // namespace
 
 QString spanishSortKey(const QString& text)
 {
-    static const Latin1Keys latin1;
+    const Latin1Keys& latin1 = latin1Keys();
     QString key(text.size() * 2, Qt::Uninitialized); // an "ñ" takes two
     QChar* out = key.data();
     for (const QChar c : text) {
@@ -44,6 +50,20 @@ bool spanishLess(const QString& a, const QString& b)
 {
     const int byKey = spanishSortKey(a).compare(spanishSortKey(b));
     return byKey != 0 ? byKey < 0 : a < b;
+}
+
+QString spanishSearchKey(const QString& text)
+{
+    const Latin1Keys& latin1 = latin1Keys();
+    QString key(text.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : text) {
+        if (c == u'ñ' || c == u'Ñ')
+            *out++ = u'Ñ';
+        else
+            *out++ = c.unicode() < 256 ? latin1.key[c.unicode()] : keyChar(c);
+    }
+    return key;
 }
 
 } // namespace common

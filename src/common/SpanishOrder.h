@@ -12,4 +12,10 @@ QString spanishSortKey(const QString& text);
 // Whether a comes before b in that order (ties broken by the texts themselves).
 bool spanishLess(const QString& a, const QString& b);
 
+// The letters of spanishSortKey for searching, one key character for each character:
+// letter case and accents do not count and "ñ" stays a letter of its own ("Ñ"), so that a
+// plain search of one key inside another finds "alava" in "Araba/Álava" and "nuñez" in
+// "NÚÑEZ" but neither "nunez" there nor "an" in "AÑO".
+QString spanishSearchKey(const QString& text);
+
 } // namespace common

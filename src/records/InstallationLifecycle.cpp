@@ -32,6 +32,15 @@ QString shortDate(const QString& iso)
     return iso.mid(8, 2) + u'/' + iso.mid(5, 2) + u'/' + iso.left(4);
 }
 
+// The date of "2026-03-01"; null for anything else, as shortDate shows it empty.
+QDate isoDay(const QString& iso)
+{
+    if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-')
+        return {};
+    return QDate(
+        QStringView(iso).left(4).toInt(), QStringView(iso).mid(5, 2).toInt(), QStringView(iso).mid(8, 2).toInt());
+}
+
 // Copies the rows of one table to the new key; the table's own key column is left to
 // the database.
 void copyRows(storage::Connection& c, const OwnedTable& owned, qint32 from, qint32 to)
@@ -74,7 +83,9 @@ std::vector<InstallationListRow> listInstallations(storage::Connection& connecti
         row.site = q.value(2).toString();
         row.locality = q.value(3).toString();
         row.territory = q.value(4).toString();
-        row.date = shortDate(q.value(5).toString());
+        const QString date = q.value(5).toString();
+        row.date = shortDate(date);
+        row.day = isoDay(date);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,6 +21,7 @@ struct InstallationListRow {
     QString locality;
     QString territory;
     QString date; // dd/MM/yyyy, empty when none
+    QDate day; // the same date, to order by; null when none
 };
 
 // Every installation, the most recent certificate date first (equal dates in the order

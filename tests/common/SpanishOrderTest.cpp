@@ -29,4 +29,20 @@ TEST(SpanishOrder, KeysCompareLikeTheNames)
     EXPECT_TRUE(common::spanishLess("abc", "Abc") != common::spanishLess("Abc", "abc")); // a strict order
 }
 
+TEST(SpanishOrder, SearchKeysFoldLikeSortKeysOneCharacterForEach)
+{
+    using common::spanishSearchKey;
+    EXPECT_EQ(spanishSearchKey("Araba/Álava"), "ARABA/ALAVA");
+    EXPECT_EQ(spanishSearchKey("Nuñez Güeñes ÑANDÚ"), "NUÑEZ GUEÑES ÑANDU");
+    EXPECT_EQ(spanishSearchKey("ñ").size(), 1);
+    EXPECT_EQ(spanishSearchKey("01/03/2026 12  A"), "01/03/2026 12  A");
+    EXPECT_EQ(spanishSearchKey(""), "");
+    // A search of keys: "n" never stands for "ñ", whatever follows it.
+    EXPECT_TRUE(spanishSearchKey("AÑO").contains(spanishSearchKey("año")));
+    EXPECT_FALSE(spanishSearchKey("AÑO").contains(spanishSearchKey("an")));
+    EXPECT_FALSE(spanishSearchKey("NÚÑEZ").contains(spanishSearchKey("nunez")));
+    for (const char* text : {"ÁLAVA", "álava", "Alava"})
+        EXPECT_EQ(spanishSearchKey(text), "ALAVA") << text;
+}
+
 } // namespace
