@@ -68,6 +68,21 @@ protected:
             out << message.title;
         return out;
     }
+    // Types a circuit cell as a user does: the cell's editor opened, the text typed or the
+    // list entry chosen, the editor left.
+    static void typeCell(memory::CircuitTable* grid, int row, int column, const QString& text)
+    {
+        grid->setFocus();
+        grid->editCell(row, column);
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(text));
+            Q_EMIT box->activated(box->currentIndex());
+        } else {
+            QTest::keyClicks(editor, text);
+        }
+        grid->commitEditor();
+    }
     bool enabled(const char* menu) const { return m_main.isMenuEnabled(QString::fromLatin1(menu)); }
     int count(const char* table, qint32 key)
     {
@@ -286,16 +301,7 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
         for (int i = 0; i < int(std::size(columns)); ++i) {
             if (grid->isReadOnly(2, columns[i]))
                 continue;
-            grid->setFocus();
-            grid->editCell(2, columns[i]);
-            QWidget* editor = QApplication::focusWidget();
-            if (auto* box = qobject_cast<QComboBox*>(editor)) {
-                box->setCurrentIndex(box->findText(circuit[i]));
-                Q_EMIT box->activated(box->currentIndex());
-            } else {
-                QTest::keyClicks(editor, circuit[i]);
-            }
-            grid->commitEditor();
+            typeCell(grid, 2, columns[i], circuit[i]);
         }
         EXPECT_EQ(grid->cell(2, col::Current), "10") << int(table);
         EXPECT_EQ(grid->cell(2, col::Drop), "1,2") << int(table);
@@ -373,21 +379,9 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
     const QStringList circuit = {"ALUMBRADO", "MONOFÁSICA", "2300", "230", "2", "2,5", "750", "16", "20"};
     const int columns[] = {col::Type, col::Phases, col::Power, col::Voltage, col::Conductors, col::Section,
         col::Insulation, col::Pia, col::Length};
-    auto typeCell = [&](int row, int column, const QString& text) {
-        grid->setFocus();
-        grid->editCell(row, column);
-        QWidget* editor = QApplication::focusWidget();
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            box->setCurrentIndex(box->findText(text));
-            Q_EMIT box->activated(box->currentIndex());
-        } else {
-            QTest::keyClicks(editor, text);
-        }
-        grid->commitEditor();
-    };
     for (int row : {0, 1})
         for (int i = 0; i < int(std::size(columns)); ++i)
-            typeCell(row, columns[i], circuit[i]);
+            typeCell(grid, row, columns[i], circuit[i]);
     ASSERT_EQ(grid->cell(1, col::Drop), "1,2");
 
     w->Command1->click();
@@ -409,7 +403,7 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
 
     // Completed, the rows are stored, and leaving asks nothing.
     for (int row : {0, 1})
-        typeCell(row, col::Method, "A");
+        typeCell(grid, row, col::Method, "A");
     messages().clear();
     w->Command1->click();
     EXPECT_FALSE(titles().contains("Errores en entrada de datos")) << titles().join(", ").toStdString();
