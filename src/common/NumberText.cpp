@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -9,18 +10,64 @@ namespace common {
 
 namespace {
 
-// The digits of |value| with enough decimals to hold 15 significant digits, as
-// integer and fraction digit strings.
-void decimalDigits(double value, QString& integerDigits, QString& fractionDigits)
+// Digits of a number beyond this many significant ones are noise of its binary value:
+// 0.1 + 0.2 is written 0,3 and 1 / 3 is written 0,333333333333333.
+constexpr int kSignificantDigits = 15;
+
+// The digits of a finite magnitude before the decimal comma, counted from its first
+// significant one: 2 for 12.5, 0 for 0.5, -3 for 0.0004, and 1 for 0. A finite double
+// lies between 4.9e-324 and 1.8e308, so the result lies between -323 and 309 and the
+// conversion to int is defined.
+int leadingDigits(double magnitude)
 {
-    const double magnitude = std::fabs(value);
-    // Digits before the first significant one: 1 for 12.5, 0 for 0.5, -3 for 0.0004.
-    const int leading = magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
-    const int decimals = std::clamp(15 - leading, 0, 20);
+    return magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+}
+
+// The digits of a finite magnitude rounded to 15 significant digits (to 20 decimals at
+// most), as integer and fraction digit strings.
+void roundedDigits(double magnitude, QString& integerDigits, QString& fractionDigits)
+{
+    const int decimals = std::clamp(kSignificantDigits - leadingDigits(magnitude), 0, 20);
     const QString text = QString::number(magnitude, 'f', decimals);
     const qsizetype point = text.indexOf(u'.');
     integerDigits = point < 0 ? text : text.left(point);
     fractionDigits = point < 0 ? QString() : text.mid(point + 1);
+}
+
+// The shortest digits that read back as the same finite magnitude (17 significant digits
+// at most), written out without an exponent, as integer and fraction digit strings: 1e23
+// gives "1" and 23 zeros, where its binary value would give 99999999999999991611392.
+void exactDigits(double magnitude, QString& integerDigits, QString& fractionDigits)
+{
+    // "1.2345e+20": the digits and the power of ten of the first one.
+    const QString scientific = QString::number(magnitude, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = scientific.indexOf(u'e');
+    QString digits = scientific.left(e);
+    digits.remove(u'.');
+    const int exponent = e < 0 ? 0 : scientific.mid(e + 1).toInt();
+    if (exponent < 0) {
+        integerDigits = QStringLiteral("0");
+        fractionDigits = QString(-exponent - 1, u'0') + digits;
+    } else if (digits.size() <= exponent + 1) {
+        integerDigits = digits + QString(exponent + 1 - digits.size(), u'0');
+        fractionDigits.clear();
+    } else {
+        integerDigits = digits.left(exponent + 1);
+        fractionDigits = digits.mid(exponent + 1);
+    }
+}
+
+// The digits of a finite value for a text of up to `places` decimals. A value whose
+// integer part alone, or with those decimals, has more than 15 significant digits is
+// written with its exact digits, so that no digit before the decimal comma is invented or
+// lost; any other value rounded to 15 significant digits.
+void decimalDigits(double value, int places, QString& integerDigits, QString& fractionDigits)
+{
+    const double magnitude = std::fabs(value);
+    if (leadingDigits(magnitude) + places > kSignificantDigits && magnitude > 0)
+        exactDigits(magnitude, integerDigits, fractionDigits);
+    else
+        roundedDigits(magnitude, integerDigits, fractionDigits);
 }
 
 // Rounds the digit strings to at most `places` decimals, half away from zero.
@@ -126,7 +173,7 @@ QString formatNumber(double value, const QString& pattern)
     const int minFraction = int(fractionPattern.count(u'0'));
 
     QString integerDigits, fractionDigits;
-    decimalDigits(value, integerDigits, fractionDigits);
+    decimalDigits(value, maxFraction, integerDigits, fractionDigits);
     roundDigits(integerDigits, fractionDigits, maxFraction);
 
     integerDigits = stripLeadingZeros(integerDigits);
@@ -134,6 +181,8 @@ QString formatNumber(double value, const QString& pattern)
         integerDigits.prepend(u'0');
     while (fractionDigits.size() > minFraction && fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
+    while (fractionDigits.size() < minFraction)
+        fractionDigits.append(u'0');
     return assemble(value, integerDigits, fractionDigits);
 }
 
@@ -142,7 +191,7 @@ QString numberText(double value)
     if (!std::isfinite(value))
         return {};
     QString integerDigits, fractionDigits;
-    decimalDigits(value, integerDigits, fractionDigits);
+    decimalDigits(value, 0, integerDigits, fractionDigits);
     while (fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
     return assemble(value, integerDigits, fractionDigits);

@@ -18,6 +18,9 @@ inline constexpr qint64 kLogRestartSize = 2'000'000;
 void setLogFolder(const QString& folder);
 QString logFolder();
 QString logFilePath();
+// Where a log started anew is written before it replaces the log: the old log stays as it
+// was until the new one is complete.
+QString newLogFilePath();
 
 // The clock of the records; tests fix it. An empty function restores the real one.
 void setClock(std::function<QDateTime()> clock);
@@ -29,9 +32,14 @@ QString errorRecord(int number, const QString& description, const QString& comme
 // The heading line that a log started anew begins with (without its line end).
 QString logHeading();
 
+// The line added to the shown record when the record could not be written to the log,
+// with the reason (without its line end).
+QString lostRecordNote(const QString& reason);
+
 // Appends the record to the log (starting it anew when missing or too large) and, when
-// asked, shows it titled "Aviso". Never throws: a log that cannot be written is skipped
-// and the message still shown.
+// asked, shows it titled "Aviso". Never throws. A record that could not be written leaves
+// the log as it was (an old log is not lost to a failed restart), and the shown text then
+// says so after the record, without the heading of a new log.
 void ReportError(const AppError& error, const QString& comment, const QString& module, const QString& operation,
     int line, bool showMessage);
 

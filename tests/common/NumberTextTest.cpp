@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace common;
 
@@ -101,12 +102,84 @@ TEST(NumberText, InfiniteAndUndefinedValuesHaveNoText)
             EXPECT_EQ(formatNumber(value, QString::fromLatin1(pattern)), "") << value << " " << pattern;
     }
     // The extremes of the finite numbers are still written out in digits.
-    const QString largest = formatNumber(std::numeric_limits<double>::max(), "0.##");
-    EXPECT_EQ(largest.size(), 309);
-    EXPECT_TRUE(largest.startsWith("17976931348623157")) << largest.toStdString();
-    EXPECT_EQ(numberText(-std::numeric_limits<double>::max()).size(), 310);
+    const QString largest = QStringLiteral("17976931348623157") + QString(292, u'0');
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::max(), "0.##"), largest);
+    EXPECT_EQ(numberText(-std::numeric_limits<double>::max()), "-" + largest);
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::denorm_min(), "#0.00"), "0,00");
     EXPECT_EQ(numberText(std::numeric_limits<double>::denorm_min()), "0");
+}
+
+// "1" followed by `zeros` zeros.
+std::string powerOfTen(int zeros)
+{
+    return "1" + std::string(zeros, '0');
+}
+
+TEST(NumberText, HugeTinyAndNegativeZeroValuesAreWrittenWithTheirExactDigits)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Beyond 15 significant digits before the decimal comma: the shortest digits that
+        // read back as the same number, never the noise of its binary value.
+        {1e300, "0.##", powerOfTen(300)},
+        {-1e300, "#0.00", "-" + powerOfTen(300) + ",00"},
+        {1e23, "0", powerOfTen(23)},
+        {-1e23, "##0.###", "-" + powerOfTen(23)},
+        {std::ldexp(1.0, 70), "0.##", "1180591620717411300000"},
+        {double(std::numeric_limits<qint64>::max()), "0", "9223372036854776000"},
+        {double(std::numeric_limits<qint64>::min()), "#0.0", "-9223372036854776000,0"},
+        {1e15 + 0.5, "0.##", "1000000000000000,5"},
+        {1e15 + 0.5, "0", "1000000000000001"},
+        // 15 digits and the pattern's decimals: the decimals are neither lost nor invented.
+        {123456789012345.67, "0.##", "123456789012345,67"},
+        {123456789012345.0, "#0.00", "123456789012345,00"},
+        {-123456789012.125, "##0.###", "-123456789012,125"},
+        // Tiny values round to zero, without a sign.
+        {1e-300, "0.##", "0"},
+        {-1e-300, "#0.00", "0,00"},
+        {-std::numeric_limits<double>::denorm_min(), "0", "0"},
+        {-0.0, "0", "0"},
+        {-0.0, "#0.00", "0,00"},
+        {-0.0, "##0.###", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)).toStdString(), c.text)
+            << c.value << " " << c.pattern;
+
+    EXPECT_EQ(numberText(1e300).toStdString(), powerOfTen(300));
+    EXPECT_EQ(numberText(-1e23).toStdString(), "-" + powerOfTen(23));
+    EXPECT_EQ(numberText(1e15 + 0.5), "1000000000000000,5");
+    EXPECT_EQ(numberText(1e-300), "0");
+    EXPECT_EQ(numberText(-1e-300), "0");
+    // Up to 15 significant digits the text stays rounded to them.
+    EXPECT_EQ(numberText(123456789012345.67), "123456789012346");
+}
+
+TEST(NumberText, AHugeNumberTextReadsBackAsTheSameNumber)
+{
+    for (double value : {1e15, 1e15 + 0.5, 9007199254740993.0, 123456789012345678.0, std::ldexp(1.0, 70), 1e23,
+             -4.5e201, std::numeric_limits<double>::max()}) {
+        const std::optional<double> back = parseNumber(numberText(value));
+        ASSERT_TRUE(back.has_value()) << value;
+        EXPECT_EQ(*back, value) << numberText(value).toStdString();
+    }
+}
+
+TEST(NumberText, DigitsBeyondTheRangeOfANumberReadAsInfinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString tooLong = "1" + QString(400, u'0');
+    EXPECT_EQ(parseNumber(tooLong).value(), inf);
+    EXPECT_EQ(parseNumber("-" + tooLong + ",5").value(), -inf);
+    EXPECT_EQ(valueOf(tooLong + " W"), inf);
+    EXPECT_EQ(numberText(valueOf(tooLong)), "");
+    // Below the smallest number: zero.
+    EXPECT_EQ(parseNumber("0," + QString(400, u'0') + "1").value(), 0.0);
+    EXPECT_EQ(valueOf("-0," + QString(400, u'0') + "1"), 0.0);
 }
 
 } // namespace

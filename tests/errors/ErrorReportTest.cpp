@@ -2,8 +2,10 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,7 @@ TEST_F(ErrorLogTest, ALogLargerThanTheLimitStartsAnew)
     ReportError(AppError(7, "nuevo"), "...", "Module1", "Main", 20, false);
 
     EXPECT_EQ(log(), kHeading + expectedRecord("Module1", "Main", 20, 7, "nuevo", "...") + "\r\n");
+    EXPECT_FALSE(QFileInfo::exists(errors::newLogFilePath()));
 }
 
 TEST_F(ErrorLogTest, ALogOfExactlyTheLimitIsAppendedTo)
@@ -132,7 +135,7 @@ TEST_F(ErrorLogTest, TheShownReportIsTitledAvisoWithoutIconAndCarriesTheHeadingO
     EXPECT_EQ(shown[1].text.toUtf8(), expectedRecord("Module1", "Main", 10, 2, "segundo", "..."));
 }
 
-TEST_F(ErrorLogTest, AnUnwritableLogNeitherFailsNorHidesTheMessage)
+TEST_F(ErrorLogTest, AnUnwritableLogNeitherFailsNorHidesTheMessageAndSaysTheRecordIsLost)
 {
     // A folder where the log should be: the file cannot be opened for writing.
     QDir(m_dir.path()).mkdir("ErrorBT");
@@ -140,7 +143,112 @@ TEST_F(ErrorLogTest, AnUnwritableLogNeitherFailsNorHidesTheMessage)
     ReportError(AppError(9, "sin log"), "...", "Module1", "Main", 10, true);
 
     ASSERT_EQ(m_services.messages().shown().size(), 1u);
-    EXPECT_TRUE(m_services.messages().shown()[0].text.contains("Descripción: sin log"));
+    // The record, an empty line and the reason the system gives.
+    const QByteArray shown = m_services.messages().shown()[0].text.toUtf8();
+    const QByteArray lost = expectedRecord("Module1", "Main", 10, 9, "sin log", "...")
+        + "\r\nNo se ha podido anotar este error en el registro ErrorBT: ";
+    EXPECT_TRUE(shown.startsWith(lost)) << shown.toStdString();
+    EXPECT_GT(shown.size(), lost.size() + 2);
+    EXPECT_TRUE(shown.endsWith("\r\n"));
+    EXPECT_TRUE(QFileInfo(errors::logFilePath()).isDir());
+}
+
+// A full disk: writes to /dev/full fail with "No space left on device". The log path, or
+// the new log written beside it, is made a link to it.
+class FullDiskTest : public ErrorLogTest {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists("/dev/full"))
+            GTEST_SKIP() << "no /dev/full on this system";
+    }
+
+    static void linkToFullDisk(const QString& path)
+    {
+        ASSERT_TRUE(QFile::link("/dev/full", path)) << path.toStdString();
+    }
+
+    static QByteArray oldLog() { return QByteArray(2'000'001, 'x'); }
+
+    void writeOldLog() const
+    {
+        QFile f(errors::logFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(oldLog()), oldLog().size());
+    }
+
+    // The shown text of a record that could not be written: the record, an empty line and
+    // the reason, and never the heading of a new log.
+    static QByteArray lostRecordMessage(const QByteArray& record)
+    {
+        const QString reason = QCoreApplication::translate("QIODevice", "No space left on device");
+        return record + "\r\nNo se ha podido anotar este error en el registro ErrorBT: " + reason.toUtf8() + "\r\n";
+    }
+};
+
+TEST_F(FullDiskTest, ARecordThatCannotBeWrittenIsSaidToBeLostAndTheLogStaysAsItWas)
+{
+    enum class Log { Missing, Small, TooLarge };
+    struct Case {
+        const char* name;
+        Log log;
+    };
+    const Case cases[] = {
+        {"a new log", Log::Missing},
+        {"an append", Log::Small},
+        {"a restart past the size limit", Log::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(errors::logFilePath());
+        QFile::remove(errors::newLogFilePath());
+        m_services.messages().clear();
+        if (c.log == Log::Small)
+            linkToFullDisk(errors::logFilePath());
+        else
+            linkToFullDisk(errors::newLogFilePath());
+        if (c.log == Log::TooLarge)
+            writeOldLog();
+
+        ReportError(AppError(61, "Disco lleno"), "...", "frmInstalaciones", "Guardar", 40, true);
+
+        const auto& shown = m_services.messages().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Aviso");
+        EXPECT_EQ(shown[0].icon, platform::Icon::None);
+        EXPECT_EQ(shown[0].text.toUtf8(),
+            lostRecordMessage(expectedRecord("frmInstalaciones", "Guardar", 40, 61, "Disco lleno", "...")));
+        switch (c.log) {
+        case Log::Missing:
+            EXPECT_FALSE(QFileInfo(errors::logFilePath()).exists());
+            break;
+        case Log::Small:
+            EXPECT_EQ(QFileInfo(errors::logFilePath()).symLinkTarget(), "/dev/full");
+            break;
+        case Log::TooLarge:
+            EXPECT_TRUE(log() == oldLog()) << "the old log was changed";
+            break;
+        }
+        // The unfinished new log is not left behind.
+        EXPECT_FALSE(QFileInfo(errors::newLogFilePath()).exists());
+        EXPECT_FALSE(QFileInfo(errors::newLogFilePath()).isSymLink());
+    }
+}
+
+TEST_F(FullDiskTest, TheReportAfterTheDiskIsFreedStartsTheLogAsUsual)
+{
+    writeOldLog();
+    linkToFullDisk(errors::newLogFilePath());
+    ReportError(AppError(61, "Disco lleno"), "...", "Module1", "Main", 10, false);
+    ASSERT_TRUE(log() == oldLog()) << "the old log was changed";
+
+    ReportError(AppError(62, "Otra vez"), "...", "Module1", "Main", 20, true);
+
+    const QByteArray record = expectedRecord("Module1", "Main", 20, 62, "Otra vez", "...");
+    EXPECT_EQ(log(), QByteArray(kHeading + record + "\r\n"));
+    ASSERT_EQ(m_services.messages().shown().size(), 1u);
+    EXPECT_EQ(m_services.messages().shown()[0].text.toUtf8(), QByteArray(kHeading + record));
+    EXPECT_FALSE(QFileInfo::exists(errors::newLogFilePath()));
 }
 
 TEST_F(ErrorLogTest, AMissingLogFolderNeitherFailsNorCreatesIt)

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 using memory::PickPanel;
@@ -43,7 +44,11 @@ const Key kEscape{Qt::Key_Escape};
 
 std::string keyName(const Key& key)
 {
-    return key.modifiers == Qt::AltModifier ? "Alt+Down" : QTest::toString(key.key);
+    if (key.modifiers == Qt::AltModifier)
+        return "Alt+Down";
+    // QTest::toString hands over a text allocated with new[].
+    const std::unique_ptr<char[]> text(QTest::toString(key.key));
+    return text.get();
 }
 
 class PickPanelKeysTest : public InstallationWindowFixture {
