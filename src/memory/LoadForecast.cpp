@@ -2,6 +2,9 @@
 
 #include "common/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace memory::loads {
 
 namespace {
@@ -42,7 +45,10 @@ double simultaneity(int dwellings)
 
 void calculocargas(Fields& f, bool nightTariff)
 {
-    const int n = int(value(f, F::Dwellings1) + value(f, F::Dwellings2));
+    // A count beyond what the fields hold (a stored value, not a typed one) is kept in the
+    // range of the count rather than converted out of it.
+    const double count = value(f, F::Dwellings1) + value(f, F::Dwellings2);
+    const int n = std::isfinite(count) ? int(std::clamp(count, 0.0, 1e9)) : 0;
     double dwellings = 0;
     if (n < 1) {
         f[F::DwellingsTotal] = QStringLiteral("0");

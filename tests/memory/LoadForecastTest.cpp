@@ -93,4 +93,16 @@ TEST(LoadForecast, LoadListAndTheForecastPowerCheck)
     EXPECT_TRUE(checkAgainstForecastPower({}, "").isEmpty());
 }
 
+// Counts far beyond what the fields hold, as a damaged stored row may give, leave the
+// totals without a meaningless number.
+TEST(LoadForecast, CountsBeyondTheFieldsGiveNoMeaninglessTotal)
+{
+    Fields f{{F::Dwellings1, QString(400, u'9')}, {F::Demand1, "5750"}};
+    calculocargas(f, false);
+    EXPECT_FALSE(f[F::DwellingsTotal].contains("inf"));
+    Fields g{{F::Dwellings1, "3000000000"}, {F::Demand1, "5750"}};
+    calculocargas(g, false);
+    EXPECT_FALSE(g[F::DwellingsTotal].isEmpty());
+}
+
 } // namespace
