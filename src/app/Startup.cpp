@@ -1,13 +1,18 @@
 #include "Startup.h"
 
+#include "StartupMessages.h"
+
 #include "common/ApplicationFolder.h"
+#include "common/FolderLock.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
 #include "errors/Guarded.h"
 #include "mdiBT.h"
+#include "platform/Services.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -90,6 +95,28 @@ void setUpApplication(QApplication& application)
         QApplication::installTranslator(qtTexts);
 }
 
+namespace {
+
+// A record in the error log of what start-up found wrong with the database; the user has
+// been told in words of his own.
+void logDatabaseProblem(const common::FolderPreparation& prepared, errors::Step step)
+{
+    QString description = prepared.found.finding;
+    if (!prepared.setAsidePath.isEmpty())
+        description += QStringLiteral(" Apartada como \"%1\".").arg(QDir::toNativeSeparators(prepared.setAsidePath));
+    if (!prepared.failure.isEmpty())
+        description += u' ' + prepared.failure;
+    errors::ReportError(errors::AppError(errors::kDatabaseError, description.trimmed()), QStringLiteral("..."),
+        QStringLiteral("Module1"), QStringLiteral("Main"), step, false);
+}
+
+void tell(const platform::Message& message)
+{
+    platform::services().messages().show(message);
+}
+
+} // namespace
+
 std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
 {
     std::unique_ptr<mdiBT> window;
@@ -99,13 +126,36 @@ std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
         // The log goes to the application folder from the first step on.
         common::useApplicationFolder(folder);
         step = 20;
-        // Seeded when new; an existing database is brought to today's schema.
-        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        // The folder is this program's alone from here until the main window goes.
+        auto lock = std::make_unique<common::FolderLock>(folder);
+        switch (lock->tryLock()) {
+        case common::FolderLock::Result::Taken:
+            break;
+        case common::FolderLock::Result::InUse:
+            tell(folderInUseMessage(folder, *lock));
+            return;
+        case common::FolderLock::Result::Failed:
+            tell(folderLockFailedMessage(folder, *lock));
+            return;
+        }
+        // Seeded when new; an existing database is brought to today's schema, an empty one
+        // built anew, a damaged or foreign one set aside for a new one. The user hears of
+        // it before any window shows an empty list.
+        const common::FolderPreparation prepared
+            = common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        if (prepared.database == common::DatabaseOutcome::SetAside
+            || prepared.database == common::DatabaseOutcome::Unusable)
+            logDatabaseProblem(prepared, step);
+        if (const auto message = databaseMessage(prepared))
+            tell(*message);
+        if (prepared.database == common::DatabaseOutcome::Unusable)
+            return;
         step = 30;
         // The check of a database of the previous version comes here (its schema step
         // belongs to storage::schemaUpgradeSteps, run at step 20).
         step = 40;
         window = std::make_unique<mdiBT>();
+        window->holdFolder(std::move(lock));
         window->showMaximized();
     });
     return window;

@@ -25,9 +25,11 @@ QString usageText();
 // dialogs) and the icon.
 void setUpApplication(QApplication& application);
 
-// Start-up: the application folder (seeded when new), the shared state, the check of an
-// older database, and the main window, shown maximised. Nothing when a step failed; the
-// failure has then been reported and shown.
+// Start-up: the application folder (seeded when new) taken for this program alone, the
+// shared state, the database recognised (rebuilt or set aside when it is not usable), the
+// check of an older database, and the main window, shown maximised, which holds the folder
+// while it lives. Nothing when a step failed or another program holds the folder; the user
+// has then been told.
 std::unique_ptr<mdiBT> Main(const CommandLine& commandLine);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FolderLock.h"
 #include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmInstaladores.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -37,6 +39,10 @@ public:
     QMdiArea* workspace() override { return m_workspace; }
 
     QAction* menuAction(const QString& objectName) const;
+
+    // The application folder stays this program's while the window lives: the lock goes
+    // with the window, once the run's event loop has ended.
+    void holdFolder(std::unique_ptr<common::FolderLock> lock) { m_folderLock = std::move(lock); }
 
     // What "Salir" does; ends the event loop at once unless a test puts another in place.
     void setExitAction(std::function<void()> exit) { m_exit = std::move(exit); }
@@ -90,6 +96,7 @@ private:
     QPointer<records::frmLista> m_list;
     QPointer<records::frmInstaladores> m_people;
     std::function<void(records::frmEmpresa&)> m_companyHook;
+    std::unique_ptr<common::FolderLock> m_folderLock;
 };
 
 } // namespace app

@@ -28,17 +28,18 @@ void makeFolder(const QString& path)
 }
 
 // Brings the user's database to today's schema, on a connection of its own that is closed
-// afterwards. A file that does not open as a database is left alone: the first query that
-// needs it reports it, as for any unreadable database.
+// afterwards.
 void upgradeDatabase(const QString& path)
 {
     storage::Connection connection(path);
-    try {
-        connection.open();
-    } catch (const errors::AppError&) {
-        return;
-    }
     storage::upgradeSchema(connection);
+}
+
+// Whether the folder had been in use before: its data folder holds something.
+bool usedBefore(const QDir& target)
+{
+    const QDir data(target.filePath(QStringLiteral("BD")));
+    return data.exists() && !data.isEmpty();
 }
 
 } // namespace
@@ -61,12 +62,21 @@ QString deliveredDataFolder()
     return QString::fromUtf8(kSourceDataFolder);
 }
 
-FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered)
+FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered, const QDateTime& now)
 {
     FolderPreparation result;
     makeFolder(folder);
     const QDir source(delivered);
     const QDir target(folder);
+    const bool wasUsed = usedBefore(target);
+    result.databasePath = target.filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName));
+    // Looked at before anything is copied in: a folder that cannot be read is left alone.
+    result.found = storage::inspectDatabase(result.databasePath);
+    if (result.found.state == storage::DatabaseState::Unreadable) {
+        result.database = DatabaseOutcome::Unusable;
+        return result;
+    }
+
     if (!delivered.isEmpty() && source.exists()) {
         QDirIterator it(delivered, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -85,14 +95,42 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
     for (const QString& sub : kWorkingFolders)
         makeFolder(target.filePath(sub));
 
-    const QString database = target.filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName));
-    if (!QFileInfo::exists(database)) {
-        const Deployment deployment = Deployment::load(folder);
-        storage::createDatabase(database, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
-        result.databaseCreated = true;
-    } else {
-        upgradeDatabase(database);
+    switch (result.found.state) {
+    case storage::DatabaseState::Ours:
+        upgradeDatabase(result.databasePath);
+        return result;
+    case storage::DatabaseState::Missing:
+        result.database = wasUsed ? DatabaseOutcome::CreatedMissing : DatabaseOutcome::CreatedForNewFolder;
+        // A log left without its database would be read into the new one: out of the way.
+        for (const QString& companion : storage::databaseCompanions(result.databasePath))
+            if (QFileInfo::exists(companion)) {
+                storage::setAsideDatabase(result.databasePath, now);
+                break;
+            }
+        break;
+    case storage::DatabaseState::Empty:
+        result.database = DatabaseOutcome::CreatedForEmpty;
+        storage::removeEmptyDatabase(result.databasePath);
+        break;
+    case storage::DatabaseState::Damaged:
+    case storage::DatabaseState::Foreign:
+        try {
+            result.setAsidePath = storage::setAsideDatabase(result.databasePath, now);
+        } catch (const errors::AppError& e) {
+            result.database = DatabaseOutcome::Unusable;
+            result.failure = e.description();
+            return result;
+        }
+        result.database = DatabaseOutcome::SetAside;
+        break;
+    case storage::DatabaseState::Unreadable:
+        break; // handled above
     }
+
+    const Deployment deployment = Deployment::load(folder);
+    storage::createDatabase(
+        result.databasePath, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
+    result.databaseCreated = true;
     return result;
 }
 

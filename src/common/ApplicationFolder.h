@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/DatabaseFile.h"
+
+#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -14,16 +17,37 @@ QString resolveApplicationFolder(
 // source tree's.
 QString deliveredDataFolder();
 
+// What became of the folder's database.
+enum class DatabaseOutcome {
+    Kept, // the folder's own database, brought to today's schema
+    CreatedForNewFolder, // a folder used for the first time: its database was built with it
+    CreatedMissing, // a folder used before had no database: a new, empty one was built
+    CreatedForEmpty, // the file held nothing (zero bytes): a new one was built in its place
+    SetAside, // damaged or not this program's: moved aside, never overwritten, and a new one built
+    Unusable, // could not be read, or could not be set aside: nothing was built, nothing
+    // changed, and the program must not run on it
+};
+
 struct FolderPreparation {
     bool databaseCreated = false;
     int filesCopied = 0;
+    DatabaseOutcome database = DatabaseOutcome::Kept;
+    QString databasePath;
+    // What the database file was found to be, before anything was done to it.
+    storage::DatabaseInspection found;
+    QString setAsidePath; // SetAside: the name the file has now
+    QString failure; // Unusable: why it could not be set aside; empty when it could not be read
 };
 
 // Makes the folder ready to run: copies every delivered file it lacks (never replacing
-// one the user has), creates the working subfolders and, when the database is missing,
-// builds a new one; an existing database is brought to today's schema
-// (storage::upgradeSchema). Throws errors::AppError, among others for a database of a
-// newer version of the program.
-FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered);
+// one the user has), creates the working subfolders and sees to the database
+// (storage::inspectDatabase): one of ours is brought to today's schema
+// (storage::upgradeSchema); a missing or empty one is built; a damaged or foreign one is set
+// aside (storage::setAsideDatabase, named after `now`) and a new one built; one that cannot
+// be read, or set aside, is left as it is, and nothing is copied then. A folder counts as
+// used before when its "BD" folder already held something. Throws errors::AppError, among
+// others for a database of a newer version of the program.
+FolderPreparation prepareApplicationFolder(
+    const QString& folder, const QString& delivered, const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace common

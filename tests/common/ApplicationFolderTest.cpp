@@ -2,9 +2,12 @@
 #include "common/Deployment.h"
 #include "common/SharedState.h"
 #include "storage/Connection.h"
+#include "storage/DatabaseFile.h"
+#include "support/DamagedDatabase.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+using common::DatabaseOutcome;
 using testing_support::AppFolderTest;
+using testing_support::Damage;
 
 namespace {
 
@@ -32,6 +37,7 @@ TEST_F(FolderPreparationTest, AFirstStartInAnEmptyFolderSeedsIt)
 {
     const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
     EXPECT_TRUE(result.databaseCreated);
+    EXPECT_EQ(int(result.database), int(common::DatabaseOutcome::CreatedForNewFolder));
     for (const char* sub : {"BD", "XSD", "HTML", "Circuitos/Plantillas", "Temporal"})
         EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(sub)).isDir()) << sub;
     EXPECT_TRUE(QFileInfo::exists(folder() + "/BD/Corvalia.db"));
@@ -60,6 +66,7 @@ TEST_F(FolderPreparationTest, AnExistingFolderKeepsTheUsersFilesAndDatabase)
     const auto again = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
 
     EXPECT_FALSE(again.databaseCreated);
+    EXPECT_EQ(int(again.database), int(common::DatabaseOutcome::Kept));
     EXPECT_EQ(again.filesCopied, 0);
     QFile help(folder() + "/BD/instrucciones.rtf");
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
@@ -96,6 +103,154 @@ TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeployment
     EXPECT_EQ(q.value(0).toString(), "http://127.0.0.1:8089/o35/o35RespTramitadoraServlet");
     EXPECT_EQ(q.value(1).toString(), "00000");
     EXPECT_EQ(q.value(2).toString(), "2005-12-01");
+}
+
+// The folder's database as start-up finds it, and what preparing the folder makes of it.
+class DatabaseRecoveryTest : public AppFolderTest {
+protected:
+    ~DatabaseRecoveryTest() override { testing_support::restorePermissions(database()); }
+
+    QString database() const { return folder() + "/BD/Corvalia.db"; }
+
+    static QByteArray hashOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    }
+
+    // The database in use now is a sound one of ours, with its tables and company row.
+    void expectSoundDatabase()
+    {
+        EXPECT_EQ(int(storage::inspectDatabase(database()).state), int(storage::DatabaseState::Ours));
+        auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Empresa");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        common::shared().connection().close();
+    }
+
+    const QDateTime m_now{QDate(2026, 12, 18), QTime(15, 30, 0)};
+};
+
+struct RecoveryCase {
+    Damage damage;
+    DatabaseOutcome outcome;
+};
+
+void PrintTo(const RecoveryCase& c, std::ostream* os)
+{
+    *os << testing_support::damageName(c.damage);
+}
+
+class DamagedDatabaseTest : public DatabaseRecoveryTest, public ::testing::WithParamInterface<RecoveryCase> { };
+
+TEST_P(DamagedDatabaseTest, IsRebuiltOrSetAsideButNeverOverwritten)
+{
+    const RecoveryCase& c = GetParam();
+    const bool unreadable = c.damage == Damage::UnreadableFile || c.damage == Damage::UnreadableFolder;
+    if (unreadable && !testing_support::permissionsBind())
+        GTEST_SKIP() << "run as the administrator, whom file permissions do not stop";
+    prepareFolder();
+    common::shared().connection().close();
+    QFile::remove(folder() + "/Despliegue.ini"); // a delivered file to copy again, or not
+    testing_support::damageDatabase(database(), c.damage);
+    testing_support::restorePermissions(database());
+    const QByteArray damaged = hashOf(database());
+    if (unreadable)
+        testing_support::damageDatabase(database(), c.damage);
+
+    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+
+    testing_support::restorePermissions(database());
+    EXPECT_EQ(int(result.database), int(c.outcome)) << result.found.finding.toStdString();
+    EXPECT_EQ(result.databasePath, database());
+    const QString aside = database() + ".20261218-153000.danada";
+    switch (c.outcome) {
+    case DatabaseOutcome::CreatedForEmpty:
+        EXPECT_TRUE(result.databaseCreated);
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        expectSoundDatabase();
+        break;
+    case DatabaseOutcome::SetAside:
+        // The file as it was, under its new name, and a new database in its place.
+        EXPECT_TRUE(result.databaseCreated);
+        EXPECT_EQ(result.setAsidePath, aside);
+        EXPECT_EQ(hashOf(aside), damaged);
+        EXPECT_FALSE(result.found.finding.isEmpty());
+        expectSoundDatabase();
+        break;
+    case DatabaseOutcome::Unusable:
+        // Left as it was, and nothing else done to the folder.
+        EXPECT_FALSE(result.databaseCreated);
+        EXPECT_EQ(hashOf(database()), damaged);
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        EXPECT_FALSE(QFileInfo::exists(folder() + "/Despliegue.ini"));
+        EXPECT_FALSE(result.found.finding.isEmpty());
+        break;
+    default:
+        ADD_FAILURE() << "unexpected outcome";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseTest,
+    ::testing::Values(RecoveryCase{Damage::ZeroBytes, DatabaseOutcome::CreatedForEmpty},
+        RecoveryCase{Damage::RandomBytes, DatabaseOutcome::SetAside},
+        RecoveryCase{Damage::GarbageAfterHeader, DatabaseOutcome::SetAside},
+        RecoveryCase{Damage::Truncated, DatabaseOutcome::SetAside},
+        RecoveryCase{Damage::Foreign, DatabaseOutcome::SetAside},
+        RecoveryCase{Damage::UnreadableFile, DatabaseOutcome::Unusable},
+        RecoveryCase{Damage::UnreadableFolder, DatabaseOutcome::Unusable}),
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) {
+        return std::string(testing_support::damageName(info.param.damage));
+    });
+
+TEST_F(DatabaseRecoveryTest, ADatabaseMissingFromAFolderUsedBeforeIsBuiltAndSaidSo)
+{
+    prepareFolder();
+    common::shared().connection().close();
+    QFile::remove(database());
+
+    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+
+    EXPECT_TRUE(result.databaseCreated);
+    EXPECT_EQ(int(result.database), int(DatabaseOutcome::CreatedMissing));
+    expectSoundDatabase();
+}
+
+TEST_F(DatabaseRecoveryTest, ALogLeftWithoutItsDatabaseIsSetAsideNotReadIntoTheNewOne)
+{
+    prepareFolder();
+    common::shared().connection().close();
+    QFile::remove(database());
+    {
+        QFile log(database() + "-wal");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(4096, '\x01'));
+    }
+
+    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+
+    EXPECT_EQ(int(result.database), int(DatabaseOutcome::CreatedMissing));
+    EXPECT_TRUE(QFileInfo::exists(database() + ".20261218-153000.danada-wal"));
+    expectSoundDatabase();
+}
+
+TEST_F(DatabaseRecoveryTest, AFileInTheWayOfTheFirstStartsDatabaseIsSetAsideNotReplaced)
+{
+    // A data folder with nothing but a foreign file under the database's name: there is
+    // something to keep, so it is not treated as the first start's missing database.
+    QDir().mkpath(folder() + "/BD");
+    {
+        QFile db(database());
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write("no es una base de datos");
+    }
+
+    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+
+    EXPECT_EQ(int(result.database), int(DatabaseOutcome::SetAside));
+    EXPECT_TRUE(QFileInfo::exists(result.setAsidePath));
+    expectSoundDatabase();
 }
 
 } // namespace
