@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace common {
 
@@ -163,15 +164,31 @@ CheckOutcome checkField(FieldCheck check, const QString& text)
             fail("Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.", "Error", false);
         break;
     case FieldCheck::Decimal: {
+        // Only a number can be stored: digits and at most one decimal comma. "," or "1,2,3"
+        // is none, and reading its leading number would store another value silently.
+        const std::optional<double> number = common::parseNumber(text);
+        if (!number) {
+            fail("El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                 "Corrija el valor antes de seguir.",
+                "Valor incorrecto");
+            break;
+        }
         // With decimals when the number read with the comma differs from its whole part.
-        const double withComma = common::valueOf(text);
+        const double withComma = *number;
         const double plain = common::valueOf(text.section(u',', 0, 0));
         if (withComma != plain) {
             out.rewrittenText = common::formatNumber(withComma, QStringLiteral("0.##"));
             out.rewrite = out.rewrittenText != text;
             if (out.rewrittenText.size() > 6)
                 fail("La máximo que puede introducir son cinco dígitos y una coma.", "Valor incorrecto");
-        } else if (text.size() > 5) {
+            break;
+        }
+        // A whole number; a comma with no decimals after it ("1,") is dropped.
+        if (text.trimmed().endsWith(u',')) {
+            out.rewrittenText = text.trimmed().chopped(1);
+            out.rewrite = true;
+        }
+        if ((out.rewrite ? out.rewrittenText : text).size() > 5) {
             fail("El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.",
                 "Valor incorrecto");
         }

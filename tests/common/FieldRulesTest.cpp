@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using common::EditHint;
+using common::FieldCheck;
 using common::hintText;
 using common::judgeEdit;
 using common::KeyFilter;
@@ -90,6 +91,52 @@ TEST(FieldRulesTest, AnAcceptedEditIsKeptAndCutOnlyAtTheLimit)
         EXPECT_EQ(out.text, u8(c.kept)) << c.what;
         EXPECT_EQ(out.cursor, c.keptCursor) << c.what;
         EXPECT_EQ(out.hint, c.hint) << c.what;
+    }
+}
+
+TEST(FieldRulesTest, TheDecimalCheckTakesOnlyNumbers)
+{
+    const char* notANumber = "El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                             "Corrija el valor antes de seguir.";
+    const char* tooLong = "El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.";
+    const char* tooManyDigits = "La máximo que puede introducir son cinco dígitos y una coma.";
+    struct Case {
+        const char* text;
+        const char* message; // empty: passes
+        const char* rewritten; // empty: the field keeps its text
+    };
+    const Case cases[] = {
+        // Numbers, as the check has always taken them.
+        {"", "", ""},
+        {"12345", "", ""},
+        {"123456", tooLong, ""},
+        {"12,5", "", ""},
+        {"12,555", "", "12,56"},
+        {"12345,67", tooManyDigits, ""},
+        {"12,0", "", ""},
+        // Decimals without their whole part, and a comma without decimals.
+        {",5", "", "0,5"},
+        {"1,", "", "1"},
+        {"12345,", "", "12345"},
+        {"123456,", tooLong, "123456"},
+        // No number at all: nothing of it is kept as one.
+        {",", notANumber, ""},
+        {",,", notANumber, ""},
+        {",,5", notANumber, ""},
+        {"12,,5", notANumber, ""},
+        {"1,2,3", notANumber, ""},
+        {"1.5", notANumber, ""}, // a stored value written with the point
+        {"abc", notANumber, ""},
+    };
+    for (const Case& c : cases) {
+        const auto out = common::checkField(FieldCheck::Decimal, u8(c.text));
+        EXPECT_EQ(out.ok, !*c.message) << c.text;
+        EXPECT_EQ(out.message, u8(c.message)) << c.text;
+        EXPECT_EQ(out.title, u8(*c.message ? "Valor incorrecto" : "")) << c.text;
+        EXPECT_EQ(out.rewrite, *c.rewritten != 0) << c.text;
+        if (*c.rewritten) {
+            EXPECT_EQ(out.rewrittenText, u8(c.rewritten)) << c.text;
+        }
     }
 }
 

@@ -240,6 +240,9 @@ TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
     EXPECT_TRUE(messages().shown().back().text.contains("disco lleno"));
 }
 
+const char* const kNotANumber = "El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                                "Corrija el valor antes de seguir.";
+
 struct CheckCase {
     int field;
     const char* text;
@@ -262,6 +265,13 @@ TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
         {36, "12,5", "", "12,5"},
         {36, "12,555", "", "12,56"},
         {33, "12345,67", "La máximo que puede introducir son cinco dígitos y una coma.", "12345,67"},
+        // Decimals without their whole part or a comma without decimals are numbers still;
+        // a text that is no number is not taken for another.
+        {36, ",5", "", "0,5"},
+        {34, "12345,", "", "12345"},
+        {36, ",", kNotANumber, ","},
+        {35, "1,2,3", kNotANumber, "1,2,3"},
+        {33, "12,,5", kNotANumber, "12,,5"},
         {5, "", "", ""},
     };
     for (const auto& c : cases) {
