@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -78,6 +79,16 @@ int hexValue(char c)
 bool isLatin1Text(unsigned char byte)
 {
     return (byte >= 0x20 && byte < 0x7F && byte != '{' && byte != '}' && byte != '\\') || byte >= 0xA0;
+}
+
+bool isHighSurrogate(QChar c)
+{
+    return c.isHighSurrogate();
+}
+
+bool isHighSurrogate(QLatin1Char)
+{
+    return false;
 }
 
 bool isLetter(char c)
@@ -531,14 +542,70 @@ private:
     {
         if (c < 0x20 && c != u'\t')
             return;
-        if (startAppend())
-            m_pending.append(QChar(c));
+        if (startAppend()) {
+            const QChar character(c);
+            appendShown(QStringView(&character, 1));
+        }
     }
 
     void appendLatin1(QLatin1StringView text)
     {
         if (startAppend())
-            m_pending.append(text);
+            appendShown(text);
+    }
+
+    // Text of the open paragraph, cut into pieces as it grows.
+    template <class View> void appendShown(View text)
+    {
+        while (!text.isEmpty()) {
+            if (m_pieceFull)
+                startPiece();
+            const qsizetype taken = pieceRoom(text);
+            m_pending.append(text.first(taken));
+            m_pieceLength += taken;
+            text = text.sliced(taken);
+        }
+    }
+
+    // How much of text goes into the open piece; marks the piece full when it ends there.
+    template <class View> qsizetype pieceRoom(View text)
+    {
+        const qsizetype room = kLongestPiece - m_pieceLength;
+        // Only as far as the piece may go: the text may be a long run with no blank.
+        const qsizetype blank = text.first(std::min(text.size(), room))
+                                    .indexOf(u' ', std::max<qsizetype>(0, kParagraphPiece - m_pieceLength));
+        if (blank >= 0) {
+            m_pieceFull = true;
+            return blank + 1; // the blank ends the piece, where it does not show
+        }
+        if (text.size() < room)
+            return text.size();
+        m_pieceFull = true;
+        return room > 0 && isHighSurrogate(text[room - 1]) ? room - 1 : room;
+    }
+
+    // A new block for the rest of the open paragraph.
+    void startPiece()
+    {
+        flushText();
+        if (m_firstPiece < 0)
+            m_firstPiece = m_cursor.blockNumber();
+        m_cursor.setBlockFormat(blockFormat(piece(m_openPara, m_cursor.blockNumber() == m_firstPiece, false)));
+        m_cursor.insertBlock(blockFormat(piece(m_openPara, false, true)), charFormat(state().chars));
+        m_pieceLength = 0;
+        m_pieceFull = false;
+    }
+
+    // The properties of one piece of a paragraph built as several blocks.
+    static ParaProps piece(ParaProps para, bool first, bool last)
+    {
+        if (!first) {
+            para.firstLineTwips = 0;
+            para.beforeTwips = 0;
+        }
+        if (!last)
+            para.afterTwips = 0;
+        return para;
     }
 
     // Gets the pending text ready for more in the current character format; false when
@@ -570,6 +637,9 @@ private:
         const QTextBlockFormat block = blockFormat(state().para);
         const QTextCharFormat chars = charFormat(state().chars);
         m_openPara = state().para;
+        m_pieceLength = 0;
+        m_pieceFull = false;
+        m_firstPiece = -1;
         if (m_firstBlock) {
             // The document starts with one empty block: the first paragraph uses it.
             m_cursor.setBlockFormat(block);
@@ -581,12 +651,25 @@ private:
         m_paragraphOpen = true;
     }
 
-    // The paragraph takes the properties in effect at its end, as RTF has it.
+    // The paragraph takes the properties in effect at its end, as RTF has it, in every piece.
     void closeParagraph()
     {
         flushText();
-        if (!(state().para == m_openPara))
-            m_cursor.setBlockFormat(blockFormat(state().para));
+        if (!(state().para == m_openPara)) {
+            if (m_firstPiece < 0) {
+                m_cursor.setBlockFormat(blockFormat(state().para));
+            } else {
+                const int last = m_cursor.blockNumber();
+                for (QTextBlock block = m_cursor.document()->findBlockByNumber(m_firstPiece); block.isValid();
+                     block = block.next()) {
+                    const int number = block.blockNumber();
+                    QTextCursor(block).setBlockFormat(
+                        blockFormat(piece(state().para, number == m_firstPiece, number == last)));
+                    if (number == last)
+                        break;
+                }
+            }
+        }
         m_paragraphOpen = false;
     }
 
@@ -652,6 +735,9 @@ private:
     bool m_firstBlock = true;
     bool m_paragraphOpen = false;
     ParaProps m_openPara; // the properties the open paragraph was created with
+    qsizetype m_pieceLength = 0; // characters in the open paragraph's last piece
+    bool m_pieceFull = false; // the next character starts a new piece
+    int m_firstPiece = -1; // block number of the first piece, once the paragraph is cut
     QString m_pending;
     CharProps m_pendingChars;
     std::vector<std::pair<CharProps, QTextCharFormat>> m_charFormats;

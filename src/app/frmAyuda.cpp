@@ -3,6 +3,7 @@
 #include "RtfReader.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "ui_common/BusyPointer.h"
 #include "ui_common/MainShell.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -43,12 +45,33 @@ frmAyuda::frmAyuda(QWidget* parent)
 
 bool frmAyuda::loadDocument(const QString& path)
 {
-    if (readRtfFile(path, *m_text->document())) {
+    const QFileInfo file(path);
+    if (file.size() > kLargestDocument) {
+        m_text->setPlainText(QStringLiteral("El documento de ayuda \"%1\" es demasiado grande para mostrarlo: "
+                                            "ocupa más de %2 MB.")
+                                 .arg(file.fileName())
+                                 .arg(kLargestDocument / (1024 * 1024)));
+        return false;
+    }
+    const ui_common::BusyPointer busy;
+    // Read apart from the window: a document the window shows is laid out as it is built,
+    // all of it at once, while a document given to it whole is laid out a part at a time,
+    // the window answering in between.
+    auto* document = new QTextDocument(m_text);
+    document->setDefaultFont(m_text->document()->defaultFont());
+    if (readRtfFile(path, *document)) {
+        // The first document belongs to the text area, which deletes it; a document read
+        // before is deleted here.
+        QTextDocument* previous = m_text->document();
+        const bool readBefore = previous->parent() == m_text;
+        m_text->setDocument(document);
+        if (readBefore)
+            delete previous;
         m_text->moveCursor(QTextCursor::Start);
         return true;
     }
-    m_text->setPlainText(
-        QStringLiteral("No se puede mostrar el documento de ayuda \"%1\".").arg(QFileInfo(path).fileName()));
+    delete document;
+    m_text->setPlainText(QStringLiteral("No se puede mostrar el documento de ayuda \"%1\".").arg(file.fileName()));
     return false;
 }
 

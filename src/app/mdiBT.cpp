@@ -9,10 +9,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QEvent>
 #include <QMenuBar>
 
 namespace app {

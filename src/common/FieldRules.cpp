@@ -3,11 +3,25 @@
 #include "common/NumberText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace common {
 
+bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 bool accepts(KeyFilter filter, QChar c)
 {
+    if (isControlCharacter(c) || isLineBreak(c))
+        return false;
     const bool digit = c >= u'0' && c <= u'9';
     switch (filter) {
     case KeyFilter::Any:
@@ -55,9 +69,40 @@ bool allAccepted(KeyFilter filter, QStringView text)
     return std::all_of(text.begin(), text.end(), [filter](QChar c) { return accepts(filter, c); });
 }
 
-// Why an insertion with a refused character was refused, as precisely as it tells.
-EditHint refusalHint(KeyFilter filter, const Change& change)
+bool invisible(QChar c)
 {
+    return isControlCharacter(c) || isLineBreak(c);
+}
+
+// The hint for refused characters that do not show: a control character is named as one,
+// but for line breaks (when refused) and tabs, which are named as such.
+EditHint invisibleHint(QStringView text, bool lineBreaksTaken)
+{
+    bool lineBreak = false;
+    bool tab = false;
+    for (const QChar c : text) {
+        if (isLineBreak(c))
+            lineBreak = true;
+        else if (c == u'\t')
+            tab = true;
+        else if (isControlCharacter(c))
+            return EditHint::Control;
+    }
+    if (lineBreak && !lineBreaksTaken)
+        return EditHint::LineBreak;
+    return tab ? EditHint::Tab : EditHint::None;
+}
+
+// Why an insertion with a refused character was refused, as precisely as it tells.
+EditHint refusalHint(KeyFilter filter, Change change)
+{
+    // Characters that do not show are named when nothing else is wrong with the text;
+    // otherwise the filter's hint tells what the field takes.
+    QString visible = change.inserted;
+    visible.removeIf(invisible);
+    if (visible.size() != change.inserted.size() && allAccepted(filter, visible))
+        return invisibleHint(change.inserted, false);
+    change.inserted = visible;
     const QString& text = change.inserted;
     const bool number = filter == KeyFilter::Digits || filter == KeyFilter::DigitsAndComma;
     if (number && change.at == 0 && isMinus(text.front()) && allAccepted(filter, QStringView(text).mid(1)))
@@ -100,6 +145,12 @@ QString hintText(EditHint hint, int limit)
     case EditHint::Limit:
         return limit == 1 ? QString::fromUtf8("Máximo 1 carácter")
                           : QString::fromUtf8("Máximo %1 caracteres").arg(limit);
+    case EditHint::Control:
+        return QString::fromUtf8("No se admiten caracteres de control");
+    case EditHint::LineBreak:
+        return QString::fromUtf8("No se admiten saltos de línea");
+    case EditHint::Tab:
+        return QString::fromUtf8("No se admiten tabuladores");
     }
     return {};
 }
@@ -136,6 +187,25 @@ EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const 
     return out;
 }
 
+BoxInsertion judgeBoxInsertion(BoxLines lines, const QString& inserted)
+{
+    BoxInsertion out;
+    if (std::any_of(inserted.begin(), inserted.end(), [](QChar c) { return invisible(c) && !isLineBreak(c); })) {
+        out.refused = true;
+        out.hint = invisibleHint(inserted, true);
+        return out;
+    }
+    const QChar lineBreak = lines == BoxLines::OneParagraph ? QChar(u' ') : QChar(u'\n');
+    out.text.reserve(inserted.size());
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        const QChar c = inserted[i];
+        if (c == u'\r' && i + 1 < inserted.size() && inserted[i + 1] == u'\n')
+            continue; // CR LF is one break
+        out.text.append(isLineBreak(c) ? lineBreak : c);
+    }
+    return out;
+}
+
 CheckOutcome checkField(FieldCheck check, const QString& text)
 {
     CheckOutcome out;
@@ -163,15 +233,31 @@ CheckOutcome checkField(FieldCheck check, const QString& text)
             fail("Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.", "Error", false);
         break;
     case FieldCheck::Decimal: {
+        // Only a number can be stored: digits and at most one decimal comma. "," or "1,2,3"
+        // is none, and reading its leading number would store another value silently.
+        const std::optional<double> number = common::parseNumber(text);
+        if (!number) {
+            fail("El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                 "Corrija el valor antes de seguir.",
+                "Valor incorrecto");
+            break;
+        }
         // With decimals when the number read with the comma differs from its whole part.
-        const double withComma = common::valueOf(text);
+        const double withComma = *number;
         const double plain = common::valueOf(text.section(u',', 0, 0));
         if (withComma != plain) {
             out.rewrittenText = common::formatNumber(withComma, QStringLiteral("0.##"));
             out.rewrite = out.rewrittenText != text;
             if (out.rewrittenText.size() > 6)
                 fail("La máximo que puede introducir son cinco dígitos y una coma.", "Valor incorrecto");
-        } else if (text.size() > 5) {
+            break;
+        }
+        // A whole number; a comma with no decimals after it ("1,") is dropped.
+        if (text.trimmed().endsWith(u',')) {
+            out.rewrittenText = text.trimmed().chopped(1);
+            out.rewrite = true;
+        }
+        if ((out.rewrite ? out.rewrittenText : text).size() > 5) {
             fail("El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.",
                 "Valor incorrecto");
         }

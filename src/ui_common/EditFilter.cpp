@@ -1,18 +1,14 @@
 #include "EditFilter.h"
 
+#include "EntryHint.h"
 #include "common/FieldRules.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <QTimer>
-#include <QToolTip>
 
-#include <algorithm>
 #include <optional>
 
 namespace ui_common {
@@ -21,16 +17,12 @@ namespace {
 
 using common::EditHint;
 
-constexpr int kHintMilliseconds = 2000;
-
 class EditFilter final : public QObject {
 public:
     EditFilter(QLineEdit* edit, common::KeyFilter filter, int limit)
-        : QObject(edit), m_edit(edit), m_filter(filter), m_limit(limit), m_before(edit->text())
+        : QObject(edit), m_edit(edit), m_filter(filter), m_limit(limit), m_before(edit->text()),
+          m_hint(new EntryHint(edit))
     {
-        m_hideTimer.setSingleShot(true);
-        m_hideTimer.setInterval(kHintMilliseconds);
-        connect(&m_hideTimer, &QTimer::timeout, this, &EditFilter::hideHint);
         // textEdited comes before the textChanged, cursorPositionChanged and selectionChanged
         // of the same edit, so what these remember still describes the field before it.
         connect(edit, &QLineEdit::textEdited, this, &EditFilter::edited);
@@ -44,10 +36,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            // A refused key or paste never reaches the field, which keeps its selection and
-            // its undo steps; the other edits (context menu, drop) are judged once made.
+        // A refused key or paste never reaches the field, which keeps its selection and its
+        // undo steps; the other edits (context menu, drop) are judged once made.
+        if (event->type() == QEvent::KeyPress) {
             if (const auto inserted = insertedBy(static_cast<QKeyEvent*>(event))) {
                 const common::EditOutcome outcome = judge(*inserted);
                 if (outcome.refused) {
@@ -55,13 +46,6 @@ public:
                     return true;
                 }
             }
-            break;
-        case QEvent::FocusOut:
-        case QEvent::Hide:
-            hideHint();
-            break;
-        default:
-            break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -129,46 +113,9 @@ private:
         m_selectionLength = m_edit->hasSelectedText() ? int(m_edit->selectedText().size()) : 0;
     }
 
-    void showHint(EditHint hint)
-    {
-        if (!m_hint) {
-            // A window of its own, as a tool tip is, so that no frame or grid cell clips it;
-            // still the field's child, found by its name.
-            m_hint = new QLabel(m_edit, Qt::ToolTip | Qt::FramelessWindowHint);
-            m_hint->setObjectName(QString::fromLatin1(kEditHintName));
-            m_hint->setAttribute(Qt::WA_ShowWithoutActivating);
-            m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_hint->setPalette(QToolTip::palette());
-            m_hint->setFont(QToolTip::font());
-            m_hint->setForegroundRole(QPalette::ToolTipText);
-            m_hint->setBackgroundRole(QPalette::ToolTipBase);
-            m_hint->setAutoFillBackground(true);
-            m_hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-            m_hint->setMargin(3);
-        }
-        m_hint->setText(common::hintText(hint, m_limit));
-        m_hint->adjustSize();
-        m_hideTimer.start();
-        if (!m_edit->isVisible())
-            return;
-        // Below the field, or above it where the screen ends.
-        QPoint at = m_edit->mapToGlobal(QPoint(0, m_edit->height() + 1));
-        if (const QScreen* screen = m_edit->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.y() + m_hint->height() > room.bottom())
-                at.setY(m_edit->mapToGlobal(QPoint(0, 0)).y() - m_hint->height() - 1);
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - m_hint->width())));
-        }
-        m_hint->move(at);
-        m_hint->show();
-    }
+    void showHint(EditHint hint) { m_hint->show(common::hintText(hint, m_limit)); }
 
-    void hideHint()
-    {
-        m_hideTimer.stop();
-        if (m_hint)
-            m_hint->hide();
-    }
+    void hideHint() { m_hint->hide(); }
 
     QLineEdit* m_edit;
     common::KeyFilter m_filter;
@@ -177,8 +124,7 @@ private:
     int m_cursor = 0; // and its cursor and selection
     int m_selectionStart = 0;
     int m_selectionLength = 0;
-    QLabel* m_hint = nullptr;
-    QTimer m_hideTimer;
+    EntryHint* m_hint;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "support/TempAppFolder.h"
 #include "ui_common/MainShell.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
@@ -74,6 +76,29 @@ TEST_F(HelpWindowTest, AMissingDocumentSaysSoInTheWindow)
 {
     app::frmAyuda help;
     EXPECT_FALSE(help.loadDocument(folder() + "/BD/noexiste.rtf"));
+    EXPECT_TRUE(help.text()->toPlainText().contains("noexiste.rtf"));
+}
+
+TEST_F(HelpWindowTest, ADocumentOverTheLargestSizeIsRefusedWithAMessage)
+{
+    const QString path = folder() + "/BD/grande.rtf";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi Ayuda grande\\par}");
+    file.close();
+    app::frmAyuda help;
+    ASSERT_TRUE(QFile::resize(path, app::frmAyuda::kLargestDocument + 1)); // the rest zeros, not read
+    EXPECT_FALSE(help.loadDocument(path));
+    EXPECT_EQ(help.text()->toPlainText(),
+        QString::fromUtf8(
+            "El documento de ayuda \"grande.rtf\" es demasiado grande para mostrarlo: ocupa más de 20 MB."));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    ASSERT_TRUE(QFile::resize(path, app::frmAyuda::kLargestDocument)); // as large as it may be
+    EXPECT_TRUE(help.loadDocument(path));
+    EXPECT_EQ(help.text()->toPlainText(), "Ayuda grande");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the busy pointer is gone
+    EXPECT_FALSE(help.loadDocument(folder() + "/BD/noexiste.rtf")); // after a document read
     EXPECT_TRUE(help.text()->toPlainText().contains("noexiste.rtf"));
 }
 

@@ -230,6 +230,87 @@ TEST_F(RtfReaderTest, IndentsAndSpacingAreTwipsAsPixelsAtNinetySixDpi)
     EXPECT_DOUBLE_EQ(second.bottomMargin(), 0);
 }
 
+// ---- Long paragraphs ---------------------------------------------------------------------
+
+// A paragraph as RTF and as the text it shows: `head`, then `repeats` times a piece, then
+// `tail`, each given as RTF and as text.
+struct LongParagraph {
+    QByteArray rtf;
+    QString text;
+
+    LongParagraph(std::pair<QByteArray, QString> head, std::pair<QByteArray, QString> piece, int repeats,
+        std::pair<QByteArray, QString> tail = {})
+        : rtf("{\\rtf1\\ansi " + head.first), text(head.second)
+    {
+        for (int i = 0; i < repeats; ++i) {
+            rtf += piece.first;
+            text += piece.second;
+        }
+        rtf += tail.first + "\\par}";
+        text += tail.second;
+    }
+};
+
+TEST_F(RtfReaderTest, ALongParagraphIsBuiltInPiecesThatKeepEveryCharacterInOrder)
+{
+    using app::kLongestPiece;
+    using app::kParagraphPiece;
+    const std::pair<QByteArray, QString> x{"x", QStringLiteral("x")};
+    const std::pair<QByteArray, QString> smile{"\\u-10179?\\u-8704?", QString::fromUtf8("\xF0\x9F\x98\x80")};
+    struct Case {
+        const char* what;
+        LongParagraph paragraph;
+        int pieces;
+        bool atBlanks; // every piece but the last ends at a blank
+    };
+    const Case cases[] = {
+        {"words", {{}, {"Palabra {\\b larga} de prueba ", QStringLiteral("Palabra larga de prueba ")}, 500}, 6, true},
+        {"no blank", {{}, {"abcdefghij", QStringLiteral("abcdefghij")}, 1000}, 3, false},
+        {"surrogate pairs across the cut", {{"a", QStringLiteral("a")}, smile, 3000}, 2, false},
+        {"just the longest", {{}, x, kLongestPiece}, 1, false},
+        {"one more", {{}, x, kLongestPiece + 1}, 2, false},
+        {"a blank ends it", {{}, x, kParagraphPiece, {" ", QStringLiteral(" ")}}, 1, false},
+        {"and a short one", {{}, x, 10}, 1, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(read(c.paragraph.rtf)) << c.what;
+        const QStringList pieces = blocks();
+        EXPECT_EQ(pieces.size(), c.pieces) << c.what;
+        EXPECT_EQ(pieces.join(QString()), c.paragraph.text) << c.what;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const QString& piece = pieces[i];
+            EXPECT_FALSE(piece.isEmpty()) << c.what << " " << i;
+            EXPECT_LE(piece.size(), kLongestPiece) << c.what << " " << i;
+            EXPECT_FALSE(piece.front().isLowSurrogate()) << c.what << " " << i; // no pair cut
+            if (c.atBlanks && i + 1 < pieces.size()) {
+                EXPECT_TRUE(piece.endsWith(u' ')) << c.what << " " << i;
+                EXPECT_GE(piece.size(), kParagraphPiece) << c.what << " " << i;
+            }
+        }
+    }
+}
+
+TEST_F(RtfReaderTest, ThePiecesOfAParagraphShowAsOneAndTheNextParagraphStartsAfresh)
+{
+    // The indent and spacing are set at the start, the alignment only at the end.
+    const LongParagraph longOne({"\\fi360\\sb240\\sa120 ", {}}, {"palabra ", {}}, 1000, {"\\qc", {}});
+    ASSERT_TRUE(read(longOne.rtf.chopped(1) + " Segundo p\\'e1rrafo corto.\\par}"));
+    const int count = m_document.blockCount();
+    ASSERT_EQ(count, 5); // 8000 characters in four pieces, and the short paragraph
+    for (int i = 0; i + 1 < count; ++i) {
+        const QTextBlockFormat piece = blockFormat(i);
+        EXPECT_EQ(piece.alignment(), Qt::AlignHCenter) << i;
+        EXPECT_DOUBLE_EQ(piece.textIndent(), i == 0 ? 24 : 0) << i;
+        EXPECT_DOUBLE_EQ(piece.topMargin(), i == 0 ? 16 : 0) << i;
+        EXPECT_DOUBLE_EQ(piece.bottomMargin(), i == count - 2 ? 8 : 0) << i;
+    }
+    EXPECT_EQ(blocks().back(), QStringLiteral("Segundo párrafo corto."));
+    const QTextBlockFormat next = blockFormat(count - 1);
+    EXPECT_DOUBLE_EQ(next.textIndent(), 24);
+    EXPECT_DOUBLE_EQ(next.topMargin(), 16);
+    EXPECT_DOUBLE_EQ(next.bottomMargin(), 8);
+}
+
 TEST_F(RtfReaderTest, ALongDocumentKeepsEveryParagraphAndMergesRuns)
 {
     QByteArray rtf = "{\\rtf1\\ansi ";

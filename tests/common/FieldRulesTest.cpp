@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+using common::BoxLines;
 using common::EditHint;
+using common::FieldCheck;
 using common::hintText;
+using common::judgeBoxInsertion;
 using common::judgeEdit;
 using common::KeyFilter;
 
@@ -93,6 +96,131 @@ TEST(FieldRulesTest, AnAcceptedEditIsKeptAndCutOnlyAtTheLimit)
     }
 }
 
+TEST(FieldRulesTest, ControlCharactersAndLineBreaksGetIntoNoOneLineField)
+{
+    // Each with every filter, typed or pasted beside text the filter takes.
+    const std::pair<QString, EditHint> refused[] = {
+        {QString(QChar(0)), EditHint::Control}, // NUL
+        {QStringLiteral("\x01"), EditHint::Control},
+        {QStringLiteral("\x1b"), EditHint::Control}, // ESC
+        {QStringLiteral("\x1f"), EditHint::Control},
+        {QStringLiteral("\x7f"), EditHint::Control}, // DEL
+        {QString(QChar(0x80)), EditHint::Control}, // the C1 range, from its first
+        {QString(QChar(0x85)), EditHint::Control}, // through NEL
+        {QString(QChar(0x9f)), EditHint::Control}, // to its last
+        {QStringLiteral("\t"), EditHint::Tab},
+        {QStringLiteral("\n"), EditHint::LineBreak},
+        {QStringLiteral("\r\n"), EditHint::LineBreak},
+        {QString(QChar::LineSeparator), EditHint::LineBreak},
+        {QString(QChar::ParagraphSeparator), EditHint::LineBreak},
+        {QStringLiteral("\t\n"), EditHint::LineBreak},
+        {QStringLiteral("\n\x01"), EditHint::Control},
+    };
+    const std::pair<KeyFilter, const char*> filters[] = {{KeyFilter::Any, "ab"}, {KeyFilter::Digits, "12"},
+        {KeyFilter::DigitsAndCapitals, "X1"}, {KeyFilter::DigitsAndComma, "1,5"}};
+    for (const auto& [filter, taken] : filters) {
+        for (const auto& [invisible, hint] : refused) {
+            for (const QString& inserted :
+                {invisible, QString(u8(taken) + invisible), QString(invisible + u8(taken))}) {
+                const QString what
+                    = QStringLiteral("filter %1, U+%2").arg(int(filter)).arg(invisible[0].unicode(), 4, 16);
+                const auto out = judgeEdit(filter, 0, u8("9"), u8("9") + inserted, int(1 + inserted.size()));
+                EXPECT_TRUE(out.refused) << what.toStdString();
+                EXPECT_EQ(out.text, u8("9")) << what.toStdString();
+                EXPECT_EQ(out.hint, hint) << what.toStdString();
+            }
+        }
+    }
+    // Where the visible text is wrong too, the filter's hint tells what the field takes.
+    EXPECT_EQ(judgeEdit(KeyFilter::Digits, 9, "", "944 12\n", 7).hint, EditHint::Digits);
+    EXPECT_EQ(judgeEdit(KeyFilter::Digits, 9, "", "-3\t", 3).hint, EditHint::Negative);
+    EXPECT_EQ(judgeEdit(KeyFilter::DigitsAndComma, 9, "", "12.5\n", 5).hint, EditHint::DecimalComma);
+    // The printable neighbours of both ranges are taken.
+    const QString neighbours = QStringLiteral(" ~") + QChar(0xA0) + QChar(0xA1) + u8("ñ€");
+    EXPECT_FALSE(judgeEdit(KeyFilter::Any, 0, "", neighbours, int(neighbours.size())).refused);
+}
+
+TEST(FieldRulesTest, ABoxOfSeveralLinesTakesLineBreaksButNoOtherControlCharacter)
+{
+    struct Case {
+        const char* what;
+        BoxLines lines;
+        QString inserted;
+        bool refused;
+        QString text;
+        EditHint hint;
+    };
+    using L = BoxLines;
+    using H = EditHint;
+    const QString ls(QChar::LineSeparator);
+    const QString ps(QChar::ParagraphSeparator);
+    const Case cases[] = {
+        {"lines", L::Several, u8("Revisado\nsin defectos"), false, u8("Revisado\nsin defectos"), H::None},
+        {"CR LF and CR", L::Several, u8("a\r\nb\rc\n\nd"), false, u8("a\nb\nc\n\nd"), H::None},
+        {"separators", L::Several, u8("a") + ls + u8("b") + ps + u8("c"), false, u8("a\nb\nc"), H::None},
+        {"one paragraph", L::OneParagraph, u8("a\r\nb\nc\rd") + ls + u8("e"), false, u8("a b c d e"), H::None},
+        {"tab", L::Several, u8("Local\t12"), true, u8(""), H::Tab},
+        {"tab and line", L::Several, u8("a\tb\nc"), true, u8(""), H::Tab},
+        {"escape", L::Several, u8("rojo\x1b[0m"), true, u8(""), H::Control},
+        {"DEL among lines", L::OneParagraph, u8("a\nb\x7f"), true, u8(""), H::Control},
+        {"NEL", L::Several, u8("a") + QChar(0x85) + u8("b"), true, u8(""), H::Control},
+        {"vertical tab", L::Several, u8("a\vb"), true, u8(""), H::Control},
+        {"NUL", L::OneParagraph, u8("a") + QChar(0) + u8("b"), true, u8(""), H::Control},
+    };
+    for (const Case& c : cases) {
+        const auto out = judgeBoxInsertion(c.lines, c.inserted);
+        EXPECT_EQ(out.refused, c.refused) << c.what;
+        EXPECT_EQ(out.text, c.text) << c.what;
+        EXPECT_EQ(out.hint, c.hint) << c.what;
+    }
+}
+
+TEST(FieldRulesTest, TheDecimalCheckTakesOnlyNumbers)
+{
+    const char* notANumber = "El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                             "Corrija el valor antes de seguir.";
+    const char* tooLong = "El valor introducido no puede ser superior a 99999 . Corrija el valor antes de seguir.";
+    const char* tooManyDigits = "La máximo que puede introducir son cinco dígitos y una coma.";
+    struct Case {
+        const char* text;
+        const char* message; // empty: passes
+        const char* rewritten; // empty: the field keeps its text
+    };
+    const Case cases[] = {
+        // Numbers, as the check has always taken them.
+        {"", "", ""},
+        {"12345", "", ""},
+        {"123456", tooLong, ""},
+        {"12,5", "", ""},
+        {"12,555", "", "12,56"},
+        {"12345,67", tooManyDigits, ""},
+        {"12,0", "", ""},
+        // Decimals without their whole part, and a comma without decimals.
+        {",5", "", "0,5"},
+        {"1,", "", "1"},
+        {"12345,", "", "12345"},
+        {"123456,", tooLong, "123456"},
+        // No number at all: nothing of it is kept as one.
+        {",", notANumber, ""},
+        {",,", notANumber, ""},
+        {",,5", notANumber, ""},
+        {"12,,5", notANumber, ""},
+        {"1,2,3", notANumber, ""},
+        {"1.5", notANumber, ""}, // a stored value written with the point
+        {"abc", notANumber, ""},
+    };
+    for (const Case& c : cases) {
+        const auto out = common::checkField(FieldCheck::Decimal, u8(c.text));
+        EXPECT_EQ(out.ok, !*c.message) << c.text;
+        EXPECT_EQ(out.message, u8(c.message)) << c.text;
+        EXPECT_EQ(out.title, u8(*c.message ? "Valor incorrecto" : "")) << c.text;
+        EXPECT_EQ(out.rewrite, *c.rewritten != 0) << c.text;
+        if (*c.rewritten) {
+            EXPECT_EQ(out.rewrittenText, u8(c.rewritten)) << c.text;
+        }
+    }
+}
+
 TEST(FieldRulesTest, HintTexts)
 {
     const std::pair<EditHint, const char*> cases[] = {
@@ -103,6 +231,9 @@ TEST(FieldRulesTest, HintTexts)
         {EditHint::DecimalComma, "Use la coma decimal"},
         {EditHint::Negative, "No se admiten números negativos"},
         {EditHint::Limit, "Máximo 9 caracteres"},
+        {EditHint::Control, "No se admiten caracteres de control"},
+        {EditHint::LineBreak, "No se admiten saltos de línea"},
+        {EditHint::Tab, "No se admiten tabuladores"},
     };
     for (const auto& [hint, text] : cases)
         EXPECT_EQ(hintText(hint, 9), u8(text)) << int(hint);

@@ -138,6 +138,8 @@ TEST_F(CalculatorWindowsTest, MissingDataAndTypingRules)
     EXPECT_EQ(power->text(), "12,59");
     QTest::keyClick(power, Qt::Key_Backspace);
     EXPECT_EQ(power->text(), "12,5"); // backspace works as usual
+    for (const QLineEdit* box : m_calc.findChildren<QLineEdit*>()) // nor is anything else dropped
+        EXPECT_FALSE(box->acceptDrops()) << box->objectName().toStdString();
 }
 
 TEST_F(CalculatorWindowsTest, TheTableGivesTheCurrentOfASectionOrTheSectionForACurrent)

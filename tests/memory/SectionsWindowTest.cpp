@@ -77,6 +77,7 @@ TEST_F(SectionsWindowTest, TheEditorTakesDigitsAndCommasAtTheEnd)
     QTest::keyClicks(editor, "4a0,5");
     QTest::keyClick(editor, Qt::Key_Backspace); // refused as well
     EXPECT_EQ(editor->text(), "40,5");
+    EXPECT_FALSE(editor->acceptDrops()); // nor is anything else dropped
     m_window.cmdGuardar_Click();
     EXPECT_EQ(stored().last(), "40,5");
 }

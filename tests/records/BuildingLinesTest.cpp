@@ -4,8 +4,10 @@
 #include "records/ui/frmInstalaciones.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/EditFilter.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -304,6 +306,49 @@ TEST_F(BuildingLinesTest, TheGridEditorMovesWithTheArrowsAndEnterWithinItsEdges)
     QCoreApplication::processEvents();
     EXPECT_EQ(key(Qt::Key_Right), std::pair(2, 13)); // on to the power cell
     EXPECT_EQ(key(Qt::Key_Right), std::pair(2, 13));
+}
+
+TEST_F(BuildingLinesTest, TheGridsEditingBoxesRefuseWhatTheCellsCannotHold)
+{
+    m_window->resize(1200, 800);
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(1);
+    QTableWidget* grid = lines().grid();
+    auto open = [&](int column, const char* name) {
+        grid->setFocus();
+        grid->setCurrentCell(0, column);
+        grid->editItem(grid->item(0, column));
+        QCoreApplication::processEvents();
+        return grid->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    auto hintOf = [](const QLineEdit* box) {
+        const auto* hint = box->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        return hint && hint->isVisible() ? hint->text() : QString();
+    };
+
+    // A description: no control character, and still no ª or º.
+    QLineEdit* description = open(0, "txtpiso");
+    ASSERT_NE(description, nullptr);
+    description->insert(QString::fromUtf8("1ª planta\x01")); // as a paste inserts it
+    EXPECT_EQ(description->text(), "");
+    EXPECT_EQ(hintOf(description), "No se admiten caracteres de control");
+    description->insert(QString::fromUtf8("1ª planta"));
+    EXPECT_EQ(description->text(), "1 planta");
+    EXPECT_EQ(grid->item(0, 0)->text(), "1 planta");
+
+    // The power: a text that is no number is not taken for one, and the box comes back.
+    QLineEdit* power = open(13, "txtDatos(999)");
+    ASSERT_NE(power, nullptr);
+    QTest::keyClicks(power, ",,");
+    messages().clear();
+    QTest::keyClick(power, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text,
+        QString::fromUtf8("El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                          "Corrija el valor antes de seguir."));
+    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(grid->model()->index(0, 13)) != nullptr; }, 1000));
 }
 
 } // namespace

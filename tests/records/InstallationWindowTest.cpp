@@ -10,7 +10,9 @@
 #include "ui_common/EditFilter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -240,6 +242,9 @@ TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
     EXPECT_TRUE(messages().shown().back().text.contains("disco lleno"));
 }
 
+const char* const kNotANumber = "El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
+                                "Corrija el valor antes de seguir.";
+
 struct CheckCase {
     int field;
     const char* text;
@@ -262,6 +267,13 @@ TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
         {36, "12,5", "", "12,5"},
         {36, "12,555", "", "12,56"},
         {33, "12345,67", "La máximo que puede introducir son cinco dígitos y una coma.", "12345,67"},
+        // Decimals without their whole part or a comma without decimals are numbers still;
+        // a text that is no number is not taken for another.
+        {36, ",5", "", "0,5"},
+        {34, "12345,", "", "12345"},
+        {36, ",", kNotANumber, ","},
+        {35, "1,2,3", kNotANumber, "1,2,3"},
+        {33, "12,,5", kNotANumber, "12,,5"},
         {5, "", "", ""},
     };
     for (const auto& c : cases) {
@@ -310,6 +322,8 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
         {6, "x1234567l-Z", "", "Sólo dígitos y letras mayúsculas"},
         {36, "1.5,25 Ω", "", "Sólo dígitos y la coma decimal"},
         {36, "12.5", "", "Use la coma decimal"},
+        {1, "Juan\nPérez", "", "No se admiten saltos de línea"},
+        {21, "Viviendas\x01", "", "No se admiten caracteres de control"},
         {5, "9441234567890", "944123456", "Máximo 9 caracteres"},
         {6, "X1234567L", "X1234567L", ""},
         {36, "12,5", "12,5", ""},
@@ -343,6 +357,30 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
     EXPECT_EQ(portalHint->text(), QString::fromUtf8("Máximo 4 caracteres"));
     portal->backspace();
     EXPECT_EQ(portal->text(), "12345");
+}
+
+TEST_F(InstallationWindowTest, TheCupsAndTheRemarksTakeNoControlCharacters)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    auto shownHint = [](const QWidget* field) {
+        const auto* hint = field->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        return hint ? hint->text() : QString();
+    };
+    w.txtCUPS->insert("ES00\t21");
+    EXPECT_EQ(w.txtCUPS->text(), "");
+    EXPECT_EQ(shownHint(w.txtCUPS), "No se admiten tabuladores");
+    w.txtCUPS->insert("ES0021000000000001ABCD");
+    EXPECT_EQ(w.txtCUPS->text(), "ES0021000000000001AB");
+    EXPECT_EQ(shownHint(w.txtCUPS), QString::fromUtf8("Máximo 20 caracteres"));
+
+    QGuiApplication::clipboard()->setText("Revisado\x1b[1m");
+    w.txtObservaciones->paste();
+    EXPECT_EQ(w.txtObservaciones->toPlainText(), "");
+    EXPECT_EQ(shownHint(w.txtObservaciones), "No se admiten caracteres de control");
+    QGuiApplication::clipboard()->setText("Revisado\r\nsin defectos");
+    w.txtObservaciones->paste();
+    EXPECT_EQ(w.txtObservaciones->toPlainText(), "Revisado\nsin defectos");
 }
 
 TEST_F(InstallationWindowTest, TheRepresentativesNifLetterFollowsItsDigits)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
@@ -342,6 +343,13 @@ TEST_F(MemoryTabsTest, TheDescriptiveMemoryIsOneParagraph)
     QTest::keyClick(m->txtMemDescriptiva, Qt::Key_Enter);
     QTest::keyClicks(m->txtMemDescriptiva, " parte");
     EXPECT_EQ(m->txtMemDescriptiva->toPlainText(), "Primera parte");
+    // Pasted line breaks become blanks; a control character refuses the paste.
+    QGuiApplication::clipboard()->setText(" y\r\nsegunda\x0c");
+    m->txtMemDescriptiva->paste();
+    EXPECT_EQ(m->txtMemDescriptiva->toPlainText(), "Primera parte");
+    QGuiApplication::clipboard()->setText(" y\r\nsegunda");
+    m->txtMemDescriptiva->paste();
+    EXPECT_EQ(m->txtMemDescriptiva->toPlainText(), "Primera parte y segunda");
 }
 
 TEST_F(MemoryTabsTest, TheForecastFollowsWhatIsTyped)
@@ -468,6 +476,9 @@ TEST_F(MemoryTabsTest, PickPanelsWriteIntoTheFieldTheyWereOpenedFor)
     EXPECT_TRUE(m->frmAisla->isVisible()); // the free box belongs to the panel
     QTest::keyClicks(m->txtAisla, "450/750");
     EXPECT_EQ(m->fieldText(60), "450/750"); // written through
+    m->txtAisla->insert("\t1kV"); // as a paste inserts it: refused, nothing written through
+    EXPECT_EQ(m->txtAisla->text(), "450/750");
+    EXPECT_EQ(m->fieldText(60), "450/750");
     EXPECT_EQ(m->fieldText(61), "");
 
     focus(m->field(63));

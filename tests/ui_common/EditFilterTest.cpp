@@ -125,6 +125,12 @@ TEST_F(EditFilterTest, WhatTheUserEntersIsTakenWholeOrRefusedWithAHint)
         {"small letters through the menu", F::DigitsAndCapitals, 9, "1", A::PasteMenu, "x234l", "1",
             "Sólo dígitos y letras mayúsculas"},
         {"decimals dropped", F::Digits, 5, "8", A::Drop, "12,5", "8", "Sólo dígitos"},
+        // Characters that do not show, whatever the filter: a field is one line of text.
+        {"line break pasted", F::Any, 30, "", A::PasteKeys, "Calle Mayor\n12", "", "No se admiten saltos de línea"},
+        {"tab through the menu", F::Any, 30, "Bajo", A::PasteMenu, "A\tB", "Bajo", "No se admiten tabuladores"},
+        {"escape dropped", F::Any, 30, "", A::Drop, "rojo\x1b[0m", "", "No se admiten caracteres de control"},
+        {"C1 control into digits", F::Digits, 9, "94", A::PasteKeys, "4\xc2\x85", "94",
+            "No se admiten caracteres de control"},
         // Pasted text that fits the filter.
         {"accepted paste", F::Digits, 9, "", A::PasteKeys, "944123456", "944123456", ""},
         {"accepted decimal", F::DigitsAndComma, 6, "", A::PasteMenu, "12,5", "12,5", ""},

@@ -11,6 +11,7 @@
 #include "ui_common/EditFilter.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/MainShell.h"
+#include "ui_common/TextBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,10 +20,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,31 +46,6 @@ storage::ListEntries entries(std::initializer_list<const char*> texts)
         out.push_back({u8(text), ++key});
     return out;
 }
-
-// The descriptive memory: one paragraph of wrapped text. Enter and line feed are not
-// typed, and pasted line breaks become blanks.
-class OneParagraphEdit final : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-            || (event->key() == Qt::Key_J && event->modifiers() == Qt::ControlModifier)) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-        insertPlainText(text);
-    }
-};
 
 QLabel* unit(const char* text)
 {
@@ -185,7 +159,8 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     dtfechaM->setObjectName(QStringLiteral("dtfechaM"));
     dtfechaM->setCalendarPopup(true);
     dtfechaM->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtMemDescriptiva = new OneParagraphEdit(window);
+    // One paragraph of wrapped text.
+    txtMemDescriptiva = new ui_common::TextBox(common::BoxLines::OneParagraph, window);
     txtMemDescriptiva->setObjectName(QStringLiteral("txtMemDescriptiva"));
     grdCarga = new LoadGrid(window);
     lblPotencia = new QLabel(window);
@@ -555,11 +530,11 @@ void MemoryTabs::buildPanels()
         frmAisla->addValue(QString::fromLatin1(volts));
     txtAisla = new QLineEdit;
     txtAisla->setObjectName(QStringLiteral("txtAisla"));
-    txtAisla->setMaxLength(8);
+    ui_common::installEditFilter(txtAisla, common::KeyFilter::Any, 8);
     txtAisla->setToolTip(QStringLiteral("Máximo 8 caracteres"));
     frmAisla->addWidget(txtAisla);
     frmAisla->addCloseButton();
-    connect(txtAisla, &QLineEdit::textEdited, frmAisla, [this](const QString& text) { frmAisla->write(text); });
+    connect(txtAisla, &QLineEdit::textEdited, frmAisla, [this] { frmAisla->write(txtAisla->text()); });
     frmAisla->setOnShow([this] { txtAisla->clear(); }); // the free box starts empty
 
     frmtipos = new PickPanel(QStringLiteral("frmtipos"), m_tabIII);

@@ -61,6 +61,7 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setAcceptDrops(false); // what the keys may not type is not dropped either
         e->installEventFilter(this);
         e->setMaximumWidth(120);
         return e;

@@ -38,6 +38,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("txtSeccion"));
         editor->setContextMenuPolicy(Qt::NoContextMenu);
+        editor->setAcceptDrops(false); // what the keys may not type is not dropped either
         editor->installEventFilter(const_cast<SectionDelegate*>(this));
         return editor;
     }

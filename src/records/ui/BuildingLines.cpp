@@ -57,9 +57,9 @@ protected:
     }
 };
 
-// The two editing boxes of the grid: the description cells refuse "ª" and "º"; the
-// power cell takes digits and a comma and passes the decimal check. Every change goes
-// into the cell at once; the arrows and Enter move from cell to cell.
+// The two editing boxes of the grid: the description cells refuse control characters,
+// "ª" and "º"; the power cell takes digits and a comma and passes the decimal check. Every
+// change goes into the cell at once; the arrows and Enter move from cell to cell.
 class LineCellDelegate final : public QStyledItemDelegate {
 public:
     LineCellDelegate(BuildingLines* lines, QTableWidget* grid) : QStyledItemDelegate(grid), m_lines(lines), m_grid(grid)
@@ -74,7 +74,10 @@ public:
         if (power) {
             ui_common::installEditFilter(editor, KeyFilter::DigitsAndComma, 10);
         } else {
-            connect(editor, &QLineEdit::textEdited, editor, [editor](const QString& text) {
+            ui_common::installEditFilter(editor, KeyFilter::Any, 0);
+            // After the filter, which may have put the text back: read the field.
+            connect(editor, &QLineEdit::textEdited, editor, [editor] {
+                const QString text = editor->text();
                 QString kept = text;
                 kept.remove(u'ª').remove(u'º');
                 if (kept != text) {

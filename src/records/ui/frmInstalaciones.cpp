@@ -4,7 +4,9 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
+#include "ui_common/EditFilter.h"
 #include "ui_common/FillingGuard.h"
+#include "ui_common/TextBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -108,7 +110,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
 
     txtCUPS = new QLineEdit(this);
     txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
-    txtCUPS->setMaxLength(20);
+    ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20);
     txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
@@ -137,7 +139,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     dtpfecha->setObjectName(QStringLiteral("dtpfecha"));
     dtpfecha->setCalendarPopup(true);
     dtpfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtObservaciones = new QPlainTextEdit(this);
+    txtObservaciones = new ui_common::TextBox(common::BoxLines::Several, this);
     txtObservaciones->setObjectName(QStringLiteral("txtObservaciones"));
     chkDocumento = new QCheckBox(QStringLiteral("¿Documento adjunto?"), this);
     chkDocumento->setObjectName(QStringLiteral("chkDocumento"));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/FieldRules.h"
+
+#include <QPlainTextEdit>
+
+namespace ui_common {
+
+class EntryHint;
+
+// A box of several lines of plain text that takes no control character but line breaks,
+// typed, pasted or dropped: a pasted or dropped text with one is refused whole, and the
+// box says why in a hint beside it (named kEditHintName, as a one-line field's). Tab moves
+// to the next field. In a box of one paragraph Enter types nothing and pasted line breaks
+// become blanks. Text the program puts there (a stored value) is shown whole.
+class TextBox : public QPlainTextEdit {
+public:
+    explicit TextBox(common::BoxLines lines, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    common::BoxLines m_lines;
+    EntryHint* m_hint;
+};
+
+} // namespace ui_common
