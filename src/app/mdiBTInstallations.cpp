@@ -9,6 +9,8 @@
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
 
+#include "ui_common/BusyPointer.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,17 +19,6 @@
 #include <QTableView>
 
 namespace app {
-
-namespace {
-
-// The hourglass while an operation runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 bool mdiBT::isOpen(const QWidget* content) const
 {
@@ -55,7 +46,7 @@ records::frmInstalaciones* mdiBT::showInstallationWindow()
 
 void mdiBT::mnuNueva_Click()
 {
-    BusyCursor busy;
+    const ui_common::BusyPointer busy;
     common::SharedState& state = common::shared();
     state.CurrentInstallationId = 0;
     ui_common::setCaption(common::captions::newInstallation());
@@ -85,7 +76,7 @@ void mdiBT::mnuLoc_Click()
 
 void mdiBT::mnuModificar_Click()
 {
-    BusyCursor busy;
+    const ui_common::BusyPointer busy;
     common::SharedState& state = common::shared();
     state.RecordChanged = false;
     state.LoadingRecord = true;
