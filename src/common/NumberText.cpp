@@ -181,6 +181,7 @@ QString formatNumber(double value, const QString& pattern)
         integerDigits.prepend(u'0');
     while (fractionDigits.size() > minFraction && fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
+    // Past 15 significant digits there are fewer decimals than the pattern always writes.
     while (fractionDigits.size() < minFraction)
         fractionDigits.append(u'0');
     return assemble(value, integerDigits, fractionDigits);

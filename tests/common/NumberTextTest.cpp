@@ -76,6 +76,12 @@ TEST(NumberText, FormatNumberFollowsItsPattern)
         {1e6, "0.##", "1000000"},
         {0.1 + 0.2, "0.##", "0,3"},
         {1.005, "0.00", "1,01"},
+        // Past 15 significant digits the digits run out before the decimals the pattern
+        // always writes: those are zeros.
+        {1e13, "#0.00", "10000000000000,00"},
+        {123456789012345.0, "#0.00", "123456789012345,00"},
+        {-1e15, "##0.000", "-1000000000000000,000"},
+        {1e20, "#0.0", "100000000000000000000,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text))
