@@ -145,8 +145,9 @@ void checkOnLeaving(const QString& text)
         if (!out.rewrite)
             continue;
         FUZZ_EXPECT(check == FieldCheck::Decimal && out.rewrittenText != text, context);
-        // Two decimals of the number read, and a rewritten text is left as it is.
-        const double value = common::valueOf(text);
+        // Two decimals of the number read (the whole text read as a number, as the check
+        // reads it), and a rewritten text is left as it is.
+        const double value = common::parseNumber(text).value_or(common::valueOf(text));
         const double rewritten = common::valueOf(out.rewrittenText);
         FUZZ_EXPECT(std::isfinite(value) && std::fabs(rewritten - value) <= 0.005 + 1e-12 * std::fabs(value), context);
         FUZZ_EXPECT(!common::checkField(check, out.rewrittenText).rewrite, context);
