@@ -163,9 +163,9 @@ std::array<MemoryFieldSpec, kMemoryFieldCount> build()
     set({77, 78, 79, 80}, 5, F::DigitsAndComma, K::Typed);
     set({81}, 5, F::Any, K::Typed);
     for (const Caption& c : kCaptions) {
-        MemoryFieldSpec& spec = all[std::size_t(indexOf(c.field))];
-        spec.label = QString::fromUtf8(c.label);
-        spec.unit = QString::fromUtf8(c.unit);
+        MemoryFieldSpec& def = all[std::size_t(indexOf(c.field))];
+        def.label = QString::fromUtf8(c.label);
+        def.unit = QString::fromUtf8(c.unit);
     }
     return all;
 }

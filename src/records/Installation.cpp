@@ -2,7 +2,7 @@
 
 namespace records {
 
-QString Installation::voltageText() const
+QString Installation::voltageText(std::optional<Voltage> voltage, const QString& otherVoltage)
 {
     if (!voltage)
         return {};

@@ -116,10 +116,10 @@ struct Installation {
     memory::MemoryRecord memory;
     bool memoryStored = false;
 
-    // The six location fields of the caption: Emplazamiento, Portal, Bis, Escalera, Piso, Puerta.
-    QStringList siteLine() const { return {site.street, site.portal, site.bis, site.staircase, site.floor, site.door}; }
-    // The certificate's voltage as the memory copies it: the option's caption or the other value.
-    QString voltageText() const;
+    // The certificate's voltage as the memory copies it: the option's caption ("400/230",
+    // "230"), the other value, or nothing when no option is chosen.
+    QString voltageText() const { return voltageText(voltage, otherVoltage); }
+    static QString voltageText(std::optional<Voltage> voltage, const QString& otherVoltage);
 };
 
 } // namespace records

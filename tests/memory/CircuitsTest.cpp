@@ -171,7 +171,7 @@ TEST(Circuits, DataWithoutAFiniteCurrentOrDropGiveNoResult)
     };
     for (const Drop& d : drops)
         EXPECT_THROW(CaidaTension(false, d.p, d.l, d.s, d.u, "ALUMBRADO", d.factors), NoResult) << d.what;
-    // What is specified stays: no voltage or no section gives 0, a factor of 0 an error.
+    // As before: no voltage or no section gives 0, a factor of 0 an error.
     EXPECT_EQ(intensidad(0, inf, "TRIFÁSICA", "ALUMBRADO", none), 0);
     EXPECT_EQ(CaidaTension(true, inf, 20, 0, 230, "ALUMBRADO", none), 0);
     EXPECT_THROW(CaidaTension(true, inf, 20, 2.5, 230, "ALUMBRADO", {"", "", "0", "", ""}), errors::AppError);

@@ -66,6 +66,7 @@ public:
     // The data check before every save: false, after showing every problem, when the
     // electronic filing would lack something.
     bool ComprobarDatos();
+    bool ComprobarDatos(const Installation& record); // on the record as read from the window
     BuildingLines* buildingLines() const { return m_lines; }
     // The technical memory of the installation, on the memory tabs.
     memory::MemoryTabs* memoryTabs() const { return m_memoryTabs; }
@@ -178,8 +179,8 @@ private:
     void memoryChecks(); // Accept's checks of the memory tabs
     void commitGridEditors(); // comprobarGrid
     void copyToMemory(memory::MemoryField field, const QString& value);
-    // The certificate's voltage as the memory copies it: the option's caption, the other
-    // value, or nothing.
+    // The voltage option chosen, and the certificate's voltage as the memory copies it.
+    std::optional<Installation::Voltage> chosenVoltage() const;
     QString certificateVoltage() const;
     // The memory's copies of the certificate's voltage and forecast power, and the rows
     // calculated from them.

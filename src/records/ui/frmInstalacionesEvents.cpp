@@ -180,14 +180,17 @@ void frmInstalaciones::copyToMemory(memory::MemoryField field, const QString& va
     m_memoryTabs->field(memory::indexOf(field))->setText(value);
 }
 
+std::optional<Installation::Voltage> frmInstalaciones::chosenVoltage() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (optTension[i]->isChecked())
+            return Installation::Voltage(i);
+    return std::nullopt;
+}
+
 QString frmInstalaciones::certificateVoltage() const
 {
-    if (optTension[2]->isChecked())
-        return fieldText(23);
-    for (int i = 0; i < 2; ++i)
-        if (optTension[i]->isChecked())
-            return optTension[i]->text();
-    return {};
+    return Installation::voltageText(chosenVoltage(), fieldText(23));
 }
 
 void frmInstalaciones::followCertificate()

@@ -112,9 +112,7 @@ Installation frmInstalaciones::readRecord() const
         r.kind = Installation::Kind{cmbTipos->currentKey(), typeCode(),
             cmbSubTipos->hasCurrent() ? std::optional<qint32>(cmbSubTipos->currentKey()) : std::nullopt,
             cmbUsos->hasCurrent() ? cmbUsos->currentKey() : kNoUse};
-    for (int i = 0; i < 3; ++i)
-        if (optTension[i]->isChecked())
-            r.voltage = Installation::Voltage(i);
+    r.voltage = chosenVoltage();
     r.otherVoltage = fieldText(23);
     if (cmbSuministradora->hasCurrent()) {
         const QString code = storage::lists::supplyCompanyCode(db(), cmbSuministradora->currentKey());
@@ -154,12 +152,13 @@ bool frmInstalaciones::Guardar()
                 return;
             }
             step = 20;
-            if (!ComprobarDatos())
+            const Installation record = readRecord(); // read once, checked and stored
+            if (!ComprobarDatos(record))
                 return;
             step = 30;
+            // The store writes an empty CUPS as a single blank; the field shows it too.
             if (txtCUPS->text().isEmpty())
                 txtCUPS->setText(QStringLiteral(" "));
-            const Installation record = readRecord();
             step = 40;
             const qint32 key = saveInstallation(db(), record);
             step = 50;
@@ -172,12 +171,16 @@ bool frmInstalaciones::Guardar()
 
 bool frmInstalaciones::ComprobarDatos()
 {
+    return ComprobarDatos(readRecord());
+}
+
+bool frmInstalaciones::ComprobarDatos(const Installation& record)
+{
     bool passed = true;
     errors::Operation op{QStringLiteral("frmInstalaciones"), QStringLiteral("ComprobarDatos"), errors::Show::Yes};
     op.commentIsDescription = true;
     errors::guarded(op, [&](errors::Step& step) {
         step = 10;
-        const Installation record = readRecord();
         DataCheckInput in;
         in.holderProvince = cmbTerrit->hasCurrent();
         in.holderMunicipality = cmbMunicipio->hasCurrent();
