@@ -335,6 +335,28 @@ void Drawing::DeleteShape(int number)
     Q_EMIT changed();
 }
 
+int Drawing::Duplicate(int number)
+{
+    Shape copy = at(number);
+    const int n = newShape(copy.kind);
+    const QList<int> members = copy.members;
+    copy.number = n;
+    copy.owner = -1;
+    copy.glue = {};
+    copy.members.clear();
+    at(n) = copy;
+    for (int m : members) {
+        if (!exists(m))
+            continue;
+        const int c = Duplicate(m);
+        at(c).owner = n;
+        at(n).members.append(c);
+    }
+    Q_EMIT changed();
+    Q_EMIT ShapeNumberAdded(copy.kind, n);
+    return n;
+}
+
 int Drawing::LastShapeNumber() const
 {
     const auto& shapes = drawingLayer().shapes;

@@ -191,6 +191,9 @@ public:
     int AddDot(double x, double y, double size);
     int AddLine(double x1, double y1, double x2, double y2);
     void DeleteShape(int shape); // a group with its members
+    // A copy of a shape (a group with copies of its members) under new numbers, outside any
+    // group and glued to nothing; returns its number.
+    int Duplicate(int shape);
     int LastShapeNumber() const; // the greatest number in use on the drawing, 0 when empty
     bool exists(int shape) const;
     const Shape& shape(int number) const;
