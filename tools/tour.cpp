@@ -16,6 +16,8 @@
 #include "records/ui/BuildingLines.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
+#include "schematic/Symbols.h"
+#include "schematic/ui/DrawingView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -518,5 +520,33 @@ int main(int argc, char** argv)
     settle();
     shot("listado-filtrado");
     window->workspace()->closeAllSubWindows();
+
+    // The drawing view at 200 %, with the eighteen symbols, a dot, a text, a selected
+    // symbol and the grid shown.
+    {
+        schematic::Drawing drawing;
+        schematic::FontTable fonts;
+        fonts.registerOn(drawing);
+        schematic::SymbolContext symbols{drawing, fonts};
+        drawing.SetGrid(5, qRgb(0, 0, 255));
+        drawing.SetGridVisible(true);
+        drawing.SetGridMode(2);
+        for (int e = 1; e <= schematic::kElementCount; ++e) {
+            const bool vertical = e % 2 == 0;
+            const int column = (e - 1) / 2;
+            schematic::drawElement(symbols, e, 55 + column * 10 + (vertical ? 0 : -5), vertical ? 70 : 105);
+        }
+        schematic::PuntoConexion(drawing, 60, 130);
+        const int text = schematic::Texto(symbols, 100, 135);
+        drawing.SetShapeText(text, QStringLiteral("Esquema de prueba"));
+        drawing.SelectShape(drawing.shapeNumbers(true).first(), false);
+        drawing.ZoomBy(0.8);
+        schematic::DrawingView view(&drawing);
+        view.setWindowTitle(QStringLiteral("Vista del dibujo"));
+        view.showMaximized();
+        shot("dibujo-simbolos");
+        drawing.setLinksShown(true);
+        shot("dibujo-simbolos-enlaces");
+    }
     return 0;
 }

@@ -27,6 +27,7 @@ QTransform worldToDevice(const Window& window, const QRectF& target)
 namespace {
 
 constexpr QRgb kLinkColour = qRgb(0, 160, 0);
+constexpr QRgb kInvisibleColour = qRgb(255, 255, 255);
 
 Qt::PenStyle penStyle(int style)
 {
@@ -85,6 +86,11 @@ public:
 
     void shape(const Shape& s)
     {
+        // A shape drawn in white without a fill (a symbol's frame) does not show on the white
+        // sheet: it is not painted, so that it never cuts through the grid or the shapes
+        // beneath it.
+        if (s.lineColour == kInvisibleColour && !s.fillColour && s.kind != kText)
+            return;
         QPen pen(QColor::fromRgb(s.lineColour), m_o.lineWidth, penStyle(s.lineStyle), Qt::RoundCap, Qt::RoundJoin);
         m_p.setPen(pen);
         m_p.setBrush(s.fillColour ? QBrush(QColor::fromRgb(*s.fillColour)) : QBrush(Qt::NoBrush));
