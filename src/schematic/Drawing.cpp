@@ -172,13 +172,20 @@ QPointF Drawing::nearestGridPoint(QPointF p) const
 
 int Drawing::AddFont(const QString& description)
 {
-    const QStringList parts = description.split(QLatin1Char(','));
-    bool ok = parts.size() == 3 && !parts[0].trimmed().isEmpty();
+    // The family runs to the first comma and the style from the last one: the size between
+    // them may have a decimal comma of its own ("Arial, 2,5, N").
+    const qsizetype first = description.indexOf(QLatin1Char(','));
+    const qsizetype last = description.lastIndexOf(QLatin1Char(','));
     FontSpec spec;
+    bool ok = first > 0 && last > first;
     if (ok) {
-        spec.family = parts[0].trimmed();
-        spec.size = QString(parts[1].trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        spec.style = parts[2].trimmed().toUpper();
+        spec.family = description.left(first).trimmed();
+        spec.size = description.mid(first + 1, last - first - 1)
+                        .trimmed()
+                        .replace(QLatin1Char(','), QLatin1Char('.'))
+                        .toDouble(&ok);
+        spec.style = description.mid(last + 1).trimmed().toUpper();
+        ok = ok && !spec.family.isEmpty();
         static const QRegularExpression styles(QStringLiteral("^(N|[BIU]+)$"));
         ok = ok && spec.size > 0 && std::isfinite(spec.size) && styles.match(spec.style).hasMatch();
     }
@@ -318,7 +325,7 @@ void Drawing::DeleteShape(int number)
         }
     }
     drawingLayer().shapes[number].reset();
-    m_selection.removeAll(number);
+    const bool wasSelected = m_selection.removeAll(number) > 0;
     m_glued.erase(number);
     // Ends glued to it stay where they are.
     for (auto it = m_glued.begin(); it != m_glued.end();) {
@@ -332,6 +339,8 @@ void Drawing::DeleteShape(int number)
         else
             ++it;
     }
+    if (wasSelected)
+        Q_EMIT selectionChanged();
     Q_EMIT changed();
 }
 
@@ -767,7 +776,8 @@ std::optional<ConnectionRef> Drawing::NearestConnectionPoint(double x, double y,
             continue;
         if (s->owner > 0 && s->kind != kEndMarker && (!exists(s->owner) || at(s->owner).members.value(0) != n))
             continue;
-        if (s->disabledPoints == 0x1ff)
+        // Nor a shape not placed yet: its empty box would put its points at the origin.
+        if (s->disabledPoints == 0x1ff || s->points.isEmpty())
             continue;
         const QRectF b = box(n);
         for (int k = 0; k < kConnectionPoints; ++k) {
@@ -812,17 +822,29 @@ void Drawing::GlueEnd(int connector, int end, int number, int k)
 
 void Drawing::refreshGlue()
 {
-    for (int n : m_glued) {
-        if (!exists(n))
-            continue;
-        Shape& c = at(n);
-        for (int end = 0; end < 2; ++end) {
-            const Glue g = c.glue[end];
-            if (g.shape == 0 || !exists(g.shape) || c.points.isEmpty())
+    // An end may be glued to a connector whose own ends are glued, in any order of numbers:
+    // repeat until nothing moves, at most once more than there are connectors (a ring of
+    // connectors glued to each other need not settle).
+    for (size_t pass = 0; pass <= m_glued.size(); ++pass) {
+        bool moved = false;
+        for (int n : m_glued) {
+            if (!exists(n))
                 continue;
-            const QPointF p = connectionPoint(g.shape, g.point);
-            c.points[end == 0 ? 0 : c.points.size() - 1] = p;
+            Shape& c = at(n);
+            for (int end = 0; end < 2; ++end) {
+                const Glue g = c.glue[end];
+                if (g.shape == 0 || !exists(g.shape) || c.points.isEmpty())
+                    continue;
+                const QPointF p = connectionPoint(g.shape, g.point);
+                QPointF& e = c.points[end == 0 ? 0 : c.points.size() - 1];
+                if (e.x() != p.x() || e.y() != p.y()) {
+                    e = p;
+                    moved = true;
+                }
+            }
         }
+        if (!moved)
+            break;
     }
 }
 
@@ -881,7 +903,8 @@ void Drawing::DeleteSelection()
         if (exists(n))
             DeleteShape(n);
     }
-    if (!selected.isEmpty()) {
+    // Each deleted shape left the selection on its own; only numbers no longer there remain.
+    if (!m_selection.isEmpty()) {
         m_selection.clear();
         Q_EMIT selectionChanged();
     }
