@@ -532,18 +532,21 @@ int main(int argc, char** argv)
         drawing.SetGridVisible(true);
         drawing.SetGridMode(2);
         for (int e = 1; e <= schematic::kElementCount; ++e) {
-            const bool vertical = e % 2 == 0;
-            const int column = (e - 1) / 2;
-            schematic::drawElement(symbols, e, 55 + column * 10 + (vertical ? 0 : -5), vertical ? 70 : 105);
+            const int device = (e - 1) / 2;
+            if (e % 2 == 0)
+                schematic::drawElement(symbols, e, 52 + device * 11, 62);
+            else
+                schematic::drawElement(symbols, e, 52 + (device % 5) * 21, device < 5 ? 95 : 115);
         }
-        schematic::PuntoConexion(drawing, 60, 130);
-        const int text = schematic::Texto(symbols, 100, 135);
+        schematic::PuntoConexion(drawing, 60, 140);
+        const int text = schematic::Texto(symbols, 100, 140);
         drawing.SetShapeText(text, QStringLiteral("Esquema de prueba"));
         drawing.SelectShape(drawing.shapeNumbers(true).first(), false);
         drawing.ZoomBy(0.8);
         schematic::DrawingView view(&drawing);
         view.setWindowTitle(QStringLiteral("Vista del dibujo"));
-        view.showMaximized();
+        view.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        view.show();
         shot("dibujo-simbolos");
         drawing.setLinksShown(true);
         shot("dibujo-simbolos-enlaces");
