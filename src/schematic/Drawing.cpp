@@ -614,13 +614,13 @@ void Drawing::MoveBy(int number, double dx, double dy)
     touch();
 }
 
-void Drawing::transformPoints(int number, const std::function<QPointF(QPointF)>& f, double turn, bool mirror)
+void Drawing::transformPoints(int number, const std::function<QPointF(QPointF)>& f, double turn)
 {
     Shape& s = at(number);
     if (s.kind == kGroup) {
         for (int m : s.members) {
             if (exists(m))
-                transformPoints(m, f, turn, mirror);
+                transformPoints(m, f, turn);
         }
         return;
     }
@@ -636,8 +636,6 @@ void Drawing::transformPoints(int number, const std::function<QPointF(QPointF)>&
         p = f(p);
     if (s.kind == kText) {
         s.angle = std::fmod(s.angle + turn, 360.0);
-        if (mirror)
-            s.angle = std::fmod(360.0 - s.angle, 360.0);
     }
 }
 
@@ -647,7 +645,7 @@ void Drawing::Rotate(int number, double degrees, double cx, double cy)
         fail(QStringLiteral("El giro de %1 grados no es válido").arg(degrees));
     const QPointF centre(cx, cy);
     transformPoints(
-        number, [&](QPointF p) { return turned(p, degrees, centre); }, degrees, false);
+        number, [&](QPointF p) { return turned(p, degrees, centre); }, degrees);
     touch();
 }
 
@@ -657,7 +655,7 @@ void Drawing::Mirror(int number, int axis, double cx, double cy)
         fail(QStringLiteral("El eje de simetría %1 no existe").arg(axis));
     transformPoints(
         number, [&](QPointF p) { return axis == 0 ? QPointF(2 * cx - p.x(), p.y()) : QPointF(p.x(), 2 * cy - p.y()); },
-        0, false);
+        0);
     touch();
 }
 

@@ -233,7 +233,8 @@ public:
 
     // Geometry. Turning is counter-clockwise as seen for positive degrees; a rectangle or
     // an ellipse stays upright (its corners turn). A text turns its point and its angle.
-    // Mirror axis 0 flips x about cx, axis 1 flips y about cy. A group moves its members.
+    // Mirror axis 0 flips x about cx, axis 1 flips y about cy; a text keeps its angle, so it
+    // stays readable. A group moves its members.
     // Glued ends follow every move.
     void MoveBy(int shape, double dx, double dy);
     void Rotate(int shape, double degrees, double cx, double cy);
@@ -308,7 +309,7 @@ private:
     const Layer& layerAt(int layer) const;
     int newShape(int kind);
     void movePoints(Shape& s, double dx, double dy);
-    void transformPoints(int shape, const std::function<QPointF(QPointF)>& f, double turn, bool mirror);
+    void transformPoints(int shape, const std::function<QPointF(QPointF)>& f, double turn);
     void refreshGlue();
     void rebuildGlued();
     void touch();
