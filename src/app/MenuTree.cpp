@@ -6,20 +6,9 @@ namespace app {
 
 namespace {
 
-MenuEntry menu(const char* parent, const char* name, const QString& caption, StartState start = StartState::On)
-{
-    return {QString::fromLatin1(parent), QString::fromLatin1(name), caption, start, true, false};
-}
-
-MenuEntry item(const char* parent, const char* name, const QString& caption, StartState start = StartState::On)
-{
-    return {QString::fromLatin1(parent), QString::fromLatin1(name), caption, start, false, false};
-}
-
-MenuEntry separator(const char* parent, const char* name)
-{
-    return {QString::fromLatin1(parent), QString::fromLatin1(name), QString(), StartState::On, false, true};
-}
+using ui_common::item;
+using ui_common::menu;
+using ui_common::separator;
 
 std::vector<MenuEntry> build()
 {

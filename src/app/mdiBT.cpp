@@ -53,27 +53,7 @@ mdiBT::~mdiBT()
 
 void mdiBT::buildMenus()
 {
-    QHash<QString, QMenu*> menus;
-    for (const MenuEntry& entry : menuTree()) {
-        QMenu* parentMenu = entry.parent.isEmpty() ? nullptr : menus.value(entry.parent);
-        QAction* action = nullptr;
-        if (entry.isMenu) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
-            menu->setObjectName(entry.objectName);
-            menus.insert(entry.objectName, menu);
-            action = menu->menuAction();
-        } else if (entry.separator) {
-            action = parentMenu->addSeparator();
-        } else {
-            action = parentMenu ? parentMenu->addAction(entry.caption) : menuBar()->addAction(entry.caption);
-            const QString name = entry.objectName;
-            connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
-        }
-        action->setObjectName(entry.objectName);
-        action->setEnabled(entry.start != StartState::Off);
-        action->setVisible(entry.start != StartState::Hidden);
-        m_actions.insert(entry.objectName, action);
-    }
+    m_actions = ui_common::buildMenus(menuBar(), menuTree(), [this](const QString& name) { trigger(name); });
 }
 
 void mdiBT::on(const QString& objectName, const QString& reportName, std::function<void()> run)
