@@ -35,6 +35,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"field_rules", checkFieldRules},
     FuzzTarget{"deployment", checkDeployment},
     FuzzTarget{"settings", checkSettings},
+    FuzzTarget{"drawing_file", checkDrawingFile},
 };
 
 } // namespace

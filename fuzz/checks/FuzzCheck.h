@@ -40,6 +40,7 @@ void checkNumbers(QByteArrayView input);
 void checkFieldRules(QByteArrayView input);
 void checkDeployment(QByteArrayView input);
 void checkSettings(QByteArrayView input);
+void checkDrawingFile(QByteArrayView input);
 
 } // namespace fuzzing
 

@@ -72,6 +72,15 @@ QPointF turned(QPointF p, double degrees, QPointF centre)
     return {centre.x() + dx * c + dy * s, centre.y() - dx * s + dy * c};
 }
 
+// Coordinates, sizes and offsets must be finite: a file cannot hold any other.
+void checkFinite(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (!std::isfinite(v))
+            fail(QStringLiteral("El valor %1 no es un número finito").arg(v));
+    }
+}
+
 } // namespace
 
 Drawing::Drawing(QObject* parent) : QObject(parent)
@@ -284,6 +293,7 @@ int Drawing::AddShape(int kind)
 
 int Drawing::AddEllipse(double cx, double cy, double rx, double ry)
 {
+    checkFinite({cx, cy, rx, ry});
     const int n = newShape(kEllipse);
     at(n).points = {QPointF(cx - rx, cy - ry), QPointF(cx + rx, cy + ry)};
     Q_EMIT changed();
@@ -293,6 +303,7 @@ int Drawing::AddEllipse(double cx, double cy, double rx, double ry)
 
 int Drawing::AddDot(double x, double y, double size)
 {
+    checkFinite({x, y, size});
     const int n = newShape(kDot);
     Shape& s = at(n);
     s.points = {QPointF(x, y)};
@@ -305,6 +316,7 @@ int Drawing::AddDot(double x, double y, double size)
 
 int Drawing::AddLine(double x1, double y1, double x2, double y2)
 {
+    checkFinite({x1, y1, x2, y2});
     const int n = newShape(kLine);
     at(n).points = {QPointF(x1, y1), QPointF(x2, y2)};
     Q_EMIT changed();
@@ -407,6 +419,7 @@ void Drawing::ClearLayer(int layer)
 
 void Drawing::SetPoint(int number, int i, double x, double y)
 {
+    checkFinite({x, y});
     Shape& s = at(number);
     if (s.kind == kGroup) {
         if (i < 0 || i > 1)
@@ -610,6 +623,7 @@ void Drawing::movePoints(Shape& s, double dx, double dy)
 
 void Drawing::MoveBy(int number, double dx, double dy)
 {
+    checkFinite({dx, dy});
     movePoints(at(number), dx, dy);
     touch();
 }
@@ -641,6 +655,7 @@ void Drawing::transformPoints(int number, const std::function<QPointF(QPointF)>&
 
 void Drawing::Rotate(int number, double degrees, double cx, double cy)
 {
+    checkFinite({cx, cy});
     if (!std::isfinite(degrees))
         fail(QStringLiteral("El giro de %1 grados no es válido").arg(degrees));
     const QPointF centre(cx, cy);
@@ -651,6 +666,7 @@ void Drawing::Rotate(int number, double degrees, double cx, double cy)
 
 void Drawing::Mirror(int number, int axis, double cx, double cy)
 {
+    checkFinite({cx, cy});
     if (axis != 0 && axis != 1)
         fail(QStringLiteral("El eje de simetría %1 no existe").arg(axis));
     transformPoints(
