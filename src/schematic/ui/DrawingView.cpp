@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace schematic {
 
 namespace {
@@ -63,6 +65,15 @@ void DrawingView::SetTool(int tool)
     m_tool = makeViewTool(m_toolNumber, *this);
     m_dragging = false;
     SetDefaultCursor();
+}
+
+void DrawingView::useTool(std::unique_ptr<ViewTool> tool)
+{
+    if (m_tool)
+        m_tool->cancel();
+    m_tool = std::move(tool);
+    m_dragging = false;
+    setCursor(m_tool->cursorShape());
 }
 
 void DrawingView::cancelTool()
@@ -223,12 +234,16 @@ void DrawingView::keyPressEvent(QKeyEvent* event)
 {
     if (!m_drawing || !m_tool)
         return;
+    if (event->key() == Qt::Key_Control && m_toolNumber == kToolSelect && !m_drawing->Selection().isEmpty())
+        setCursor(Qt::DragCopyCursor); // a drag now copies the selection
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const int key = event->key();
     if (key == Qt::Key_Delete || (keypad && (key == Qt::Key_Period || key == Qt::Key_Comma))) {
         safely("Suprimir", [&] { m_drawing->DeleteSelection(); });
         return;
     }
+    if (typeIntoText(*event))
+        return;
     if (key == Qt::Key_Escape) {
         cancelTool();
         event->ignore(); // the window may mean more by it
@@ -267,6 +282,37 @@ void DrawingView::keyPressEvent(QKeyEvent* event)
         for (int n : m_drawing->Selection())
             m_drawing->MoveBy(n, nudge.x(), nudge.y());
     });
+}
+
+bool DrawingView::typeIntoText(const QKeyEvent& event)
+{
+    const QList<int>& selected = m_drawing->Selection();
+    if (selected.size() != 1 || !m_drawing->exists(selected.first()) || m_drawing->ShapeKind(selected.first()) != kText)
+        return false;
+    const int text = selected.first();
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString content = m_drawing->ShapeText(text);
+    if (event.key() == Qt::Key_Backspace) {
+        safely("Escribir", [&] { m_drawing->SetShapeText(text, content.left(content.size() - 1)); });
+        return true;
+    }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        m_drawing->ClearSelection();
+        return true;
+    }
+    const QString typed = event.text();
+    if (typed.isEmpty() || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
+        return false;
+    safely("Escribir", [&] { m_drawing->SetShapeText(text, content + typed); });
+    return true;
+}
+
+void DrawingView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control && m_tool)
+        setCursor(m_tool->cursorShape());
+    QWidget::keyReleaseEvent(event);
 }
 
 void DrawingView::focusInEvent(QFocusEvent* event)

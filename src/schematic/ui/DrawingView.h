@@ -28,6 +28,8 @@ enum ToolNumber : int {
 // and polylines, dragging the selection (glued ends follow) and copying it with Ctrl, the
 // right button putting the pointer on the nearest grid point, Delete removing the selection.
 // With the grid in snap mode the pointer's world position is the nearest grid point.
+// While a single text is selected, typing writes into it (Backspace takes the last
+// character back, Enter ends).
 // Each interaction is a small tool object (ViewTool) that receives the pointer's events.
 class DrawingView : public QWidget {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     void SetTool(int tool);
     // Ends what the current tool was doing (a polyline half drawn, a drag) without effect.
     void cancelTool();
+    // Puts a tool of the window's own in place of the surface's (placing an element, say)
+    // until the next SetTool.
+    void useTool(std::unique_ptr<ViewTool> tool);
 
     // The pointer over the drawing: the default one, or a picture file (an icon or image;
     // a file that cannot be read leaves the default pointer).
@@ -74,12 +79,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class ViewTool;
     void snapPointerToGrid(QPointF widgetPoint);
+    bool typeIntoText(const QKeyEvent& event);
 
     QPointer<Drawing> m_drawing;
     std::unique_ptr<ViewTool> m_tool;
