@@ -18,6 +18,7 @@
 #include "records/ui/frmLista.h"
 #include "schematic/Symbols.h"
 #include "schematic/ui/DrawingView.h"
+#include "schematic/ui/frmesquema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include <cstdio>
@@ -550,6 +552,32 @@ int main(int argc, char** argv)
         shot("dibujo-simbolos");
         drawing.setLinksShown(true);
         shot("dibujo-simbolos-enlaces");
+    }
+
+    // The schematic editor with a small schematic, then its help panel.
+    {
+        schematic::frmesquema editor;
+        schematic::SymbolContext ctx{editor.surface(), editor.fonts()};
+        schematic::MagnetoV(ctx, 50, 20);
+        schematic::DiferencialV(ctx, 50, 60);
+        for (int i = 0; i < 5; ++i)
+            schematic::MagnetoV(ctx, 20 + 20 * i, 110);
+        editor.surface().SetShapeText(schematic::Texto(ctx, 60, 25), QStringLiteral("IGA 25 A"));
+        editor.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        editor.show();
+        shot("editor-esquemas");
+        editor.elementButton(16)->click();
+        QTest::mouseClick(editor.elementButton(19), Qt::LeftButton);
+        shot("editor-esquemas-ayuda");
+        editor.action(QStringLiteral("mnuZoom150"))->trigger();
+        QMenuBar* bar = editor.findChild<QMenuBar*>();
+        bar->setActiveAction(editor.action(QStringLiteral("mnuVistas")));
+        settle();
+        if (QMenu* vistas = editor.findChild<QMenu*>(QStringLiteral("mnuVistas")))
+            vistas->setActiveAction(editor.action(QStringLiteral("mnuRejilla")));
+        shot("editor-esquemas-menu-vistas");
+        bar->setActiveAction(nullptr);
+        editor.hide();
     }
     return 0;
 }

@@ -182,6 +182,7 @@ void printDrawing(const Drawing& drawing, QPagedPaintDevice& device)
     const QRectF page(0, 0, device.width(), device.height());
     PaintOptions options;
     options.lineWidth = std::max(1.0, 0.25 * dotsPerMm);
+    options.grid = false;
     paintDrawing(painter, drawing, page, options);
     painter.end();
 }

@@ -24,7 +24,8 @@ void ExportGif(const Drawing& drawing, const QString& path);
 // otherwise the 256 most frequent ones and each other colour as the nearest of them.
 QByteArray gifBytes(const QImage& image);
 
-// The drawing's window on a page, fitted whole into its printable area, lines 0.25 mm wide.
+// The drawing's window on a page, fitted whole into its printable area, lines 0.25 mm wide,
+// without the grid (a help on the screen, not part of the schematic).
 void printDrawing(const Drawing& drawing, QPagedPaintDevice& device);
 
 } // namespace schematic

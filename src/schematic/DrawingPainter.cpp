@@ -201,7 +201,8 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const QRectF& targe
         painter.fillRect(target, Qt::white);
     const QTransform t = worldToDevice(drawing.window(), target);
     ShapePainter shapes(painter, drawing, t, options);
-    shapes.grid(target);
+    if (options.grid)
+        shapes.grid(target);
     if (options.selection) {
         for (int n : drawing.Selection())
             shapes.highlight(n);

@@ -15,6 +15,7 @@ struct PaintOptions {
     bool selection = false; // the highlight of the selected shapes: the view only
     double lineWidth = 1; // the width of a line, in device pixels
     bool background = true; // white under the drawing
+    bool grid = true; // the grid, while the drawing shows it: not on paper
 };
 
 // The colour under the selected shapes.

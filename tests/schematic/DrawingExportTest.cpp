@@ -417,4 +417,24 @@ TEST_F(DrawingPrintout, APdfShowsTheArrowheadBlueAndHoldsTheText)
     EXPECT_TRUE(words.contains("Cuadro general")) << words.toStdString();
 }
 
+TEST_F(DrawingPrintout, TheGridStaysOnTheScreen)
+{
+    scene.d.SetGrid(5, qRgb(0, 0, 255));
+    scene.d.SetGridVisible(true);
+    scene.d.SetGridMode(2);
+    const QString pdf = printScene();
+    run(QStringLiteral("pdftoppm"), {"-r", "50", "-png", "-singlefile", pdf, m_dir.filePath("pagina")});
+    const QImage page(m_dir.filePath(QStringLiteral("pagina.png")));
+    ASSERT_FALSE(page.isNull());
+    // Above the drawing's shapes the page is white: no grid point printed.
+    int bluish = 0;
+    for (int y = page.height() / 10; y < page.height() / 4; ++y) {
+        for (int x = page.width() / 10; x < page.width() * 9 / 10; ++x) {
+            const QRgb c = page.pixel(x, y);
+            bluish += qBlue(c) > qRed(c) + 20;
+        }
+    }
+    EXPECT_EQ(bluish, 0);
+}
+
 } // namespace
