@@ -18,44 +18,6 @@ namespace {
     throw errors::AppError(kBadDrawingCall, description);
 }
 
-// How many points a kind holds; -1 for any number.
-int pointCapacity(int kind)
-{
-    switch (kind) {
-    case kRectangle:
-    case kLine:
-    case kEllipse:
-        return 2;
-    case kText:
-    case kEndMarker:
-    case kDot:
-        return 1;
-    case kPolyline:
-    case kPolygon:
-        return -1;
-    default:
-        return 0; // a group: its box, not points of its own
-    }
-}
-
-bool knownKind(int kind)
-{
-    switch (kind) {
-    case kRectangle:
-    case kLine:
-    case kPolyline:
-    case kPolygon:
-    case kText:
-    case kEndMarker:
-    case kGroup:
-    case kEllipse:
-    case kDot:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QPointF turned(QPointF p, double degrees, QPointF centre)
 {
     const double a = degrees * M_PI / 180.0;
@@ -82,6 +44,43 @@ void checkFinite(std::initializer_list<double> values)
 }
 
 } // namespace
+
+int pointCapacity(int kind)
+{
+    switch (kind) {
+    case kRectangle:
+    case kLine:
+    case kEllipse:
+        return 2;
+    case kText:
+    case kEndMarker:
+    case kDot:
+        return 1;
+    case kPolyline:
+    case kPolygon:
+        return -1;
+    default:
+        return 0; // a group: its box, not points of its own
+    }
+}
+
+bool isShapeKind(int kind)
+{
+    switch (kind) {
+    case kRectangle:
+    case kLine:
+    case kPolyline:
+    case kPolygon:
+    case kText:
+    case kEndMarker:
+    case kGroup:
+    case kEllipse:
+    case kDot:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Drawing::Drawing(QObject* parent) : QObject(parent)
 {
@@ -271,7 +270,7 @@ void Drawing::touch()
 
 int Drawing::newShape(int kind)
 {
-    if (!knownKind(kind))
+    if (!isShapeKind(kind))
         fail(QStringLiteral("El tipo de figura %1 no existe").arg(kind));
     auto& shapes = drawingLayer().shapes;
     if (shapes.empty())

@@ -39,6 +39,12 @@ enum ShapeKind : int {
     kDot = 21, // point 0: its centre; a filled disc of its dot size
 };
 
+// Whether a number is one of the kinds.
+bool isShapeKind(int kind);
+// How many points a kind holds: 2, 1, 0 for a group (its box comes from its members), -1
+// for any number.
+int pointCapacity(int kind);
+
 // Text anchors: where point 0 of a text lies along it. The text is centred vertically on it.
 enum TextAnchor : int { kAnchorStart = 0, kAnchorCentre = 1, kAnchorEnd = 2 };
 

@@ -23,44 +23,6 @@ const QByteArray kMagic = QByteArrayLiteral("parvenza-dibujo");
 
 // --- What a content may hold: the one set of rules of the writer and the reader
 
-bool knownKind(int kind)
-{
-    switch (kind) {
-    case kRectangle:
-    case kLine:
-    case kPolyline:
-    case kPolygon:
-    case kText:
-    case kEndMarker:
-    case kGroup:
-    case kEllipse:
-    case kDot:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// How many points a kind holds at most.
-int pointCapacity(int kind)
-{
-    switch (kind) {
-    case kRectangle:
-    case kLine:
-    case kEllipse:
-        return 2;
-    case kText:
-    case kEndMarker:
-    case kDot:
-        return 1;
-    case kPolyline:
-    case kPolygon:
-        return kMaxPointsPerShape;
-    default:
-        return 0; // a group: its box comes from its members
-    }
-}
-
 // A fault of a content: the shape it is about (0 when it is about the layer or the whole
 // content) and a Spanish reason, without a capital or a full stop.
 struct Fault {
@@ -122,9 +84,9 @@ std::optional<Fault> layerFault(const Layer& layer, int fontCount)
         const Shape& s = *shapes[size_t(n)];
         if (s.number != n)
             return Fault{n, QStringLiteral("la figura %1 lleva el número %2").arg(n).arg(s.number)};
-        if (!knownKind(s.kind))
+        if (!isShapeKind(s.kind))
             return Fault{n, QStringLiteral("el tipo de figura %1 no existe").arg(s.kind)};
-        if (s.points.size() > pointCapacity(s.kind))
+        if (s.points.size() > (pointCapacity(s.kind) < 0 ? kMaxPointsPerShape : pointCapacity(s.kind)))
             return Fault{
                 n, QStringLiteral("una figura de tipo %1 no puede tener %2 puntos").arg(s.kind).arg(s.points.size())};
         if (!finite(s))

@@ -117,9 +117,9 @@ private:
     QPointF m_from, m_last, m_pressPixel;
 };
 
-// Multiple selection: the shapes wholly inside the area dragged; a click selects as the
-// selection tool does.
-class AreaSelectTool : public ViewTool {
+// An area dragged with the pointer, shown while it is dragged; a press and release without
+// travelling is a click.
+class AreaTool : public ViewTool {
 public:
     using ViewTool::ViewTool;
 
@@ -129,7 +129,7 @@ public:
         m_from = m_to = world;
         m_pressPixel = e.position();
     }
-    void move(QPointF world, const QMouseEvent& e) override
+    void move(QPointF world, const QMouseEvent&) override
     {
         if (!m_active)
             return;
@@ -142,18 +142,10 @@ public:
             return;
         m_active = false;
         repaint();
-        if (QLineF(m_pressPixel, e.position()).length() < kDragPixels) {
-            const int hit = shapeAt(drawing(), world, view().pixels(4));
-            if (hit)
-                drawing().SelectShape(hit, shiftHeld(e));
-            else if (!shiftHeld(e))
-                drawing().ClearSelection();
-            return;
-        }
-        if (!shiftHeld(e))
-            drawing().ClearSelection();
-        for (int n : shapesInside(drawing(), QRectF(m_from, world)))
-            drawing().SelectShape(n, true);
+        if (QLineF(m_pressPixel, e.position()).length() < kDragPixels)
+            clicked(world, e);
+        else
+            dragged(QRectF(m_from, world).normalized(), e);
     }
     void paintOverlay(QPainter& p) override
     {
@@ -167,9 +159,37 @@ public:
     }
     Qt::CursorShape cursorShape() const override { return Qt::CrossCursor; }
 
+protected:
+    virtual void clicked(QPointF world, const QMouseEvent& e) = 0;
+    virtual void dragged(const QRectF& area, const QMouseEvent& e) = 0;
+
 private:
     bool m_active = false;
     QPointF m_from, m_to, m_pressPixel;
+};
+
+// Multiple selection: the shapes wholly inside the area dragged; a click selects as the
+// selection tool does.
+class AreaSelectTool : public AreaTool {
+public:
+    using AreaTool::AreaTool;
+
+protected:
+    void clicked(QPointF world, const QMouseEvent& e) override
+    {
+        const int hit = shapeAt(drawing(), world, view().pixels(4));
+        if (hit)
+            drawing().SelectShape(hit, shiftHeld(e));
+        else if (!shiftHeld(e))
+            drawing().ClearSelection();
+    }
+    void dragged(const QRectF& area, const QMouseEvent& e) override
+    {
+        if (!shiftHeld(e))
+            drawing().ClearSelection();
+        for (int n : shapesInside(drawing(), area))
+            drawing().SelectShape(n, true);
+    }
 };
 
 // Panning: the drawing follows the pointer.
@@ -207,52 +227,20 @@ private:
 
 // Zooming: a click shows the drawing closer about the pointer, with Shift farther; an area
 // dragged becomes the window.
-class ZoomTool : public ViewTool {
+class ZoomTool : public AreaTool {
 public:
-    using ViewTool::ViewTool;
+    using AreaTool::AreaTool;
 
-    void press(QPointF world, const QMouseEvent& e) override
+protected:
+    void clicked(QPointF world, const QMouseEvent& e) override
     {
-        m_active = true;
-        m_from = m_to = world;
-        m_pressPixel = e.position();
+        zoomAbout(drawing(), world, shiftHeld(e) ? -0.2 : 0.25);
     }
-    void move(QPointF world, const QMouseEvent&) override
+    void dragged(const QRectF& area, const QMouseEvent&) override
     {
-        if (!m_active)
-            return;
-        m_to = world;
-        repaint();
-    }
-    void release(QPointF world, const QMouseEvent& e) override
-    {
-        if (!m_active)
-            return;
-        m_active = false;
-        repaint();
-        if (QLineF(m_pressPixel, e.position()).length() < kDragPixels) {
-            zoomAbout(drawing(), world, shiftHeld(e) ? -0.2 : 0.25);
-            return;
-        }
-        const QRectF area = QRectF(m_from, world).normalized();
         if (area.width() > 0 && area.height() > 0)
             drawing().SetWindow(area.left(), area.top(), area.right(), area.bottom());
     }
-    void paintOverlay(QPainter& p) override
-    {
-        if (m_active)
-            paintBand(p, view(), m_from, m_to);
-    }
-    void cancel() override
-    {
-        m_active = false;
-        repaint();
-    }
-    Qt::CursorShape cursorShape() const override { return Qt::CrossCursor; }
-
-private:
-    bool m_active = false;
-    QPointF m_from, m_to, m_pressPixel;
 };
 
 // A free line from the press to the release; the new line is selected.
