@@ -8,6 +8,7 @@
 #include "records/InstallationLifecycle.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
+#include "schematic/ui/SchematicTab.h"
 
 #include "ui_common/BusyPointer.h"
 
@@ -53,6 +54,9 @@ void mdiBT::mnuNueva_Click()
     state.RecordChanged = false;
     records::frmInstalaciones* window = showInstallationWindow();
     window->showMemoryTabs(false);
+    // The fields stay as they are, to be stored as a new installation; the schematic
+    // belongs to the installation shown before, and stays with it.
+    window->schematicTab()->clear();
     window->setAllCascades(true);
     window->field(1)->setFocus(Qt::OtherFocusReason); // ready to type the holder
 }

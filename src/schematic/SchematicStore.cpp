@@ -89,7 +89,11 @@ QByteArray PutImageInField(const QString& path)
         throw errors::AppError(errors::kFileError,
             QStringLiteral("No se puede leer el fichero \"%1\": %2")
                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    // A null array would be stored as no value at all.
+    if (bytes.isNull())
+        bytes = QByteArray("", 0);
+    return bytes;
 }
 
 QImage GetImageFromField(const QByteArray& bytes)

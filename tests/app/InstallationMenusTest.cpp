@@ -1,6 +1,10 @@
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "records/InstallationLifecycle.h"
+#include "records/ui/frmInstalaciones.h"
+#include "schematic/DrawingExport.h"
+#include "schematic/SchematicStore.h"
+#include "schematic/ui/SchematicTab.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -264,6 +269,32 @@ TEST_F(InstallationMenusTest, NewOpensAnEmptyWindowAndModifyLoadsTheCurrentOne)
     EXPECT_EQ(window->lblIdInstal(), QString::number(key));
     EXPECT_FALSE(common::shared().LoadingRecord);
     EXPECT_TRUE(common::shared().RecordChanged); // an installation just opened counts as changed
+}
+
+// New keeps the fields of the installation shown, to store them as a new one; its schematic
+// stays with the installation it belongs to.
+TEST_F(InstallationMenusTest, NewOnAnOpenWindowLeavesTheSchematicBehind)
+{
+    const qint32 key = insert("ANA", "CALLE MAYOR", "2026-01-01");
+    schematic::Drawing drawing;
+    drawing.AddLine(10, 10, 190, 190);
+    schematic::ExportBitmap(drawing, folder() + "/picture.bmp");
+    storage::conectar(db(), "INSERT INTO Memoria (idInstalacion, CircuitoJPG) VALUES (?, ?)",
+        {key, schematic::Foto::PutImageInField(folder() + "/picture.bmp")});
+    common::shared().CurrentInstallationId = key;
+    m_window.trigger("mnuModificar");
+    records::frmInstalaciones* window = m_window.installationWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->schematicTab()->installationKey(), key);
+    ASSERT_FALSE(window->schematicTab()->picture().isNull());
+
+    m_window.trigger("mnuNueva");
+    ASSERT_EQ(m_window.installationWindow(), window);
+    EXPECT_EQ(window->fieldText(1), "ANA");
+    EXPECT_EQ(window->schematicTab()->installationKey(), 0);
+    EXPECT_TRUE(window->schematicTab()->picture().isNull());
+    EXPECT_TRUE(window->schematicTab()->cmdCrear->isEnabled());
+    EXPECT_FALSE(window->schematicTab()->cmdEditar->isEnabled());
 }
 
 } // namespace

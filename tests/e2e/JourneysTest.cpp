@@ -14,6 +14,11 @@
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmInstaladores.h"
 #include "records/ui/frmLista.h"
+#include "schematic/SchematicStore.h"
+#include "schematic/ui/DrawingView.h"
+#include "schematic/ui/SchematicTab.h"
+#include "schematic/ui/frmesquema.h"
+#include "support/OnModal.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -28,6 +33,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +425,88 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
         EXPECT_EQ(stored[std::size_t(row)][col::Power], "2300") << row;
         EXPECT_EQ(stored[std::size_t(row)][col::Method], "A") << row;
     }
+}
+
+// A schematic drawn on the installation's "Esquema" tab is stored with the installation and
+// comes back with it when the installation is chosen again from the list.
+TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
+{
+    enterCompanyAndInstaller();
+    m_main.trigger("mnuNueva");
+    frmInstalaciones* w = m_main.installationWindow();
+    typeDwelling(*w);
+    type(w->field(5), "944555666");
+    w->chkMemoria->setChecked(true);
+    w->tabs()->setCurrentIndex(5); // changing tabs stores the installation and its memory
+    ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    schematic::SchematicTab* tab = w->schematicTab();
+    ASSERT_TRUE(tab->isVisible());
+    ASSERT_TRUE(tab->cmdCrear->isEnabled());
+    EXPECT_FALSE(tab->cmdEditar->isEnabled());
+
+    // Crear: a circuit breaker and a residual-current device placed from the palette,
+    // "Guardar", and "Salir" without storing again.
+    schematic::Layer drawn;
+    {
+        testing_support::OnModal<schematic::frmesquema> editor([&](schematic::frmesquema& e) {
+            schematic::DrawingView* view = e.FlpCAD1();
+            for (const auto& [element, x, y] : {std::tuple{16, 60.0, 40.0}, std::tuple{12, 60.0, 100.0}}) {
+                e.elementButton(element)->click();
+                QTest::mouseClick(view, Qt::LeftButton, {}, view->toWidget(QPointF(x, y)).toPoint());
+            }
+            e.action("mnuGuardarEsquema")->trigger();
+            drawn = e.surface().content().layers.at(schematic::kDrawingLayer);
+            messages().answerNext(platform::Answer::No);
+            e.action("mnuSalirEsquema")->trigger();
+        });
+        QTest::mouseClick(tab->cmdCrear, Qt::LeftButton);
+        ASSERT_TRUE(editor.handled());
+        EXPECT_FALSE(editor.leftOpen());
+    }
+    ASSERT_EQ(titles(), QStringList{"Salir"});
+    QStringList symbols;
+    for (const auto& shape : drawn.shapes)
+        if (shape && shape->kind == schematic::kGroup && shape->owner == -1)
+            symbols << shape->name;
+    EXPECT_EQ(symbols, (QStringList{"MagnetoV", "DiferencialV"}));
+    EXPECT_FALSE(tab->picture().isNull());
+    EXPECT_FALSE(tab->cmdCrear->isEnabled());
+    EXPECT_TRUE(tab->cmdEditar->isEnabled());
+
+    // The installation closed, chosen again from the list and opened.
+    messages().clear();
+    w->Command2->click();
+    EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_main.installationWindow(), nullptr);
+    common::shared().CurrentInstallationId = 0;
+    m_main.trigger("mnuLoc");
+    m_main.listWindow()->cmdModificar_Click();
+    ASSERT_EQ(common::shared().CurrentInstallationId, key);
+    m_main.trigger("mnuModificar");
+    w = m_main.installationWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->memoryTabsShown());
+    tab = w->schematicTab();
+    const std::optional<QByteArray> stored = schematic::storedSchematicPicture(db(), key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(tab->picture(), schematic::Foto::GetImageFromField(*stored));
+    EXPECT_TRUE(tab->cmdEditar->isEnabled());
+
+    // Editar: the drawing as it was stored.
+    messages().clear();
+    testing_support::OnModal<schematic::frmesquema> editor([&](schematic::frmesquema& e) {
+        EXPECT_EQ(e.surface().content().layers.at(schematic::kDrawingLayer).shapes, drawn.shapes);
+        EXPECT_FALSE(e.frameButtonPressed());
+        messages().answerNext(platform::Answer::No);
+        e.action("mnuSalirEsquema")->trigger();
+    });
+    w->tabs()->setCurrentIndex(5);
+    QTest::mouseClick(tab->cmdEditar, Qt::LeftButton);
+    EXPECT_TRUE(editor.handled());
+    EXPECT_FALSE(editor.leftOpen());
 }
 
 } // namespace

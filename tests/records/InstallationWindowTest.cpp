@@ -5,6 +5,9 @@
 #include "records/InstallationStore.h"
 #include "records/ui/BuildingLines.h"
 #include "records/ui/frmInstalaciones.h"
+#include "schematic/DrawingExport.h"
+#include "schematic/SchematicStore.h"
+#include "schematic/ui/SchematicTab.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -418,6 +422,46 @@ TEST_F(InstallationWindowTest, ProjectHidesTheMemoryTabsAndMemoryShowsThem)
     EXPECT_TRUE(m_window->memoryTabsShown());
     m_window->chkProyecto->setChecked(true);
     EXPECT_FALSE(m_window->memoryTabsShown());
+}
+
+// The "Esquema" tab shows the schematic of the installation the window shows: none for a
+// new one, the stored picture of a loaded one, and again on every load.
+TEST_F(InstallationWindowTest, TheSchematicTabFollowsTheInstallationShown)
+{
+    schematic::SchematicTab* tab = m_window->schematicTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(m_window->tabs()->widget(5), tab);
+    EXPECT_EQ(m_window->tabs()->tabText(5), "Esquema");
+    EXPECT_FALSE(m_window->tabs()->isTabVisible(5));
+    m_window->chkMemoria->setChecked(true);
+    EXPECT_TRUE(m_window->tabs()->isTabVisible(5));
+    EXPECT_EQ(tab->installationKey(), 0);
+
+    typeMinimum(*m_window);
+    m_window->Command1_Click();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(tab->installationKey(), key) << "stored, the installation can have a schematic";
+    EXPECT_TRUE(tab->cmdCrear->isEnabled());
+
+    schematic::Drawing drawing;
+    drawing.AddLine(10, 10, 190, 190);
+    schematic::ExportBitmap(drawing, folder() + "/picture.bmp");
+    schematic::storeSchematicPictures(
+        db(), key, schematic::Foto::PutImageInField(folder() + "/picture.bmp"), QByteArray("GIF8"), false);
+    auto w = reopened();
+    EXPECT_TRUE(w->tabs()->isTabVisible(5));
+    EXPECT_EQ(w->schematicTab()->installationKey(), key);
+    EXPECT_FALSE(w->schematicTab()->picture().isNull());
+    EXPECT_TRUE(w->schematicTab()->cmdEditar->isEnabled());
+    EXPECT_FALSE(w->schematicTab()->cmdCrear->isEnabled());
+
+    schematic::removeSchematicPicture(db(), key);
+    w->Cargar(key);
+    EXPECT_TRUE(w->schematicTab()->picture().isNull());
+    EXPECT_TRUE(w->schematicTab()->cmdCrear->isEnabled());
+    EXPECT_FALSE(w->schematicTab()->cmdEditar->isEnabled());
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 TEST_F(InstallationWindowTest, LeavingAnInstallationJustOpenedAsksWhetherToSave)

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
+#include "schematic/ui/SchematicTab.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/TextBox.h"
@@ -151,6 +152,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     Command3->setObjectName(QStringLiteral("Command3"));
 
     m_memoryTabs = new memory::MemoryTabs(this);
+    m_schematicTab = new schematic::SchematicTab;
     buildTabs();
     connectLists();
     connectFields();
@@ -202,7 +204,7 @@ void frmInstalaciones::buildTabs()
     SSTab1->addTab(scrolled(m_memoryTabs->tabI()), QStringLiteral("Memoria Técnica I"));
     SSTab1->addTab(scrolled(m_memoryTabs->tabII()), QStringLiteral("Memoria Técnica II"));
     SSTab1->addTab(scrolled(m_memoryTabs->tabIII()), QStringLiteral("Memoria Técnica III"));
-    SSTab1->addTab(new QWidget, QStringLiteral("Esquema"));
+    SSTab1->addTab(m_schematicTab, QStringLiteral("Esquema"));
     for (int index = 2; index <= 5; ++index)
         SSTab1->setTabVisible(index, false);
 

@@ -22,6 +22,10 @@ namespace memory {
 class MemoryTabs;
 }
 
+namespace schematic {
+class SchematicTab;
+}
+
 namespace records {
 
 class BuildingLines;
@@ -70,6 +74,8 @@ public:
     BuildingLines* buildingLines() const { return m_lines; }
     // The technical memory of the installation, on the memory tabs.
     memory::MemoryTabs* memoryTabs() const { return m_memoryTabs; }
+    // The installation's single-line schematic, on the "Esquema" tab.
+    schematic::SchematicTab* schematicTab() const { return m_schematicTab; }
 
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
@@ -190,6 +196,7 @@ private:
     QTabWidget* SSTab1;
     BuildingLines* m_lines = nullptr;
     memory::MemoryTabs* m_memoryTabs = nullptr;
+    schematic::SchematicTab* m_schematicTab = nullptr;
     QString m_idInstal = QStringLiteral("0");
     bool m_settingTab = false;
     // Above 0 while the program itself fills the window: not the user's edits.

@@ -12,6 +12,7 @@
 #include "records/DataCheck.h"
 #include "records/InstallationColumns.h"
 #include "records/InstallationStore.h"
+#include "schematic/ui/SchematicTab.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/FillingGuard.h"
 
@@ -165,6 +166,9 @@ bool frmInstalaciones::Guardar()
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
             stored = true;
+            // A new installation has its key now, and with it a memory to store a schematic in.
+            if (m_schematicTab->installationKey() != key)
+                m_schematicTab->showInstallation(key);
         });
     return stored;
 }
@@ -243,6 +247,7 @@ void frmInstalaciones::clearRecord()
     for (int line = 0; line < 6; ++line)
         m_lines->clearLine(line);
     m_memoryTabs->clear();
+    m_schematicTab->clear();
 }
 
 void frmInstalaciones::showRecord(const Installation& r)
@@ -344,7 +349,8 @@ void frmInstalaciones::showRecord(const Installation& r)
             }
             step = 140;
             m_memoryTabs->setSummary(r.memory.circuits);
-            // The schematic is shown here.
+            step = 150;
+            m_schematicTab->showInstallation(r.key);
         });
 }
 
