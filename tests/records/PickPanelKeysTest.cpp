@@ -429,9 +429,10 @@ TEST_F(PickPanelKeysTest, TheHighlightedValueIsDrawnInTheSelectionColours)
     EXPECT_EQ(textOf(highlighted), "CUARTO DE CENTRALIZACIÓN");
     const QColor selection = highlighted->palette().color(QPalette::Highlight);
     EXPECT_EQ(highlighted->grab().toImage().pixelColor(2, 2), selection);
-    for (auto* other : m->frmSit->findChildren<QPushButton*>())
+    for (auto* other : m->frmSit->findChildren<QPushButton*>()) {
         if (other != highlighted)
             EXPECT_NE(other->grab().toImage().pixelColor(2, 2), selection) << textOf(other).toStdString();
+    }
 
     // An editable description stands out from the others while it takes the typing.
     enterField(62);
