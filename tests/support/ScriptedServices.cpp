@@ -27,6 +27,8 @@ QStringList ScriptedMessages::texts() const
 std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& prompt, const QString& defaultText)
 {
     asked << prompt;
+    titles << title;
+    defaults << defaultText;
     if (answers.empty())
         return defaultText;
     std::optional<QString> answer = std::move(answers.front());

@@ -32,6 +32,8 @@ public:
     std::optional<QString> ask(const QString& title, const QString& prompt, const QString& defaultText) override;
     std::deque<std::optional<QString>> answers; // empty: the default text
     QStringList asked;
+    QStringList titles; // of each question asked, in order
+    QStringList defaults; // the answer each one proposed
 };
 
 class ScriptedFileDialog final : public platform::FileDialog {

@@ -1,5 +1,7 @@
 #include "EditorMenus.h"
 
+#include "DrawingView.h"
+
 #include <QRegularExpression>
 
 namespace schematic {
@@ -120,11 +122,11 @@ const std::vector<ZoomEntry>& zoomEntries()
     return entries;
 }
 
-const std::vector<QString>& toolEntries()
+const std::vector<ToolEntry>& toolEntries()
 {
-    static const std::vector<QString> entries{QStringLiteral("mnuHerramientaZoom"),
-        QStringLiteral("mnuHerramientaDesplazamiento"), QStringLiteral("mnuSeleccionNormal"),
-        QStringLiteral("mnuSeleccionMultiple")};
+    static const std::vector<ToolEntry> entries{{"mnuHerramientaZoom", kToolZoom},
+        {"mnuHerramientaDesplazamiento", kToolPan}, {"mnuSeleccionNormal", kToolSelect},
+        {"mnuSeleccionMultiple", kToolMultipleSelect}};
     return entries;
 }
 

@@ -24,8 +24,13 @@ struct ZoomEntry {
 };
 const std::vector<ZoomEntry>& zoomEntries();
 
-// The four entries of the surface's tools, which tick one another off.
-const std::vector<QString>& toolEntries();
+// The four entries of the surface's tools, which tick one another off, and the tool each
+// sets (a DrawingView tool number).
+struct ToolEntry {
+    const char* objectName;
+    int tool;
+};
+const std::vector<ToolEntry>& toolEntries();
 
 // The grid size entries and the spacing each sets ("5" sets 1).
 struct GridSizeEntry {

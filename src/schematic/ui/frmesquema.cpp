@@ -26,6 +26,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+
 namespace schematic {
 
 namespace {
@@ -56,8 +59,12 @@ public:
     void press(QPointF, const QMouseEvent& e) override { m_pressAt = e.position(); }
     void release(QPointF world, const QMouseEvent& e) override
     {
-        if (QLineF(m_pressAt, e.position()).length() < 3)
-            m_place(world);
+        if (QLineF(m_pressAt, e.position()).length() >= 3)
+            return;
+        // Placing may put another tool in this one's place (the help button starts a
+        // polyline): the function must outlive this object.
+        const std::function<void(QPointF)> place = m_place;
+        place(world);
     }
     Qt::CursorShape cursorShape() const override { return Qt::CrossCursor; }
 
@@ -76,6 +83,18 @@ const QString kHelpGrid = QStringLiteral(
     "si se desea ajustar el cursor a un punto de la rejilla, basta con hacer clic con el botón derecho en el área de "
     "diseño y el cursor se posicionará en el punto de la rejilla que el programa detecte como el más cercano al punto "
     "sobre el que se ha hecho clic.");
+
+// The drawing as the editor's files hold it: the drawing layer alone (the undo copy is this
+// session's), without the grid.
+std::unique_ptr<Drawing> fileCopy(const Drawing& drawing)
+{
+    DrawingContent content = drawing.content();
+    std::erase_if(content.layers, [](const auto& layer) { return layer.first != kDrawingLayer; });
+    content.grid.visible = false;
+    auto copy = std::make_unique<Drawing>();
+    copy->replaceContent(std::move(content));
+    return copy;
+}
 
 } // namespace
 
@@ -320,7 +339,16 @@ void frmesquema::toolClicked(int number)
         default:
             break;
         }
+        untickOtherTools();
     });
+}
+
+void frmesquema::untickOtherTools()
+{
+    for (const ToolEntry& t : toolEntries()) {
+        if (t.tool != m_view->Tool())
+            action(QString::fromLatin1(t.objectName))->setChecked(false);
+    }
 }
 
 void frmesquema::stepFont(int delta)
@@ -372,6 +400,17 @@ void frmesquema::trigger(const QString& name)
             return;
         }
     }
+    for (const ToolEntry& t : toolEntries()) {
+        if (name != QLatin1String(t.objectName))
+            continue;
+        // Panning a second time puts the selection tool back. Qt has ticked or unticked the
+        // entry already.
+        if (t.tool == kToolPan && !action(name)->isChecked())
+            applyTool(kToolSelect, QString());
+        else
+            applyTool(t.tool, name);
+        return;
+    }
     if (name == QLatin1String("mnuGuardarEsquema")) {
         mnuGuardarEsquema_Click();
     } else if (name == QLatin1String("mnuImprimirEsquema")) {
@@ -392,16 +431,6 @@ void frmesquema::trigger(const QString& name)
         setEditMode(EditMode::Nada, 0);
     } else if (name == QLatin1String("mnuPuntoConexion")) {
         setEditMode(EditMode::Conexion, kConnectionDot);
-    } else if (name == QLatin1String("mnuHerramientaZoom")) {
-        applyTool(kToolZoom, name);
-    } else if (name == QLatin1String("mnuHerramientaDesplazamiento")) {
-        // A second time puts the selection tool back.
-        const bool panning = !action(name)->isChecked(); // Qt has ticked or unticked it already
-        applyTool(panning ? kToolSelect : kToolPan, panning ? QString() : name);
-    } else if (name == QLatin1String("mnuSeleccionNormal")) {
-        applyTool(kToolSelect, name);
-    } else if (name == QLatin1String("mnuSeleccionMultiple")) {
-        applyTool(kToolMultipleSelect, name);
     } else if (name == QLatin1String("mnuDeshacer")) {
         errors::guarded(logged("mnuDeshacer_Click"), [&](errors::Step& step) {
             step = 10;
@@ -436,8 +465,8 @@ void frmesquema::applyTool(int tool, const QString& tickedEntry)
 {
     errors::guarded(logged("mnuHerramienta_Click"), [&](errors::Step& step) {
         step = 10;
-        for (const QString& entry : toolEntries())
-            action(entry)->setChecked(entry == tickedEntry);
+        for (const ToolEntry& t : toolEntries())
+            action(QString::fromLatin1(t.objectName))->setChecked(tickedEntry == QLatin1String(t.objectName));
         setEditMode(EditMode::Nada, 0);
         m_view->SetTool(tool);
     });
@@ -462,8 +491,13 @@ void frmesquema::setGridShown(bool shown)
     m_drawing->SetGridVisible(shown);
     if (shown && m_drawing->GridMode() == 0)
         m_drawing->SetGridMode(2);
+    updateGridCaption();
+}
+
+void frmesquema::updateGridCaption()
+{
     action(QStringLiteral("mnuMostrarRejilla"))
-        ->setText(shown ? QStringLiteral("&Ocultar Rejilla") : QStringLiteral("&Mostrar Rejilla"));
+        ->setText(m_drawing->GridVisible() ? QStringLiteral("&Ocultar Rejilla") : QStringLiteral("&Mostrar Rejilla"));
 }
 
 void frmesquema::setGridSize(const QString& entry, double spacing)
@@ -544,6 +578,7 @@ void frmesquema::cancelAll()
 {
     m_view->cancelTool();
     m_view->SetTool(kToolSelect);
+    untickOtherTools();
     m_drawing->ClearSelection();
     deleteMarkers();
     setEditMode(EditMode::Nada, 0);
@@ -607,6 +642,8 @@ void frmesquema::salir()
     });
     m_closing = true;
     QDialog::reject();
+    // Shown again, it asks again.
+    m_closing = false;
 }
 
 // --- Files
@@ -622,6 +659,11 @@ void frmesquema::loadDrawing(const QString& path)
     m_undoLayer = 0;
     action(QStringLiteral("mnuDeshacer"))->setEnabled(false);
     m_fonts.registerOn(*m_drawing);
+    // The grid is the file's: the entries say what it is.
+    updateGridCaption();
+    action(QStringLiteral("mnuAjustarRejilla"))->setChecked(m_drawing->GridMode() == 1);
+    for (const GridSizeEntry& g : gridSizeEntries())
+        action(QString::fromLatin1(g.objectName))->setChecked(m_drawing->grid().spacing == g.spacing);
 }
 
 bool frmesquema::mnuGuardarEsquema_Click()
@@ -639,17 +681,9 @@ bool frmesquema::mnuGuardarEsquema_Click()
             // Left as they are: the markers only show where a connector would snap.
         }
         step = 30;
-        const bool grid = m_drawing->GridVisible();
         m_drawing->setLinksShown(false);
-        m_drawing->SetGridVisible(false);
         const SchematicFiles files = schematicFiles(state.applicationFolder, key);
-        try {
-            writeSchematicFiles(*m_drawing, files);
-        } catch (...) {
-            m_drawing->SetGridVisible(grid);
-            throw;
-        }
-        m_drawing->SetGridVisible(grid);
+        writeSchematicFiles(*fileCopy(*m_drawing), files);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
         step = 40;
         storeSchematicPictures(state.connection(), key, Foto::PutImageInField(files.bitmap),
@@ -681,15 +715,7 @@ void frmesquema::saveTemplate()
         m_drawing->setLinksShown(false);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
         deleteMarkers();
-        const bool grid = m_drawing->GridVisible();
-        m_drawing->SetGridVisible(false);
-        try {
-            SaveDrawing(*m_drawing, QDir(folder).filePath(name.fileName));
-        } catch (...) {
-            m_drawing->SetGridVisible(grid);
-            throw;
-        }
-        m_drawing->SetGridVisible(grid);
+        SaveDrawing(*fileCopy(*m_drawing), QDir(folder).filePath(name.fileName));
         step = 40;
         platform::showMessage(QStringLiteral("Se ha almacenado el Esquema como Plantilla en la carpeta ")
                 + QDir::toNativeSeparators(folder)

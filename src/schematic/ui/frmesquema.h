@@ -87,6 +87,8 @@ private:
     void toolClicked(int number);
     void surfaceClicked(double x, double y);
     void applyTool(int tool, const QString& tickedEntry);
+    // Unticks the tool entries of the tools the surface no longer has.
+    void untickOtherTools();
     void zoomTo(const QString& entry, double f);
     void deleteMarkers();
     void cancelAll();
@@ -94,6 +96,8 @@ private:
     void saveTemplate();
     void openTemplate();
     void setGridShown(bool shown);
+    // "&Mostrar Rejilla" or "&Ocultar Rejilla", as the grid is.
+    void updateGridCaption();
     void setGridSize(const QString& entry, double spacing);
     void salir();
     void trackSelection(int kind, int number);
