@@ -24,6 +24,18 @@ QStringList ScriptedMessages::texts() const
     return out;
 }
 
+namespace {
+
+// The first scripted answer, taken out of the queue.
+std::optional<QString> takeFront(std::deque<std::optional<QString>>& answers)
+{
+    const std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
 std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& prompt, const QString& defaultText)
 {
     asked << prompt;
@@ -31,9 +43,7 @@ std::optional<QString> ScriptedPrompt::ask(const QString& title, const QString& 
     defaults << defaultText;
     if (answers.empty())
         return defaultText;
-    std::optional<QString> answer = std::move(answers.front());
-    answers.pop_front();
-    return answer;
+    return takeFront(answers);
 }
 
 std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRequest& request)
@@ -41,9 +51,7 @@ std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRe
     requests.push_back(request);
     if (answers.empty())
         return std::nullopt;
-    std::optional<QString> answer = std::move(answers.front());
-    answers.pop_front();
-    return answer;
+    return takeFront(answers);
 }
 
 std::shared_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintRequest& request)
