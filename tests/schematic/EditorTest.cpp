@@ -3,6 +3,7 @@
 // application folder of its own with a real database and scripted messages, prompts and
 // file dialogs.
 
+#include "schematic/ui/Connectors.h"
 #include "schematic/ui/frmesquema.h"
 
 #include "common/SharedState.h"
@@ -12,6 +13,7 @@
 #include "schematic/SchematicStore.h"
 #include "schematic/TemplateName.h"
 #include "schematic/ui/DrawingView.h"
+#include "schematic/ui/EditorMenus.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -681,6 +683,75 @@ TEST_F(EditorTest, TheConnectorAndAlignmentButtonsTakeAnUndoCopyFirst)
         EXPECT_EQ(drawing().content().layers.at(editor->UndoLayer()).shapes, layer1().shapes);
         EXPECT_TRUE(entry("mnuDeshacer").isEnabled());
     }
+}
+
+TEST_F(EditorTest, AStraightConnectorDrawnWithThePointerJoinsTwoBreakersAndEscapeDropsOneInProgress)
+{
+    SymbolContext ctx{drawing(), editor->fonts()};
+    MagnetoV(ctx, 50, 20); // output (52.5, 35)
+    MagnetoV(ctx, 58, 60); // input (60.5, 60), to be lined up under the first
+    auto moveTo = [&](double x, double y) {
+        const QPointF at = view().toWidget({x, y});
+        QMouseEvent move(QEvent::MouseMove, at, view().mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&view(), &move);
+    };
+    clickTool(kStraightConnector);
+    moveTo(53, 35.5);
+    clickAt(53, 35.5);
+    moveTo(60, 60.5);
+    clickAt(60, 60.5);
+    EXPECT_EQ(editor->connectors().ConnectorState(), Connectors::Idle);
+    const int last = drawing().LastShapeNumber();
+    ASSERT_EQ(drawing().ShapeKind(last), kLine);
+    EXPECT_DOUBLE_EQ(drawing().PointX(last, 0), 52.5);
+    EXPECT_DOUBLE_EQ(drawing().PointX(last, 1), 52.5);
+    EXPECT_DOUBLE_EQ(drawing().PointY(last, 1), 60);
+
+    // "Deshacer" takes the connector and the line-up back in one step.
+    trigger("mnuDeshacer");
+    EXPECT_FALSE(drawing().exists(last));
+
+    // Escape drops a connector half drawn: its line and its marker.
+    clickTool(kStraightConnector);
+    moveTo(53, 35.5);
+    clickAt(53, 35.5);
+    ASSERT_EQ(editor->connectors().ConnectorState(), Connectors::FirstEndFixed);
+    const int provisional = editor->connectors().ConnectorLine();
+    QTest::keyClick(&view(), Qt::Key_Escape);
+    EXPECT_EQ(editor->connectors().ConnectorState(), Connectors::Idle);
+    EXPECT_FALSE(drawing().exists(provisional));
+    for (int n : drawing().shapeNumbers())
+        EXPECT_FALSE(drawing().ShapeKind(n) == kEllipse && drawing().LineColour(n) == qRgb(0, 0, 255));
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(EditorTest, TheTidyingButtonsAlignSpaceAndGiveCircuitsTheirCables)
+{
+    SymbolContext ctx{drawing(), editor->fonts()};
+    QList<int> groups;
+    for (double x : {10.0, 25.0, 70.0})
+        groups << drawSymbol(ctx, Device::CircuitBreaker, Orientation::Vertical, x, 40 + x / 5);
+    for (int g : groups)
+        ASSERT_EQ(drawing().ShapeName(g), QStringLiteral("MagnetoV"));
+    auto selectAll = [&] {
+        drawing().ClearSelection();
+        for (int g : groups)
+            drawing().SelectShape(g, true);
+    };
+    selectAll();
+    clickTool(kAlignHorizontal);
+    for (int g : groups)
+        EXPECT_DOUBLE_EQ(drawing().PointY(g, 0), 42);
+    selectAll();
+    clickTool(kEqualHorizontal);
+    EXPECT_DOUBLE_EQ(drawing().PointX(groups[1], 0), 40) << "halfway between 10 and 70";
+    selectAll();
+    const int before = drawing().LastShapeNumber();
+    clickTool(kCableStub);
+    int arrowheads = 0;
+    for (int n = before + 1; n <= drawing().LastShapeNumber(); ++n)
+        arrowheads += drawing().exists(n) && drawing().ShapeKind(n) == kPolygon;
+    EXPECT_EQ(arrowheads, 3);
 }
 
 // --- Grid and links

@@ -1,5 +1,6 @@
 #include "frmesquema.h"
 
+#include "Connectors.h"
 #include "DrawingPrint.h"
 #include "DrawingView.h"
 #include "EditorMenus.h"
@@ -8,7 +9,9 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "schematic/CableStub.h"
 #include "schematic/DrawingFile.h"
+#include "schematic/Routing.h"
 #include "schematic/SchematicStore.h"
 #include "schematic/TemplateName.h"
 #include "schematic/TitleBlock.h"
@@ -125,9 +128,11 @@ frmesquema::frmesquema(QWidget* parent)
     middle->addWidget(m_helpPanel);
     layout->addLayout(middle, 1);
 
+    m_connectors = new Connectors(*m_drawing, *m_view, m_fonts, this);
+    connect(m_view, &DrawingView::WorldMouseMove, m_connectors, &Connectors::WorldMouseMove);
     connect(m_view, &DrawingView::Click, this, &frmesquema::surfaceClicked);
+    connect(m_view, &DrawingView::DblClick, this, &frmesquema::surfaceDoubleClicked);
     connect(m_drawing, &Drawing::ShapeNumberSelected, this, &frmesquema::trackSelection);
-    connect(m_drawing, &Drawing::ShapeNumberAdded, this, &frmesquema::trackAdded);
 
     errors::guarded(shown("Form_Load"), [&](errors::Step& step) {
         step = 10;
@@ -298,13 +303,32 @@ void frmesquema::toolClicked(int number)
         step = 20;
         switch (number) {
         case kStraightConnector:
+            CopiaPaTras();
+            m_connectors->startStraight();
+            break;
         case kAngledConnector:
+            CopiaPaTras();
+            m_connectors->startAngled();
+            break;
         case kAlignVertical:
+            CopiaPaTras();
+            AlinearVertical(*m_drawing);
+            break;
         case kAlignHorizontal:
+            CopiaPaTras();
+            AlinearHorizontal(*m_drawing);
+            break;
         case kEqualHorizontal:
+            CopiaPaTras();
+            SeparacionHorizontal(*m_drawing);
+            break;
         case kEqualVertical:
+            CopiaPaTras();
+            SeparacionVertical(*m_drawing);
+            break;
         case kCableStub:
             CopiaPaTras();
+            EscaparCable(*m_drawing);
             break;
         case kConnectionDot:
         case kInsertText:
@@ -366,15 +390,26 @@ void frmesquema::trackSelection(int, int number)
     m_lastSelected = number;
 }
 
-void frmesquema::trackAdded(int, int number)
+// With EditMode "Nada" the clicks belong to the connectors; the tools that place something
+// receive their clicks themselves.
+void frmesquema::surfaceClicked(double x, double y)
 {
-    m_lastAdded = number;
+    if (m_editMode != EditMode::Nada)
+        return;
+    errors::guarded(shown("FlpCAD1_Click"), [&](errors::Step& step) {
+        step = 10;
+        m_connectors->Click(x, y);
+    });
 }
 
-void frmesquema::surfaceClicked(double, double)
+void frmesquema::surfaceDoubleClicked()
 {
-    // With EditMode "Nada" a click belongs to the connectors; the tools that place
-    // something receive their clicks themselves.
+    if (m_editMode != EditMode::Nada)
+        return;
+    errors::guarded(shown("FlpCAD1_DblClick"), [&](errors::Step& step) {
+        step = 10;
+        m_connectors->DblClick();
+    });
 }
 
 // --- Menus
@@ -428,7 +463,14 @@ void frmesquema::trigger(const QString& name)
     } else if (name == QLatin1String("mnuSalirEsquema")) {
         salir();
     } else if (name == QLatin1String("mnuConexionRecta") || name == QLatin1String("mnuConexionAngulo")) {
-        setEditMode(EditMode::Nada, 0);
+        errors::guarded(logged("mnuConexion_Click"), [&](errors::Step& step) {
+            step = 10;
+            setEditMode(EditMode::Nada, 0);
+            if (name == QLatin1String("mnuConexionRecta"))
+                m_connectors->startStraight();
+            else
+                m_connectors->startAngled();
+        });
     } else if (name == QLatin1String("mnuPuntoConexion")) {
         setEditMode(EditMode::Conexion, kConnectionDot);
     } else if (name == QLatin1String("mnuDeshacer")) {
@@ -576,6 +618,7 @@ void frmesquema::deleteMarkers()
 
 void frmesquema::cancelAll()
 {
+    m_connectors->cancel();
     m_view->cancelTool();
     m_view->SetTool(kToolSelect);
     untickOtherTools();

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace schematic {
 
+class Connectors;
 class DrawingView;
 
 // What a click on the drawing does.
@@ -35,6 +36,7 @@ public:
 
     Drawing& surface() { return *m_drawing; }
     DrawingView* FlpCAD1() const { return m_view; }
+    Connectors& connectors() const { return *m_connectors; }
     FontTable& fonts() { return m_fonts; }
 
     EditMode editMode() const { return m_editMode; }
@@ -101,17 +103,17 @@ private:
     void setGridSize(const QString& entry, double spacing);
     void salir();
     void trackSelection(int kind, int number);
-    void trackAdded(int kind, int number);
+    void surfaceDoubleClicked();
 
     Drawing* m_drawing;
     DrawingView* m_view;
     FontTable m_fonts;
+    Connectors* m_connectors = nullptr;
     EditMode m_editMode = EditMode::Nada;
     int m_elementNumber = 0;
     int m_undoLayer = 0;
     Window m_initialWindow;
     int m_lastSelected = 0;
-    int m_lastAdded = 0;
     QHash<QString, QAction*> m_actions;
     QToolBar* m_elements = nullptr;
     QToolBar* m_tools = nullptr;
