@@ -43,14 +43,21 @@ namespace {
 // Font entry of the title block's texts ("Arial, 5, N").
 constexpr int kTitleFontEntry = 4;
 
-void text(Drawing& d, const FontTable& fonts, double x, double y, const QString& content, const char* name)
+// A text of the block in font entry 4, or in the largest smaller entry that keeps it within
+// the width of its cell: a long address must not run over the date beside it.
+void text(Drawing& d, const FontTable& fonts, double x, double y, const QString& content, const char* name,
+    double width)
 {
     const int t = d.AddShape(kText);
     d.SetPoint(t, 0, x, y);
     d.SetTextAnchor(t, kAnchorStart);
-    d.SetTextFont(t, fonts.handle(kTitleFontEntry));
     d.SetShapeText(t, content);
     d.SetShapeName(t, QString::fromLatin1(name));
+    for (int entry = kTitleFontEntry; entry >= 0; --entry) {
+        d.SetTextFont(t, fonts.handle(entry));
+        if (d.box(t).width() <= width)
+            break;
+    }
 }
 
 } // namespace
@@ -71,10 +78,13 @@ int drawTitleBlock(Drawing& d, const FontTable& fonts, const TitleBlockData& dat
     for (double y : {y2 - 20, y2 - 21, y2 - 10})
         add(d.AddLine(x1 + 1, y, x2 - 1, y));
     add(d.AddLine(x2 - 75, y2 - 20, x2 - 75, y2 - 1));
-    text(d, fonts, x1 + 5, y2 - 15, QStringLiteral("Instalación: ") + data.address, "Instalacion");
-    text(d, fonts, x1 + 5, y2 - 5, QStringLiteral("Instalador: ") + data.installer, "Instalador");
-    text(d, fonts, x2 - 70, y2 - 15, QStringLiteral("Fecha: ") + data.date, "Fecha");
-    text(d, fonts, x2 - 70, y2 - 5, QStringLiteral("Nº Carnet: ") + data.cardNumber, "Carnet");
+    // The cells: from the left frame to the line at x2 - 75, and from there to the right frame.
+    const double left = (x2 - 75) - (x1 + 5) - 2;
+    const double right = (x2 - 1) - (x2 - 70) - 2;
+    text(d, fonts, x1 + 5, y2 - 15, QStringLiteral("Instalación: ") + data.address, "Instalacion", left);
+    text(d, fonts, x1 + 5, y2 - 5, QStringLiteral("Instalador: ") + data.installer, "Instalador", left);
+    text(d, fonts, x2 - 70, y2 - 15, QStringLiteral("Fecha: ") + data.date, "Fecha", right);
+    text(d, fonts, x2 - 70, y2 - 5, QStringLiteral("Nº Carnet: ") + data.cardNumber, "Carnet", right);
     d.SetShapeName(group, QStringLiteral("Recuadro"));
     return group;
 }

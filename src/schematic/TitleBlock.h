@@ -26,7 +26,8 @@ TitleBlockData titleBlockData(storage::Connection& connection, qint32 key);
 
 // Draws it on the surface's current window: a group named "Recuadro" with the frames and
 // lines, and four texts outside it ("Instalacion", "Instalador", "Fecha", "Carnet") in font
-// entry 4. Returns the group. Failures reach the caller.
+// entry 4, or a smaller entry when a text would run out of its cell. Returns the group.
+// Failures reach the caller.
 int drawTitleBlock(Drawing& surface, const FontTable& fonts, const TitleBlockData& data);
 
 // The names of the title block's shapes.

@@ -859,16 +859,20 @@ TEST_F(EditorTest, TheFrameButtonDrawsTheTitleBlockOfTheOpenInstallationAndTakes
         EXPECT_EQ(drawing().shape(members[i]).points, parts[i]) << i;
     }
 
+    // Each text in font entry 4 unless that would run it out of its cell (to x = 105 on the
+    // left, 179 on the right): the long address takes a smaller entry.
     struct TextCase {
         const char* name;
         const char* content;
         QPointF at;
+        double cellRight;
+        bool entry4;
     };
     const TextCase texts[] = {
-        {"Instalacion", "Instalación: CALLE DATO 12 B IZQ 3 A - VITORIA-GASTEIZ (GASTEIZ)", {25, 165}},
-        {"Instalador", "Instalador: ZURIÑE ARANA", {25, 175}},
-        {"Fecha", "Fecha: 05-03-2024", {110, 165}},
-        {"Carnet", "Nº Carnet: 48/CCBT/1234", {110, 175}},
+        {"Instalacion", "Instalación: CALLE DATO 12 B IZQ 3 A - VITORIA-GASTEIZ (GASTEIZ)", {25, 165}, 105, false},
+        {"Instalador", "Instalador: ZURIÑE ARANA", {25, 175}, 105, true},
+        {"Fecha", "Fecha: 05-03-2024", {110, 165}, 179, true},
+        {"Carnet", "Nº Carnet: 48/CCBT/1234", {110, 175}, 179, true},
     };
     for (int i = 0; i < 4; ++i) {
         const int t = added[i + 1];
@@ -877,7 +881,8 @@ TEST_F(EditorTest, TheFrameButtonDrawsTheTitleBlockOfTheOpenInstallationAndTakes
         EXPECT_EQ(drawing().ShapeName(t), texts[i].name);
         EXPECT_EQ(drawing().ShapeText(t), QString::fromUtf8(texts[i].content));
         EXPECT_EQ(drawing().shape(t).points, QList<QPointF>{texts[i].at});
-        EXPECT_EQ(drawing().TextFont(t), editor->fonts().handle(4));
+        EXPECT_EQ(drawing().TextFont(t) == editor->fonts().handle(4), texts[i].entry4);
+        EXPECT_LE(drawing().box(t).right(), texts[i].cellRight);
         EXPECT_EQ(drawing().GetTextAnchor(t), kAnchorStart);
         EXPECT_EQ(drawing().OwnerGroup(t), -1);
     }

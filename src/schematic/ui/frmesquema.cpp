@@ -451,7 +451,6 @@ void frmesquema::trigger(const QString& name)
     } else if (name == QLatin1String("mnuImprimirEsquema")) {
         errors::guarded(logged("mnuImprimirEsquema_Click"), [&](errors::Step& step) {
             step = 10;
-            m_drawing->SelectAll();
             deleteMarkers();
             step = 20;
             PrintDrawing(*m_drawing);
@@ -608,6 +607,7 @@ void frmesquema::QuitarRecuadro()
 
 // --- Markers, keys, Escape
 
+// The blue marker circles, wherever they are; the user's selection stays as it was.
 void frmesquema::deleteMarkers()
 {
     for (int n : m_drawing->shapeNumbers()) {
@@ -718,7 +718,6 @@ bool frmesquema::mnuGuardarEsquema_Click()
         makeCircuitsFolder(state.applicationFolder);
         step = 20;
         try {
-            m_drawing->SelectAll();
             deleteMarkers();
         } catch (const errors::AppError&) {
             // Left as they are: the markers only show where a connector would snap.
