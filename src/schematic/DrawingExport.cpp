@@ -22,7 +22,9 @@ QImage renderPicture(const Drawing& drawing, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintDrawing(painter, drawing, QRectF(QPointF(0, 0), QSizeF(size)), PaintOptions{});
+    PaintOptions options;
+    options.grid = false;
+    paintDrawing(painter, drawing, QRectF(QPointF(0, 0), QSizeF(size)), options);
     painter.end();
     return image;
 }

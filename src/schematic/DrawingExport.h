@@ -11,7 +11,8 @@ class QPagedPaintDevice;
 // The pictures and the printout of a drawing, painted by the one painting routine.
 namespace schematic {
 
-// The drawing's window as a picture, without the selection.
+// The drawing's window as a picture, without the selection and the grid (helps on the
+// screen, not part of the schematic).
 QImage renderPicture(const Drawing& drawing, QSize size = kPictureSize);
 
 // The picture as a BMP or GIF file of 787 by 439 pixels. The file is written beside its

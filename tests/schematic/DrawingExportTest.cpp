@@ -253,23 +253,30 @@ bool colourNear(const QImage& image, QPoint at, QRgb colour)
     return false;
 }
 
-TEST(DrawingPictures, TheGridOnlyWhenVisible)
+TEST(DrawingPictures, TheGridShowsOnTheScreenWhenVisibleAndNeverInPictures)
 {
     Drawing d;
     const QRgb green = qRgb(0, 160, 0);
     d.SetGrid(5, green);
     QImage white(kPictureSize, QImage::Format_RGB32);
     white.fill(kWhite);
-    EXPECT_TRUE(renderPicture(d) == white);
+    auto screen = [&] {
+        QImage image(kPictureSize, QImage::Format_RGB32);
+        QPainter p(&image);
+        paintDrawing(p, d, QRectF(image.rect()));
+        return image;
+    };
+    EXPECT_TRUE(screen() == white);
     d.SetGridMode(1); // snapping is not showing
-    EXPECT_TRUE(renderPicture(d) == white);
+    EXPECT_TRUE(screen() == white);
 
     d.SetGridVisible(true);
-    const QImage image = renderPicture(d);
+    const QImage image = screen();
     for (const QPointF& p : {QPointF(100, 100), QPointF(105, 100), QPointF(0, 5), QPointF(-50, 195)})
         EXPECT_TRUE(colourNear(image, pixelOf(p.x(), p.y()), green)) << p.x() << ", " << p.y();
     EXPECT_FALSE(colourNear(image, pixelOf(102.5, 102.5), green));
     EXPECT_FALSE(colourNear(image, pixelOf(100, 102.5), green));
+    EXPECT_TRUE(renderPicture(d) == white) << "a picture is a document";
 }
 
 TEST(DrawingPictures, AFailureToWriteThrowsAFileErrorAndLeavesNoFile)

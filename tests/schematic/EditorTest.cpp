@@ -506,8 +506,13 @@ TEST_F(EditorTest, TheUndoCopyIsNeverWrittenToTheFilesTheEditorWrites)
     in.holder.name = "TITULAR";
     common::shared().CurrentInstallationId = records::saveInstallation(db(), in);
     ASSERT_TRUE(editor->mnuGuardarEsquema_Click());
-    EXPECT_EQ(layersIn(schematicFiles(folder(), common::shared().CurrentInstallationId).drawing), 1u);
+    const QString drawingFile = schematicFiles(folder(), common::shared().CurrentInstallationId).drawing;
+    EXPECT_EQ(layersIn(drawingFile), 1u);
     EXPECT_TRUE(entry("mnuDeshacer").isEnabled());
+    // Its grid as the editor shows it, so that "Editar" shows it again.
+    QFile file(drawingFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readDrawingFile(file.readAll(), drawingFile).grid, drawing().grid());
 }
 
 TEST_F(EditorTest, ADrawingLoadedKeepsNoStaleUndoCopyAndTheGridEntriesFollowItsGrid)

@@ -88,12 +88,15 @@ const QString kHelpGrid = QStringLiteral(
     "sobre el que se ha hecho clic.");
 
 // The drawing as the editor's files hold it: the drawing layer alone (the undo copy is this
-// session's), without the grid.
-std::unique_ptr<Drawing> fileCopy(const Drawing& drawing)
+// session's); a template without the grid, an installation's drawing with the grid as it
+// is, so that "Editar" shows it as it was left.
+enum class GridInFile { Hidden, AsShown };
+std::unique_ptr<Drawing> fileCopy(const Drawing& drawing, GridInFile grid)
 {
     DrawingContent content = drawing.content();
     std::erase_if(content.layers, [](const auto& layer) { return layer.first != kDrawingLayer; });
-    content.grid.visible = false;
+    if (grid == GridInFile::Hidden)
+        content.grid.visible = false;
     auto copy = std::make_unique<Drawing>();
     copy->replaceContent(std::move(content));
     return copy;
@@ -725,7 +728,7 @@ bool frmesquema::mnuGuardarEsquema_Click()
         step = 30;
         m_drawing->setLinksShown(false);
         const SchematicFiles files = schematicFiles(state.applicationFolder, key);
-        writeSchematicFiles(*fileCopy(*m_drawing), files);
+        writeSchematicFiles(*fileCopy(*m_drawing, GridInFile::AsShown), files);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
         step = 40;
         storeSchematicPictures(state.connection(), key, Foto::PutImageInField(files.bitmap),
@@ -757,7 +760,7 @@ void frmesquema::saveTemplate()
         m_drawing->setLinksShown(false);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
         deleteMarkers();
-        SaveDrawing(*fileCopy(*m_drawing), QDir(folder).filePath(name.fileName));
+        SaveDrawing(*fileCopy(*m_drawing, GridInFile::Hidden), QDir(folder).filePath(name.fileName));
         step = 40;
         platform::showMessage(QStringLiteral("Se ha almacenado el Esquema como Plantilla en la carpeta ")
                 + QDir::toNativeSeparators(folder)
