@@ -170,6 +170,8 @@ void SchematicTab::openEditor(frmesquema& editor)
                 Q_EMIT changed();
             });
     });
+    // A drawing wants all the room the screen has.
+    editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
     editor.exec();
 }
 
