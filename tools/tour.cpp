@@ -18,6 +18,8 @@
 #include "records/ui/frmLista.h"
 #include "schematic/Symbols.h"
 #include "schematic/ui/DrawingView.h"
+#include "schematic/ui/frmAsistenteBis.h"
+#include "schematic/ui/frmTexto.h"
 #include "schematic/ui/frmesquema.h"
 
 #include <QAction>
@@ -577,6 +579,49 @@ int main(int argc, char** argv)
             vistas->setActiveAction(editor.action(QStringLiteral("mnuRejilla")));
         shot("editor-esquemas-menu-vistas");
         bar->setActiveAction(nullptr);
+        editor.hide();
+    }
+
+    // The schematic wizard over the editor with a dwelling's board, its text dialog and the
+    // preview.
+    {
+        schematic::frmesquema editor;
+        editor.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        editor.show();
+        settle();
+        schematic::frmAsistenteBis wizard(editor);
+        schematic::WizardModel& m = wizard.model();
+        const schematic::ElementPath iga = m.PonNiv1(schematic::kBreakerElement).path;
+        m.acceptTexts(iga, {QStringLiteral("40 A"), QStringLiteral("10"), QStringLiteral("32"), QString()}, true);
+        m.select(iga);
+        const schematic::ElementPath rcd = m.PonNivel2(schematic::kResidualCurrentElement).path;
+        m.acceptTexts(rcd, {QStringLiteral("40 A 30 mA"), QStringLiteral("10"), QStringLiteral("32"), QString()}, true);
+        const char* circuits[][4] = {{"10 A", "1,5", "16", "Alumbrado"}, {"16 A", "2,5", "20", "Tomas corriente"},
+            {"25 A", "6", "25", "Cocina y horno"}, {"20 A", "4", "20", "Lavadora"},
+            {"16 A", "2,5", "20", "Baño y cocina"}};
+        schematic::ElementPath last;
+        for (const auto& c : circuits) {
+            m.select(rcd);
+            last = m.PonNivel3(schematic::kBreakerElement).path;
+            m.acceptTexts(last,
+                {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2]), QString::fromUtf8(c[3])},
+                true);
+        }
+        m.select(rcd);
+        m.setSurgeSymbol(true);
+        m.setSurgeCurrent(QStringLiteral("15 kA"));
+        wizard.showModel();
+        wizard.show();
+        shot("asistente-esquemas");
+        {
+            schematic::frmTexto texts(m, last, &wizard);
+            texts.show();
+            shot("asistente-texto");
+        }
+        wizard.VistaPrevia();
+        shot("asistente-vista-previa");
+        wizard.Volver();
+        wizard.hide();
         editor.hide();
     }
     return 0;

@@ -73,8 +73,7 @@ std::vector<MenuEntry> build()
         tick("mnuZoom", "mnuZoom200", QStringLiteral("200%")),
 
         menu("", "mnuHerramientas", QStringLiteral("&Herramientas")),
-        // The wizard comes with the schematic generation.
-        item("mnuHerramientas", "mnuAsistente", QStringLiteral("&Asistente de Circuitos"), StartState::Off),
+        item("mnuHerramientas", "mnuAsistente", QStringLiteral("&Asistente de Circuitos")),
         separator("mnuHerramientas", "mnuGuionHerramientas1"),
         tick("mnuHerramientas", "mnuHerramientaZoom", QStringLiteral("&Herramienta Zoom")),
         tick("mnuHerramientas", "mnuHerramientaDesplazamiento", QStringLiteral("Herramienta &Desplazamiento")),

@@ -8,6 +8,7 @@
 #include "ViewTools.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "frmAsistenteBis.h"
 #include "platform/Services.h"
 #include "schematic/CableStub.h"
 #include "schematic/DrawingFile.h"
@@ -475,6 +476,13 @@ void frmesquema::trigger(const QString& name)
         });
     } else if (name == QLatin1String("mnuPuntoConexion")) {
         setEditMode(EditMode::Conexion, kConnectionDot);
+    } else if (name == QLatin1String("mnuAsistente")) {
+        errors::guarded(logged("mnuAsistente_Click"), [&](errors::Step& step) {
+            step = 10;
+            frmAsistenteBis wizard(*this);
+            step = 20;
+            wizard.exec();
+        });
     } else if (name == QLatin1String("mnuDeshacer")) {
         errors::guarded(logged("mnuDeshacer_Click"), [&](errors::Step& step) {
             step = 10;
