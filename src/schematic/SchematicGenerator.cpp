@@ -29,6 +29,7 @@ struct TextSpec {
     int fontEntry = 3;
     int anchor = kAnchorStart;
     bool turned = false; // 90 degrees about its point
+    double room = 0; // when more than 0: how far it may reach, down the sheet
 };
 
 // One text of the schematic, reported under "addTexto" when it fails.
@@ -45,6 +46,10 @@ void addTexto(Drawing& surface, const FontTable& fonts, const TextSpec& t)
         surface.SetTextAnchor(n, t.anchor);
         if (t.turned)
             surface.Rotate(n, 90, t.x, t.y);
+        step = 40;
+        // A text with little room takes the largest smaller font that keeps it on the sheet.
+        for (int entry = t.fontEntry; t.room > 0 && entry > 0 && surface.box(n).height() > t.room; --entry)
+            surface.SetTextFont(n, fonts.handle(entry - 1));
     });
 }
 
@@ -77,10 +82,11 @@ void addCircuitTexts(
         {x + layout.level3SectionDx, y + 37, sectionText(e.texts[kSectionSlot]), 3, kAnchorCentre, true});
     addTexto(surface, fonts,
         {x + layout.level3ConduitDx, y + 37, conduitText(e.texts[kConduitSlot]), 3, kAnchorCentre, true});
+    // The description runs down from below the arrowhead to the bottom of the sheet at most.
     if (!e.texts[kDescriptionSlot].isEmpty())
         addTexto(surface, fonts,
             {x + layout.level3DescriptionDx, y + 72, e.texts[kDescriptionSlot], layout.level3DescriptionFont,
-                kAnchorEnd, true});
+                kAnchorEnd, true, surface.WindowY2() - (y + 72) - 1});
 }
 
 int upperFontEntry(int elementsOfLevel)

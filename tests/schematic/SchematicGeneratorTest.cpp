@@ -315,6 +315,25 @@ TEST_F(GenerationTest, EachLevelWritesItsTextsInItsPlaces)
     }
 }
 
+TEST_F(GenerationTest, ADescriptionTooLongForTheSheetTakesASmallerFont)
+{
+    WizardModel m;
+    m.PonNiv1(kBreakerElement);
+    m.select({0});
+    m.PonNivel2(kResidualCurrentElement);
+    m.select({0, 0});
+    m.PonNivel3(kBreakerElement);
+    m.acceptTexts({0, 0, 0}, {"16 A", "2,5", "20", "Tomas corriente"}, true);
+    ASSERT_TRUE(generate(m).complete);
+    const int description = textAt({7.5, 172});
+    ASSERT_NE(description, 0);
+    EXPECT_EQ(m_surface.ShapeText(description), "Tomas corriente");
+    EXPECT_NE(m_surface.TextFont(description), m_fonts.handle(4));
+    const QRectF box = m_surface.box(description);
+    EXPECT_GE(box.top(), 172 - 1e-6) << "below the arrowhead";
+    EXPECT_LE(box.bottom(), m_surface.WindowY2()) << "on the sheet";
+}
+
 TEST_F(GenerationTest, NineElementsOnALevelTakeTheSmallerFont)
 {
     for (const auto& [level2Count, entry] : {std::pair{8, 3}, std::pair{9, 2}, std::pair{12, 2}}) {
