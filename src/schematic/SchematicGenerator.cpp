@@ -1,5 +1,7 @@
 #include "SchematicGenerator.h"
 
+#include "TextMetrics.h"
+
 #include "CableStub.h"
 
 #include "errors/AppError.h"
@@ -29,7 +31,6 @@ struct TextSpec {
     int fontEntry = 3;
     int anchor = kAnchorStart;
     bool turned = false; // 90 degrees about its point
-    double room = 0; // when more than 0: how far it may reach, down the sheet
 };
 
 // One text of the schematic, reported under "addTexto" when it fails.
@@ -46,10 +47,6 @@ void addTexto(Drawing& surface, const FontTable& fonts, const TextSpec& t)
         surface.SetTextAnchor(n, t.anchor);
         if (t.turned)
             surface.Rotate(n, 90, t.x, t.y);
-        step = 40;
-        // A text with little room takes the largest smaller font that keeps it on the sheet.
-        for (int entry = t.fontEntry; t.room > 0 && entry > 0 && surface.box(n).height() > t.room; --entry)
-            surface.SetTextFont(n, fonts.handle(entry - 1));
     });
 }
 
@@ -74,19 +71,37 @@ void addUpperTexts(Drawing& surface, const FontTable& fonts, const WizardElement
 
 // The texts of a circuit drawn at (x, y): its current beside it, its section and conduit
 // along its cable, its description below the cable's arrowhead.
-void addCircuitTexts(
-    Drawing& surface, const FontTable& fonts, const WizardElement& e, double x, double y, const GeneratorLayout& layout)
+void addCircuitTexts(Drawing& surface, const FontTable& fonts, const WizardElement& e, double x, double y,
+    const GeneratorLayout& layout, int descriptionEntry)
 {
     addTexto(surface, fonts, {x + 7, y + 5, e.texts[kCurrentSlot], 3});
     addTexto(surface, fonts,
         {x + layout.level3SectionDx, y + 37, sectionText(e.texts[kSectionSlot]), 3, kAnchorCentre, true});
     addTexto(surface, fonts,
         {x + layout.level3ConduitDx, y + 37, conduitText(e.texts[kConduitSlot]), 3, kAnchorCentre, true});
-    // The description runs down from below the arrowhead to the bottom of the sheet at most.
     if (!e.texts[kDescriptionSlot].isEmpty())
         addTexto(surface, fonts,
-            {x + layout.level3DescriptionDx, y + 72, e.texts[kDescriptionSlot], layout.level3DescriptionFont,
-                kAnchorEnd, true, surface.WindowY2() - (y + 72) - 1});
+            {x + layout.level3DescriptionDx, y + 72, e.texts[kDescriptionSlot], descriptionEntry, kAnchorEnd, true});
+}
+
+// The font entry of the circuits' descriptions: the layout's, or the largest smaller one
+// that keeps the longest description on the sheet (they run down from below the arrowheads).
+int descriptionFontEntry(const Drawing& surface, const FontTable& fonts,
+    const std::vector<const WizardElement*>& level2, const GeneratorLayout& layout)
+{
+    const double room = surface.WindowY2() - (kLevel3Y + 72) - 1;
+    int entry = layout.level3DescriptionFont;
+    if (!fonts.isRegistered())
+        return entry; // the texts will report it
+    for (const WizardElement* e2 : level2) {
+        for (const WizardElement& e3 : e2->children) {
+            while (entry > 0
+                && unturnedTextBox(e3.texts[kDescriptionSlot], surface.font(fonts.handle(entry)), kAnchorEnd).width()
+                    > room)
+                --entry;
+        }
+    }
+    return entry;
 }
 
 int upperFontEntry(int elementsOfLevel)
@@ -240,12 +255,13 @@ GeneratedSchematic generateSchematic(
         const double width = surface.WindowX2();
         groups.SetCurrentLevel(2);
         groups.SetCurrentRow(0);
+        const int descriptionEntry = descriptionFontEntry(surface, fonts, level2, layout);
         int k = 0;
         for (const WizardElement* e2 : level2) {
             for (const WizardElement& e3 : e2->children) {
                 const double x = kFirstCircuitX + k * width / n3;
                 drawElementOfType(ctx, e3.type, x, kLevel3Y);
-                addCircuitTexts(surface, fonts, e3, x, kLevel3Y, layout);
+                addCircuitTexts(surface, fonts, e3, x, kLevel3Y, layout, descriptionEntry);
                 groups.SetCurrentRow(++k);
             }
         }

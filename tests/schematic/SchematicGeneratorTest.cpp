@@ -315,7 +315,7 @@ TEST_F(GenerationTest, EachLevelWritesItsTextsInItsPlaces)
     }
 }
 
-TEST_F(GenerationTest, ADescriptionTooLongForTheSheetTakesASmallerFont)
+TEST_F(GenerationTest, ADescriptionTooLongForTheSheetTakesEveryDescriptionToASmallerFont)
 {
     WizardModel m;
     m.PonNiv1(kBreakerElement);
@@ -324,11 +324,16 @@ TEST_F(GenerationTest, ADescriptionTooLongForTheSheetTakesASmallerFont)
     m.select({0, 0});
     m.PonNivel3(kBreakerElement);
     m.acceptTexts({0, 0, 0}, {"16 A", "2,5", "20", "Tomas corriente"}, true);
+    m.PonNivel3(kBreakerElement);
+    m.acceptTexts({0, 0, 1}, {"10 A", "1,5", "16", "Luz"}, true);
     ASSERT_TRUE(generate(m).complete);
     const int description = textAt({7.5, 172});
+    const int other = textAt({107.5, 172});
     ASSERT_NE(description, 0);
+    ASSERT_NE(other, 0);
     EXPECT_EQ(m_surface.ShapeText(description), "Tomas corriente");
     EXPECT_NE(m_surface.TextFont(description), m_fonts.handle(4));
+    EXPECT_EQ(m_surface.TextFont(other), m_surface.TextFont(description)) << "one size for every description";
     const QRectF box = m_surface.box(description);
     EXPECT_GE(box.top(), 172 - 1e-6) << "below the arrowhead";
     EXPECT_LE(box.bottom(), m_surface.WindowY2()) << "on the sheet";
