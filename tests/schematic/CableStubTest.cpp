@@ -149,13 +149,7 @@ TEST_F(CableStubFailureTest, AFailureIsReportedUnderTheCallersWindowAndLeavesWha
         const int last = surface.LastShapeNumber();
         EXPECT_EQ(EscaparCable(surface, window), 0);
 
-        QFile f(folder() + "/ErrorBT");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString log = QString::fromUtf8(f.readAll());
-        EXPECT_TRUE(log.contains("Formulario: " + window + "\r\n")) << log.toStdString();
-        EXPECT_TRUE(log.contains("Procedimiento: EscaparCable\r\n")) << log.toStdString();
-        EXPECT_TRUE(log.contains("Linea: 20\r\n")) << log.toStdString();
-        EXPECT_TRUE(messages().shown().empty());
+        expectLogged(window, "EscaparCable", 20);
         // The group and the first stub stay.
         EXPECT_EQ(surface.GroupMembers(last + 1), (QList<int>{last + 2, last + 3}));
     }

@@ -533,20 +533,7 @@ TEST_F(GenerationTest, AGeneratedSchematicSavedAndReopenedIsTheSame)
 
 class GenerationFailureTest : public testing_support::AppFolderTest {
 protected:
-    QString log() const
-    {
-        QFile f(folder() + "/ErrorBT");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    void expectReported(const QString& operation, int line)
-    {
-        const QString text = log();
-        EXPECT_TRUE(text.contains("Formulario: frmAsistenteBis\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Procedimiento: " + operation + "\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Linea: " + QString::number(line) + "\r\n")) << text.toStdString();
-        EXPECT_TRUE(messages().shown().empty());
-    }
+    void expectReported(const QString& operation, int line) { expectLogged("frmAsistenteBis", operation, line); }
 
     Drawing m_surface;
     FontTable m_fonts;

@@ -426,20 +426,10 @@ TEST(Symbols, ATextTakesFontEntryThreeWhateverSizeWasChosenBefore)
 
 class SymbolFailureTest : public testing_support::AppFolderTest {
 protected:
-    QString log() const
-    {
-        QFile f(folder() + "/ErrorBT");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
     void expectReported(const QString& operation, int line)
     {
-        const QString text = log();
-        EXPECT_TRUE(text.contains("Formulario: mdlElementos\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Procedimiento: " + operation + "\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Linea: " + QString::number(line) + "\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString("Número: %1\r\n").arg(kBadDrawingCall))) << text.toStdString();
-        EXPECT_TRUE(messages().shown().empty());
+        expectLogged("mdlElementos", operation, line);
+        EXPECT_TRUE(errorLog().contains(QString("Número: %1\r\n").arg(kBadDrawingCall))) << errorLog().toStdString();
     }
 
     // A listener of the surface that deletes the nth shape of a kind as soon as it is added:
@@ -491,7 +481,7 @@ TEST_F(SymbolFailureTest, ASymbolWhoseFrameFailsStops)
     removeOnArrival(kRectangle, 1);
     MagnetoV(m_ctx, 10, 10);
     expectReported("MarcoVertical", 20);
-    EXPECT_FALSE(log().contains("Procedimiento: MagnetoV"));
+    EXPECT_FALSE(errorLog().contains("Procedimiento: MagnetoV"));
     EXPECT_EQ(m_surface.shapeNumbers(), QList<int>{1}); // the group only: no part drawn
     EXPECT_EQ(m_surface.ShapeName(1), QString());
     EXPECT_EQ(m_groups.rowCount(), 0);

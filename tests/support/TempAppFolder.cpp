@@ -51,4 +51,20 @@ QString AppFolderTest::databasePath() const
     return common::shared().connection().filePath();
 }
 
+QString AppFolderTest::errorLog() const
+{
+    QFile f(folder() + QStringLiteral("/ErrorBT"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void AppFolderTest::expectLogged(const QString& module, const QString& operation, int step)
+{
+    const QString text = errorLog();
+    EXPECT_TRUE(text.contains(QStringLiteral("Formulario: ") + module + QStringLiteral("\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Procedimiento: ") + operation + QStringLiteral("\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Linea: %1\r\n").arg(step))) << text.toStdString();
+    EXPECT_TRUE(messages().shown().empty());
+}
+
 } // namespace testing_support

@@ -21,6 +21,11 @@ protected:
 
     QString folder() const { return m_dir.path() + QStringLiteral("/app"); }
     QString databasePath() const;
+    // The error log of the folder as text; empty when there is none.
+    QString errorLog() const;
+    // Fails unless the log holds a record of that module, operation and step, and no
+    // message was shown.
+    void expectLogged(const QString& module, const QString& operation, int step);
     ScriptedServices& services() { return *m_services; }
     ScriptedMessages& messages() { return m_services->messages(); }
 
