@@ -249,6 +249,8 @@ QToolButton* frmesquema::toolButton(int number) const
 
 void frmesquema::setEditMode(EditMode mode, int element)
 {
+    if (m_connectors && mode != EditMode::Nada)
+        m_connectors->cancel(); // placing something ends a connector half drawn
     m_editMode = mode;
     m_elementNumber = element;
     for (int n = 1; n <= kElementButtons; ++n) {
