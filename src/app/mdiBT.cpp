@@ -4,6 +4,7 @@
 #include "common/Captions.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "filing/ui/DocumentsMode.h"
 #include "frmAyuda.h"
 #include "memory/ui/frmCaida.h"
 
@@ -73,6 +74,8 @@ void mdiBT::bindHandlers()
     on(QStringLiteral("mnuEmpr"), QStringLiteral("mnuEmpr_Click"), [this] { mnuEmpr_Click(); });
     on(QStringLiteral("mnuinst"), QStringLiteral("mnuInst_Click"), [this] { showPeople(1); });
     on(QStringLiteral("mnuTecnicos"), QStringLiteral("mnuTecnicos_Click"), [this] { showPeople(2); });
+    on(QStringLiteral("mnudoc"), QStringLiteral("mnudoc_Click"),
+        [] { filing::VerDocsV3(common::shared().CurrentInstallationId, true); });
     on(QStringLiteral("mnuCalc"), QStringLiteral("mnuCalc_Click"), [this] {
         auto* calculator = new memory::frmCaida;
         QMdiSubWindow* sub = m_workspace->addSubWindow(calculator);

@@ -4,6 +4,7 @@
 
 #include "common/Captions.h"
 #include "common/SharedState.h"
+#include "filing/ui/DocumentsMode.h"
 #include "platform/Services.h"
 #include "records/InstallationLifecycle.h"
 #include "records/ui/frmInstalaciones.h"
@@ -90,7 +91,7 @@ void mdiBT::mnuModificar_Click()
     records::frmInstalaciones* window = showInstallationWindow();
     window->Cargar(state.CurrentInstallationId);
     QCoreApplication::processEvents();
-    // The decision on the documents required, with its questions, runs here.
+    filing::VerDocsV3(state.CurrentInstallationId, true, window);
 }
 
 void mdiBT::mnucopiar_Click()

@@ -31,6 +31,7 @@ void useApplicationFolder(const QString& folder)
     s.CurrentInstallationId = 0;
     s.RecordChanged = false;
     s.LoadingRecord = false;
+    s.MemoryRequired = false;
     s.connection().setFilePath(s.DataFolder + u'/' + QString::fromLatin1(storage::kDatabaseFileName));
     errors::setLogFolder(s.applicationFolder);
 }

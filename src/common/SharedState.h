@@ -19,6 +19,9 @@ struct SharedState {
     bool RecordChanged = false;
     // An installation is being loaded into the installation window.
     bool LoadingRecord = false;
+    // The current installation needs a technical design memory (memory mode): set by the
+    // documents decision; the electronic filing carries the memory section exactly then.
+    bool MemoryRequired = false;
     // The connection that almost every query goes through; released when the
     // application object ends, before the database drivers go.
     storage::Connection& connection();

@@ -105,8 +105,8 @@ void storeRow(storage::Connection& connection, qint32 key, const Installation& i
         QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?").arg(a.columns.join(QStringLiteral(", "))),
         a.values);
     if (update.numRowsAffected() != 1)
-        throw errors::AppError(3021,
-            QStringLiteral("La instalación %1 ya no está en la base de datos: no se ha guardado nada.").arg(key));
+        throw errors::AppError(
+            3021, QStringLiteral("La instalación %1 ya no está en la base de datos: no se ha guardado nada.").arg(key));
 }
 
 void storeGridLines(storage::Connection& connection, qint32 key, const std::array<Installation::GridLine, 3>& lines)
@@ -152,7 +152,7 @@ std::array<Installation::GridLine, 3> loadGridLines(storage::Connection& connect
 
 } // namespace
 
-std::optional<Installation> loadInstallation(storage::Connection& connection, qint32 key)
+std::optional<Installation> loadInstallationRow(storage::Connection& connection, qint32 key)
 {
     QSqlQuery q
         = storage::runQuery(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), {key});
@@ -191,13 +191,27 @@ std::optional<Installation> loadInstallation(storage::Connection& connection, qi
     if (const QVariant force = value("ForzarMemoria"); !force.isNull())
         in.forceMemory = force.toBool();
     in.garages = number(value("NumGarajes"));
+    return in;
+}
 
+std::optional<Installation> loadInstallation(storage::Connection& connection, qint32 key)
+{
+    std::optional<Installation> found = loadInstallationRow(connection, key);
+    if (!found)
+        return std::nullopt;
+    Installation& in = *found;
     in.gridLines = loadGridLines(connection, key);
     const std::optional<memory::MemoryRecord> stored = memory::loadMemory(connection, key);
     in.memoryStored = stored.has_value();
     in.memory = stored.value_or(memory::MemoryRecord{});
     in.memory.circuits = memory::summary::loadSummary(connection, key);
-    return in;
+    return found;
+}
+
+void storeForceMemory(storage::Connection& connection, qint32 key, bool forced)
+{
+    storage::runQuery(connection, QStringLiteral("UPDATE Instalaciones SET ForzarMemoria = ? WHERE idInstalacion = ?"),
+        {forced, key});
 }
 
 qint32 saveInstallation(storage::Connection& connection, const Installation& installation)

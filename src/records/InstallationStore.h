@@ -19,6 +19,14 @@ namespace records {
 // were never stored are empty, a memory never stored is a new one (`memoryStored` false).
 // Throws errors::AppError.
 std::optional<Installation> loadInstallation(storage::Connection& connection, qint32 key);
+// The installation's own row only: its building lines 4 to 6 and its memory are left
+// empty, as for a record never stored. For the readers of a few columns (the documents
+// decision). Throws errors::AppError.
+std::optional<Installation> loadInstallationRow(storage::Connection& connection, qint32 key);
+
+// Stores the user's wish for a technical memory although none is required (ForzarMemoria);
+// nothing else of the installation changes. Throws errors::AppError.
+void storeForceMemory(storage::Connection& connection, qint32 key, bool forced);
 
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
 // first; then its columns, its three building lines (replaced whole) and its technical

@@ -199,6 +199,11 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     m_main.trigger("mnuModificar");
     w = m_main.installationWindow();
     ASSERT_NE(w, nullptr);
+    // A single dwelling of 9,2 kW: the memory is enough, and the user is told so.
+    ASSERT_EQ(titles(), QStringList{"Documentación preceptiva"});
+    EXPECT_TRUE(messages().shown()[0].text.contains("\t- Memoria Técnica de Diseño\r\n"));
+    EXPECT_TRUE(w->memoryTabsShown());
+    messages().clear();
     EXPECT_EQ(w->fieldText(1), "NEREA ETXEBERRIA");
     EXPECT_EQ(w->fieldText(5), "944555666");
     EXPECT_EQ(w->cmbMunicipio2->currentText(), "Getxo");
@@ -242,8 +247,14 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     w->field(25)->clear();
     type(w->field(25), "150000");
     w->optTension[0]->setChecked(true); // 400/230
-    w->chkMemoria->setChecked(true);
+    // 150 kW need a project; the installer makes the memory all the same.
+    w->Command1->click();
+    EXPECT_FALSE(w->memoryTabsShown());
+    messages().answerNext(platform::Answer::Yes);
+    m_main.trigger("mnudoc");
+    w->Command1->click();
     EXPECT_TRUE(w->memoryTabsShown());
+    EXPECT_TRUE(w->chkMemoria->isChecked());
     memory::MemoryTabs* m = w->memoryTabs();
 
     // Tab I.
@@ -360,7 +371,8 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     EXPECT_EQ(m->summary().branches, tables.branches);
     EXPECT_EQ(m->summary().dwellings, tables.dwellings);
     EXPECT_EQ(m->summary().commonServices, tables.commonServices);
-    EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
+    // Opening it asks again whether to make the memory a project does not need.
+    EXPECT_EQ(titles(), QStringList{"Documentación preceptiva"});
 }
 
 // The work typed is never lost: a save that the data check refuses leaves the record

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filing/ui/DocumentsMode.h"
 #include "records/Installation.h"
 #include "records/InstallationFields.h"
 #include "ui_common/ChoiceList.h"
@@ -33,7 +34,7 @@ class BuildingLines;
 // The installation window: holder, installer, site and characteristics of the
 // installation, and the certificate data, on tabs; the memory and schematic tabs are
 // shown only when the installation has a technical memory.
-class frmInstalaciones final : public QWidget {
+class frmInstalaciones final : public QWidget, public filing::DocumentsModeView {
     Q_OBJECT
 public:
     explicit frmInstalaciones(QWidget* parent = nullptr);
@@ -80,6 +81,9 @@ public:
     // Whether the memory and schematic tabs are shown.
     void showMemoryTabs(bool show);
     bool memoryTabsShown() const;
+    // Memory mode shows the memory and schematic tabs and chooses "Memoria Técnica";
+    // project mode hides them and chooses "Proyecto". Neither counts as an edit.
+    void applyDocumentsMode(filing::DocumentsMode mode) override;
 
     // The lists and cascades.
     void Cargacombos();
@@ -178,9 +182,6 @@ private:
     void cmbDescripcion_Click();
     void cmbSubTipos_Click();
     void cmbSuministradora_Click();
-
-    // Hooks filled by later windows.
-    void documentsDecision();
 
     void memoryChecks(); // Accept's checks of the memory tabs
     void commitGridEditors(); // comprobarGrid

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace records {
 
 namespace {
@@ -229,6 +231,16 @@ bool frmInstalaciones::memoryTabsShown() const
     return SSTab1->isTabVisible(2);
 }
 
+void frmInstalaciones::applyDocumentsMode(filing::DocumentsMode mode)
+{
+    const bool memory = mode == filing::DocumentsMode::Memory;
+    // Hiding the tab on show moves to another one: that is not the user's tab change.
+    const bool settingTab = std::exchange(m_settingTab, true);
+    showMemoryTabs(memory);
+    (memory ? chkMemoria : chkProyecto)->setChecked(true); // the other option clears
+    m_settingTab = settingTab;
+}
+
 void frmInstalaciones::Command3_Click()
 {
     errors::guarded(logged("Command3_Click"), [&](errors::Step& step) {
@@ -270,7 +282,7 @@ void frmInstalaciones::Command1_Click()
         ui_common::setCaption(common::captions::accepted(site));
         ui_common::enableInstallationMenus();
         step = 50;
-        documentsDecision();
+        filing::VerDocsV3(state.CurrentInstallationId, false, this);
     });
 }
 

@@ -156,7 +156,8 @@ void frmInstalaciones::cmbDescripcion_Click()
         step = 10;
         lblTipo->setText(storage::lists::typeCode(db(), cmbDescripcion->currentKey()));
         step = 20;
-        documentsDecision();
+        // The stored installation's documents, without a question and leaving the tabs.
+        filing::VerDocsV3(common::shared().CurrentInstallationId, false);
     });
 }
 
@@ -205,11 +206,6 @@ bool frmInstalaciones::Buscacombo(ui_common::ChoiceList* list, const QVariant& v
     });
     swCargado = true;
     return found;
-}
-
-void frmInstalaciones::documentsDecision()
-{
-    // The decision on the documents required comes here.
 }
 
 } // namespace records

@@ -3,6 +3,7 @@
 #include "common/Captions.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "filing/ui/DocumentsMode.h"
 #include "ui_common/MainShell.h"
 
 #include <QHBoxLayout>
@@ -203,7 +204,7 @@ void frmLista::cmdModificar_Click()
             throw errors::AppError(13, QStringLiteral("No coinciden los tipos")); // the empty row
         common::shared().CurrentInstallationId = row->key;
         step = 20;
-        // The decision on the documents required runs here.
+        filing::VerDocsV3(row->key, false); // no question, no tab changed
         step = 30;
         ui_common::setCaption(common::captions::selected(row->site));
         step = 40;
