@@ -136,6 +136,12 @@ TEST_F(DocumentsWindowsTest, SelectingAndTheDocumentsMenuLeaveTheWindowAlone)
     expectPrintEntries(true);
     EXPECT_FALSE(w->memoryTabsShown()); // the window is not adjusted
     EXPECT_TRUE(messages().shown().empty());
+    // Choosing a type decides again on the stored installation, as quietly.
+    common::shared().MemoryRequired = false;
+    w->cmbTipos->choose(w->cmbTipos->indexOfKey(10));
+    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_FALSE(w->memoryTabsShown());
+    EXPECT_TRUE(messages().shown().empty());
 
     m_window.trigger("mnudoc");
     const auto told = documentMessages();
