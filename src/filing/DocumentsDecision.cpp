@@ -98,8 +98,12 @@ DocumentsMode documentsMode(const RequiredDocuments& documents, bool forced)
 
 QString documentsText(const RequiredDocuments& documents, const QString& mainCaption, bool forced)
 {
+    // The installation as the main window's caption names it, after the program's name and
+    // version and their " -".
+    const qsizetype dash = mainCaption.indexOf(QLatin1String(" -"));
+    const QString installation = dash < 0 ? QString() : mainCaption.mid(dash + 2).trimmed();
     QString text = QStringLiteral("Los documentos que tiene que presentar para la instalación seleccionada [")
-        + mainCaption.mid(19) + QStringLiteral("] son los siguientes:") + kLineBreak + kLineBreak;
+        + installation + QStringLiteral("] son los siguientes:") + kLineBreak + kLineBreak;
     for (const QString& entry : {documents.first, documents.second})
         if (!entry.isEmpty())
             text += u'\t' + QStringLiteral("- ") + entry + kLineBreak;
@@ -128,10 +132,8 @@ std::optional<DocumentsEvaluation> decideDocuments(qint32 key, bool show, const 
                 return;
             }
             step = 30;
-            const QString& power = installation->supply.forecastPower;
-            if (power.isNull())
-                throw errors::AppError(94, QStringLiteral("Uso no válido de Null"));
-            const double watts = common::valueOf(power);
+            // No power stored (a row of an older version, say) is no power: nothing to decide.
+            const double watts = common::valueOf(installation->supply.forecastPower);
             if (watts == 0)
                 return;
             step = 40;

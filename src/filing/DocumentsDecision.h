@@ -51,7 +51,8 @@ RequiredDocuments requiredDocuments(const std::optional<TypeRule>& rule, double 
 DocumentsMode documentsMode(const RequiredDocuments& documents, bool forced);
 
 // The text that tells the user the documents: the installation is named by the main
-// window's caption from its 20th character on; `forced` adds the user's wish for a memory.
+// window's caption after the program's name, version and " -"; `forced` adds the user's wish
+// for a memory.
 QString documentsText(const RequiredDocuments& documents, const QString& mainCaption, bool forced);
 
 // One evaluation of the decision.

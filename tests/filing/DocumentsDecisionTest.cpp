@@ -18,8 +18,9 @@ const QString kProject = QStringLiteral("Proyecto");
 const QString kCertificate = QStringLiteral("Certificado de Instalación (Boletín)");
 const QString kCheckInspection = QStringLiteral("Compruebe si tiene que presentar OCA");
 const QString kInspection = QStringLiteral("OCA");
-// A main window caption whose first 19 characters the text leaves out.
-const QString kCaption = QStringLiteral("0123456789012345678CALLE MAYOR 12");
+// A main window caption as the list leaves it: the program, its version, " -" and the
+// installation, which the text names.
+const QString kCaption = QStringLiteral("Zerariredevuz OV v3.1.0 - CALLE MAYOR 12");
 
 class DocumentsDecisionTest : public testing_support::AppFolderTest {
 protected:
@@ -201,15 +202,12 @@ TEST_F(DocumentsDecisionTest, NothingChangesWithoutAPowerAnInstallationOrAKey)
     EXPECT_TRUE(common::shared().MemoryRequired);
 }
 
-TEST_F(DocumentsDecisionTest, AMissingPowerIsReportedAndKeepsTheMode)
+TEST_F(DocumentsDecisionTest, NoStoredPowerDecidesNothingAndSaysNothing)
 {
     common::shared().MemoryRequired = true;
     EXPECT_FALSE(decide(installation("j 3", QVariant())));
-    const QString log = errorLog();
-    EXPECT_TRUE(log.contains("Formulario: Module1\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Procedimiento: VerDocsV3\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Linea: 30\r\n")) << log.toStdString();
-    EXPECT_EQ(messages().shown().size(), 1u); // the report is shown
+    EXPECT_TRUE(errorLog().isEmpty());
+    EXPECT_TRUE(messages().shown().empty());
     EXPECT_TRUE(common::shared().MemoryRequired);
 }
 

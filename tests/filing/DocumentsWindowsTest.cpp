@@ -147,7 +147,8 @@ TEST_F(DocumentsWindowsTest, SelectingAndTheDocumentsMenuLeaveTheWindowAlone)
     const auto told = documentMessages();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.startsWith("Los documentos que tiene que presentar para la instalación seleccionada ["
-        + m_window.caption().mid(19) + "] son los siguientes:\r\n\r\n\t- Memoria Técnica de Diseño\r\n"));
+        + m_window.caption().section(" -", 1).trimmed()
+        + "] son los siguientes:\r\n\r\n\t- Memoria Técnica de Diseño\r\n"));
     EXPECT_FALSE(w->memoryTabsShown());
     expectPrintEntries(true);
 }
