@@ -372,6 +372,8 @@ void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) co
 
 void ReportDocument::print(QPagedPaintDevice& device) const
 {
+    if (m_pages.empty())
+        return; // a model made without pages
     device.setPageLayout(pageLayout(0));
     QPainter painter(&device);
     if (!painter.isActive())
