@@ -126,7 +126,7 @@ QString refusal(const QString& text)
 const QString kCertificate = QStringLiteral(R"(# A small certificate
 font title "Arial" 14 bold
 font body "Arial" 10
-query inst SELECT NombreTitular, Fecha, SumNormal, Tension230, Tension400 FROM Instalaciones WHERE idInstalacion = :key
+query inst SELECT NombreTitular, Fecha, SumNormal, Tension230, Tension400, CAST(SumNormal AS REAL) / 4 AS Cuarto FROM Instalaciones WHERE idInstalacion = :key
 
 page portrait
 text 20 20 170 10 "CERTIFICADO DE PRUEBA" font=title align=center
@@ -143,6 +143,7 @@ text 28 80 30 6 "230V"
 check 60 80 6 6 inst.Tension400
 text 68 80 30 6 "400V"
 pagenumber 150 280 45 6 align=right
+field 110 60 40 6 inst.Cuarto
 )");
 
 TEST_F(ReportEngineTest, AnInstallationPrintsItsValuesInPlace)
@@ -152,6 +153,7 @@ TEST_F(ReportEngineTest, AnInstallationPrintsItsValuesInPlace)
     EXPECT_EQ(wordsIn(words, QRectF(60, 40, 120, 6)), QStringList({QStringLiteral("ANA"), QStringLiteral("GARCÍA")}));
     EXPECT_EQ(wordsIn(words, QRectF(60, 50, 40, 6)), QStringList(QStringLiteral("05/03/2026")));
     EXPECT_EQ(wordsIn(words, QRectF(60, 60, 40, 6)), QStringList(QStringLiteral("5750,00")));
+    EXPECT_EQ(wordsIn(words, QRectF(110, 60, 40, 6)), QStringList(QStringLiteral("1437,5")));
     EXPECT_EQ(wordsIn(words, QRectF(20, 80, 6, 6)), QStringList(QStringLiteral("X")));
     EXPECT_EQ(wordsIn(words, QRectF(60, 80, 6, 6)), QStringList());
     EXPECT_EQ(wordsIn(words, QRectF(150, 280, 45, 6)).join(u' '), QStringLiteral("Página 1 de 1"));
@@ -384,7 +386,7 @@ TEST(ReportTemplateReader, WritesWhatItReadsAndReadsItBackAlike)
 {
     const ReportTemplate first = readTemplate(QStringLiteral("c"), kCertificate.toUtf8());
     ASSERT_EQ(first.pages.size(), 1u);
-    EXPECT_EQ(first.pages[0].items.size(), 14u);
+    EXPECT_EQ(first.pages[0].items.size(), 15u);
     const Item& potencia = first.pages[0].items[8];
     EXPECT_EQ(potencia.kind, ItemKind::Field);
     EXPECT_EQ(potencia.format, ValueFormat::Number);
