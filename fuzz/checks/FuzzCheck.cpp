@@ -36,6 +36,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"deployment", checkDeployment},
     FuzzTarget{"settings", checkSettings},
     FuzzTarget{"drawing_file", checkDrawingFile},
+    FuzzTarget{"report_template", checkReportTemplate},
 };
 
 } // namespace

@@ -41,6 +41,7 @@ void checkFieldRules(QByteArrayView input);
 void checkDeployment(QByteArrayView input);
 void checkSettings(QByteArrayView input);
 void checkDrawingFile(QByteArrayView input);
+void checkReportTemplate(QByteArrayView input);
 
 } // namespace fuzzing
 

@@ -1,0 +1,57 @@
+// The document template reader over damaged or hostile texts: any bytes are refused with
+// the reader's own error, naming the template, or read; what is read writes as a text that
+// reads again as the same model and writes again as the same text; and every query it kept
+// is a single SELECT that takes the installation's key.
+#include "FuzzCheck.h"
+
+#include "errors/AppError.h"
+#include "filing/reports/ReportQuery.h"
+#include "filing/reports/ReportTemplate.h"
+
+namespace fuzzing {
+
+namespace {
+
+using namespace filing::reports;
+
+const QString kName = QStringLiteral("prueba.txt");
+
+} // namespace
+
+void checkReportTemplate(QByteArrayView input)
+{
+    ReportTemplate first;
+    try {
+        first = readTemplate(kName, input);
+    } catch (const errors::AppError& e) {
+        FUZZ_EXPECT(e.number() == errors::kFileError, e.description());
+        FUZZ_EXPECT(e.description().startsWith(QStringLiteral("La plantilla de documento «prueba.txt» no es válida: ")),
+            e.description());
+        return;
+    }
+    for (const QuerySpec& query : first.queries) {
+        FUZZ_EXPECT(checkQuery(query.sql).isEmpty(), visible(query.sql));
+        FUZZ_EXPECT(prepareQuery(query.sql).parameters > 0, visible(query.sql));
+        FUZZ_EXPECT(prepareQuery(query.sql).sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive),
+            visible(query.sql));
+    }
+    const QString written = writeTemplate(first);
+    ReportTemplate second;
+    try {
+        second = readTemplate(kName, written.toUtf8());
+    } catch (const errors::AppError& e) {
+        fail(__FILE__, __LINE__, "what was written reads again",
+            e.description() + QStringLiteral("\n  ") + visible(written));
+    }
+    FUZZ_EXPECT(second.fonts.size() == first.fonts.size() && second.queries.size() == first.queries.size()
+            && second.pages.size() == first.pages.size(),
+        visible(written));
+    for (size_t p = 0; p < first.pages.size(); ++p)
+        FUZZ_EXPECT(second.pages[p].items.size() == first.pages[p].items.size()
+                && second.pages[p].bands.size() == first.pages[p].bands.size(),
+            visible(written));
+    const QString again = writeTemplate(second);
+    FUZZ_EXPECT(again == written, visible(written) + QStringLiteral("\n  then ") + visible(again));
+}
+
+} // namespace fuzzing

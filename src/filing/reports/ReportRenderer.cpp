@@ -1,0 +1,398 @@
+#include "ReportRenderer.h"
+
+#include "ReportQuery.h"
+
+#include "common/NumberText.h"
+#include "errors/AppError.h"
+#include "schematic/SchematicStore.h"
+#include "storage/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+
+namespace filing::reports {
+
+namespace {
+
+constexpr int kReferencePixels = 100; // texts are measured at this size and scaled
+constexpr double kMmPerPoint = 25.4 / 72;
+constexpr int kMaxRows = 100000; // more is not a document
+
+const FontSpec& defaultFont()
+{
+    static const FontSpec font{QString(), QStringLiteral("Arial"), 10, false, false};
+    return font;
+}
+
+struct Laid {
+    QStringList lines;
+    double width = 0; // reference pixels
+    double height = 0;
+};
+
+// Greedy word wrap at a width in reference pixels (0: only the text's own line breaks).
+Laid layOut(const QString& text, const QFontMetricsF& fm, double width)
+{
+    Laid out;
+    for (const QString& paragraph : text.split(u'\n')) {
+        if (width <= 0) {
+            out.lines << paragraph;
+            continue;
+        }
+        QString current;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = current.isEmpty() ? word : current + u' ' + word;
+            if (!current.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                out.lines << current;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        out.lines << current;
+    }
+    for (const QString& line : out.lines)
+        out.width = std::max(out.width, fm.horizontalAdvance(line));
+    out.height = fm.height() + (out.lines.size() - 1) * fm.lineSpacing();
+    return out;
+}
+
+QString isoDate(const QString& text)
+{
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            return date.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return text;
+}
+
+QString plainText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return common::numberText(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QByteArray:
+        return {};
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QFont referenceFont(const FontSpec& font)
+{
+    QString family = font.family;
+    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Sans");
+    else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Serif");
+    else if (family.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Mono");
+    QFont f(family);
+    f.setPixelSize(kReferencePixels);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setKerning(false); // the same advance at every scale
+    return f;
+}
+
+bool isYes(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString().trimmed().toLower();
+        if (t == u"sí" || t == QLatin1String("si") || t == QLatin1String("true") || t == QLatin1String("s")
+            || t == QLatin1String("yes"))
+            return true;
+        const std::optional<double> n = common::parseNumber(t);
+        return n && *n != 0;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    bool ok = false;
+    const double n = value.toDouble(&ok);
+    return ok && n != 0;
+}
+
+double drawFittedText(QPainter& painter, const QRectF& box, const QString& text, const FontSpec& font, Align align,
+    VAlign valign, Fit fit, double dotsPerMm)
+{
+    if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
+        return font.size;
+    const QFont ref = referenceFont(font);
+    const QFontMetricsF fm(ref);
+    // Reference pixels to the millimetre at a size in points.
+    const auto perMm = [](double points) { return kReferencePixels / (points * kMmPerPoint); };
+    double size = font.size;
+    Laid laid;
+    for (int attempt = 0; attempt < 80; ++attempt) {
+        laid = layOut(text, fm, fit == Fit::Wrap ? box.width() * perMm(size) : 0);
+        const double scale
+            = std::min({1.0, box.width() * perMm(size) / laid.width, box.height() * perMm(size) / laid.height});
+        if (scale >= 1)
+            break;
+        if (fit == Fit::Shrink || attempt == 79) {
+            size *= scale; // a laid-out text scales with its font
+            break;
+        }
+        size *= std::max(0.9, std::min(0.98, scale));
+    }
+    const double k = dotsPerMm / perMm(size); // device units per reference pixel
+    const double boxW = box.width() * perMm(size), boxH = box.height() * perMm(size);
+    double y = valign == VAlign::Top ? 0 : valign == VAlign::Bottom ? boxH - laid.height : (boxH - laid.height) / 2;
+    painter.save();
+    painter.setClipRect(QRectF(box.topLeft() * dotsPerMm, box.size() * dotsPerMm), Qt::IntersectClip);
+    painter.translate(box.topLeft() * dotsPerMm);
+    painter.scale(k, k);
+    painter.setFont(ref);
+    painter.setPen(Qt::black);
+    y += fm.ascent();
+    for (const QString& line : laid.lines) {
+        const double w = fm.horizontalAdvance(line);
+        const double x = align == Align::Left ? 0 : align == Align::Right ? boxW - w : (boxW - w) / 2;
+        painter.drawText(QPointF(std::max(0.0, x), y), line);
+        y += fm.lineSpacing();
+    }
+    painter.restore();
+    return size;
+}
+
+int QueryResult::column(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Connection& connection, qint32 key)
+{
+    ReportDocument doc;
+    doc.m_report = report;
+    for (const QuerySpec& spec : report.queries) {
+        const QString wrong = checkQuery(spec.sql);
+        if (!wrong.isEmpty())
+            throw errors::AppError(errors::kFileError, templateError(report.name, spec.line, wrong));
+        const PreparedQuery prepared = prepareQuery(spec.sql);
+        QueryResult result;
+        try {
+            QSqlQuery q = storage::runQuery(connection, prepared.sql, QVariantList(prepared.parameters, QVariant(key)));
+            if (!q.isSelect())
+                throw errors::AppError(errors::kFileError, QStringLiteral("no es una consulta de lectura"));
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                result.columns << record.fieldName(i);
+            while (q.next() && int(result.rows.size()) < kMaxRows) {
+                QVariantList row;
+                for (int i = 0; i < record.count(); ++i)
+                    row << q.value(i);
+                result.rows.push_back(std::move(row));
+            }
+        } catch (const errors::AppError& e) {
+            throw errors::AppError(errors::kFileError,
+                templateError(report.name, spec.line,
+                    QStringLiteral("la consulta «%1» no se puede ejecutar: %2").arg(spec.name, e.description())));
+        }
+        doc.m_results.emplace_back(spec.name, std::move(result));
+    }
+    const auto check = [&](const Item& item) {
+        if (item.query.isEmpty())
+            return;
+        if (doc.result(item.query).column(item.column) < 0)
+            throw errors::AppError(errors::kFileError,
+                templateError(report.name, item.line,
+                    QStringLiteral("la consulta «%1» no tiene la columna «%2»").arg(item.query, item.column)));
+    };
+    for (int p = 0; p < int(report.pages.size()); ++p) {
+        const Page& page = report.pages[p];
+        int copies = 1;
+        for (const Item& item : page.items)
+            check(item);
+        for (const Band& band : page.bands) {
+            for (const Item& item : band.items)
+                check(item);
+            const int rows = int(doc.result(band.query).rows.size());
+            copies = std::max(copies, (rows + band.rows - 1) / band.rows);
+        }
+        for (int c = 0; c < copies; ++c)
+            doc.m_pages.push_back({p, c});
+    }
+    return doc;
+}
+
+const QueryResult& ReportDocument::result(const QString& query) const
+{
+    static const QueryResult none;
+    for (const auto& [name, result] : m_results)
+        if (name == query)
+            return result;
+    return none;
+}
+
+QPageLayout ReportDocument::pageLayout(int page) const
+{
+    const Page& p = m_report.pages[m_pages[page].page];
+    return QPageLayout(QPageSize(QPageSize::A4),
+        p.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+        QPageLayout::Millimeter);
+}
+
+QVariant ReportDocument::value(const Item& item, int row) const
+{
+    const QueryResult& r = result(item.query);
+    const int column = r.column(item.column);
+    if (column < 0 || row < 0 || row >= int(r.rows.size()))
+        return {};
+    return r.rows[row][column];
+}
+
+QString ReportDocument::valueText(const Item& item, int row) const
+{
+    const QVariant v = value(item, row);
+    if (v.isNull())
+        return {};
+    if (item.format == ValueFormat::Number) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            const std::optional<double> n = common::parseNumber(t);
+            return n && std::isfinite(*n) ? common::formatNumber(*n, item.pattern) : t;
+        }
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        return ok && std::isfinite(n) ? common::formatNumber(n, item.pattern) : plainText(v);
+    }
+    if (item.format == ValueFormat::Date && v.typeId() == QMetaType::QString)
+        return isoDate(v.toString().trimmed());
+    return plainText(v);
+}
+
+void ReportDocument::paintItem(
+    QPainter& painter, const Item& item, double dx, double dy, int row, int pageNumber, double dotsPerMm) const
+{
+    const QRectF box(item.x + dx, item.y + dy, item.w, item.h);
+    const QRectF device(box.topLeft() * dotsPerMm, box.size() * dotsPerMm);
+    const FontSpec* found = item.font.isEmpty() ? nullptr : m_report.findFont(item.font);
+    const FontSpec& font = found ? *found : defaultFont();
+    QPen pen(Qt::black, item.lineWidth * dotsPerMm);
+    pen.setJoinStyle(Qt::MiterJoin);
+    switch (item.kind) {
+    case ItemKind::Box:
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(device);
+        break;
+    case ItemKind::Line:
+        painter.setPen(pen);
+        painter.drawLine(
+            QPointF(item.x + dx, item.y + dy) * dotsPerMm, QPointF(item.x2 + dx, item.y2 + dy) * dotsPerMm);
+        break;
+    case ItemKind::Text:
+        drawFittedText(painter, box, item.text, font, item.align, item.valign, item.fit, dotsPerMm);
+        break;
+    case ItemKind::Field:
+        drawFittedText(painter, box, valueText(item, row), font, item.align, item.valign, item.fit, dotsPerMm);
+        break;
+    case ItemKind::PageNumber:
+        drawFittedText(painter, box, QStringLiteral("Página %1 de %2").arg(pageNumber).arg(pageCount()), font,
+            item.align, item.valign, item.fit, dotsPerMm);
+        break;
+    case ItemKind::Check: {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(device);
+        if (isYes(value(item, row))) {
+            FontSpec mark = defaultFont();
+            mark.bold = true;
+            mark.size = std::max(1.0, item.h / kMmPerPoint);
+            drawFittedText(painter, box.adjusted(item.lineWidth, item.lineWidth, -item.lineWidth, -item.lineWidth),
+                QStringLiteral("X"), mark, Align::Center, VAlign::Middle, Fit::Shrink, dotsPerMm);
+        }
+        break;
+    }
+    case ItemKind::Picture: {
+        const QVariant v = value(item, row);
+        if (v.isNull() || item.w <= 0 || item.h <= 0)
+            break;
+        const QImage image = schematic::Foto::GetImageFromField(v.toByteArray());
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+            break;
+        const QSizeF fitted = QSizeF(image.size()).scaled(device.size(), Qt::KeepAspectRatio);
+        const QRectF target(device.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        painter.drawImage(target, image);
+        break;
+    }
+    }
+}
+
+void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) const
+{
+    const PrintedPage& printed = m_pages.at(page);
+    const Page& p = m_report.pages[printed.page];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A page's own fields show the first row of their query.
+    for (const Item& item : p.items)
+        paintItem(painter, item, 0, 0, 0, page + 1, dotsPerMm);
+    for (const Band& band : p.bands) {
+        for (int slot = 0; slot < band.rows; ++slot) {
+            // Every slot of a band shows its boxes and texts (the empty rows of a form); its
+            // fields show the band query's row, the other queries' first.
+            const int row = printed.repeat * band.rows + slot;
+            for (const Item& item : band.items)
+                paintItem(painter, item, 0, band.top + slot * band.height, item.query == band.query ? row : 0, page + 1,
+                    dotsPerMm);
+        }
+    }
+    painter.restore();
+}
+
+void ReportDocument::print(QPagedPaintDevice& device) const
+{
+    if (m_pages.empty())
+        return; // a model made without pages
+    device.setPageLayout(pageLayout(0));
+    QPainter painter(&device);
+    if (!painter.isActive())
+        throw errors::AppError(errors::kFileError,
+            QStringLiteral("No se puede imprimir el documento «%1»: el dispositivo no está disponible.")
+                .arg(m_report.name));
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0) {
+            device.setPageLayout(pageLayout(page));
+            device.newPage();
+        }
+        const double dotsPerMm = device.logicalDpiX() / 25.4;
+        paintPage(painter, page, dotsPerMm);
+    }
+}
+
+void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device)
+{
+    ReportDocument::fill(report, connection, key).print(device);
+}
+
+} // namespace filing::reports

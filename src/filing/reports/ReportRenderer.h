@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ReportTemplate.h"
+
+#include <QPageLayout>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace storage {
+class Connection;
+}
+
+namespace filing::reports {
+
+// The rows one query of a template gave.
+struct QueryResult {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    // The column's place, matched without regard to case; -1 when there is none.
+    int column(const QString& name) const;
+};
+
+// A template filled for one installation: what its pages show, ready to paint on any paged
+// device (the preview's, a printer or a PDF file), all by the same routine.
+class ReportDocument {
+public:
+    // Runs the template's queries with the installation's key bound (key 0 selects nothing:
+    // the blank document). A query the database refuses, or a field naming a column its
+    // query does not give, is refused with errors::AppError naming the template and the line.
+    static ReportDocument fill(const ReportTemplate& report, storage::Connection& connection, qint32 key);
+
+    const ReportTemplate& report() const { return m_report; }
+    const QueryResult& result(const QString& query) const;
+
+    // Pages printed: a page with bands once for every `rows` rows of its longest band (at
+    // least once), every other page once.
+    int pageCount() const { return int(m_pages.size()); }
+    QPageLayout pageLayout(int page) const;
+
+    // Paints one page with the painter's origin at the paper's top left corner and
+    // dotsPerMm device units to the millimetre.
+    void paintPage(QPainter& painter, int page, double dotsPerMm) const;
+
+    // Every page on the device, each with its paper and orientation, without margins.
+    void print(QPagedPaintDevice& device) const;
+
+private:
+    struct PrintedPage {
+        int page; // in the template
+        int repeat; // the how-manieth copy of it, for its bands' rows
+    };
+
+    ReportDocument() = default;
+    QString valueText(const Item& item, int row) const;
+    QVariant value(const Item& item, int row) const;
+    void paintItem(
+        QPainter& painter, const Item& item, double dx, double dy, int row, int pageNumber, double dotsPerMm) const;
+
+    ReportTemplate m_report;
+    std::vector<std::pair<QString, QueryResult>> m_results;
+    std::vector<PrintedPage> m_pages;
+};
+
+// Fills the template for the key and prints it on the device.
+void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device);
+
+// A text drawn inside its box (mm) and never past it: at the font's size when it fits,
+// smaller when it does not, broken into lines first with Fit::Wrap. Returns the size used,
+// in points.
+double drawFittedText(QPainter& painter, const QRectF& box, const QString& text, const FontSpec& font, Align align,
+    VAlign valign, Fit fit, double dotsPerMm);
+
+// The Qt font of a template font at the reference size texts are measured with; "Arial",
+// "Times New Roman" and "Courier New" are their metric-compatible free fonts.
+QFont referenceFont(const FontSpec& font);
+
+// How a yes/no value of the database reads: true, a number other than 0, or "sí"/"true".
+bool isYes(const QVariant& value);
+
+} // namespace filing::reports

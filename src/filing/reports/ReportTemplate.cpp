@@ -1,0 +1,543 @@
+#include "ReportTemplate.h"
+
+#include "ReportQuery.h"
+
+#include "errors/AppError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+
+namespace filing::reports {
+
+namespace {
+
+// The limits of what a template may say: beyond them a number is a mistake, not a layout.
+constexpr double kMaxCoordinate = 2000; // mm
+constexpr double kMaxLineWidth = 10; // mm
+constexpr double kMinFontSize = 1, kMaxFontSize = 144; // points
+constexpr int kMaxBandRows = 500;
+constexpr int kMaxNameLength = 64;
+
+// A failure at the line being read: caught by readTemplate and given the template's name.
+struct LineError {
+    QString reason;
+};
+
+[[noreturn]] void refuse(const QString& reason)
+{
+    throw LineError{reason};
+}
+
+struct Token {
+    QString text;
+    bool quoted = false;
+};
+
+bool isName(const QString& text)
+{
+    if (text.isEmpty() || text.size() > kMaxNameLength || text[0].isDigit())
+        return false;
+    for (const QChar c : text)
+        if (!(c.isLetterOrNumber() || c == u'_'))
+            return false;
+    return true;
+}
+
+QString quote(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\', out += c;
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
+// Blank-separated words and quoted texts ("\"" "\\" "\n" "\t" inside).
+std::vector<Token> tokens(const QString& line)
+{
+    std::vector<Token> out;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        while (i < n && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i >= n)
+            return out;
+        Token token;
+        if (line[i] == u'"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const QChar c = line[i++];
+                if (c == u'"') {
+                    closed = true;
+                    break;
+                }
+                if (c != u'\\') {
+                    token.text += c;
+                    continue;
+                }
+                if (i >= n)
+                    break;
+                const QChar e = line[i++];
+                if (e == u'"' || e == u'\\')
+                    token.text += e;
+                else if (e == u'n')
+                    token.text += u'\n';
+                else if (e == u't')
+                    token.text += u'\t';
+                else
+                    refuse(QStringLiteral("la secuencia «\\%1» de un texto no se conoce").arg(e));
+            }
+            if (!closed)
+                refuse(QStringLiteral("un texto entre comillas no se cierra"));
+            if (i < n && line[i] != u' ' && line[i] != u'\t')
+                refuse(QStringLiteral("falta un espacio tras un texto entre comillas"));
+        } else {
+            while (i < n && line[i] != u' ' && line[i] != u'\t') {
+                if (line[i] == u'"')
+                    refuse(QStringLiteral("unas comillas en medio de una palabra"));
+                token.text += line[i++];
+            }
+        }
+        out.push_back(std::move(token));
+    }
+}
+
+double number(const Token& token, const QString& what, double min, double max)
+{
+    bool ok = false;
+    const double value = token.quoted ? 0 : token.text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        refuse(QStringLiteral("%1 no es un número: «%2»").arg(what, token.text));
+    if (value < min || value > max)
+        refuse(QStringLiteral("%1 está fuera de los límites (%2 a %3): %4")
+                   .arg(what, QString::number(min), QString::number(max), token.text));
+    return value;
+}
+
+QString text(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The "query.column" of a field.
+void binding(const Token& token, const ReportTemplate& report, Item& item)
+{
+    const qsizetype dot = token.text.indexOf(u'.');
+    if (token.quoted || dot < 0)
+        refuse(QStringLiteral("se esperaba consulta.columna y se encontró «%1»").arg(token.text));
+    item.query = token.text.left(dot);
+    item.column = token.text.mid(dot + 1);
+    if (!isName(item.query) || !isName(item.column))
+        refuse(QStringLiteral("se esperaba consulta.columna y se encontró «%1»").arg(token.text));
+    if (!report.findQuery(item.query))
+        refuse(QStringLiteral("la consulta «%1» no está declarada").arg(item.query));
+}
+
+bool validPattern(const QString& pattern)
+{
+    if (pattern.isEmpty() || pattern.size() > 30 || pattern.count(u'.') > 1)
+        return false;
+    for (const QChar c : pattern)
+        if (c != u'0' && c != u'#' && c != u'.')
+            return false;
+    return pattern != QStringLiteral(".");
+}
+
+// The options after the fixed words of an item, "name=value" or a single word.
+void options(const std::vector<Token>& words, size_t from, const ReportTemplate& report, Item& item)
+{
+    const bool hasText
+        = item.kind == ItemKind::Text || item.kind == ItemKind::Field || item.kind == ItemKind::PageNumber;
+    const bool hasWidth = item.kind == ItemKind::Box || item.kind == ItemKind::Line || item.kind == ItemKind::Check;
+    QStringList seen;
+    for (size_t i = from; i < words.size(); ++i) {
+        const Token& word = words[i];
+        if (word.quoted)
+            refuse(QStringLiteral("sobra el texto %1").arg(quote(word.text)));
+        const qsizetype eq = word.text.indexOf(u'=');
+        const QString key = eq < 0 ? word.text : word.text.left(eq);
+        const QString value = eq < 0 ? QString() : word.text.mid(eq + 1);
+        const QString which = key == QLatin1String("date") ? QStringLiteral("number") : key;
+        if (seen.contains(which))
+            refuse(QStringLiteral("la opción «%1» está repetida o se contradice").arg(key));
+        seen << which;
+        if (hasText && key == QLatin1String("font") && eq >= 0) {
+            if (!report.findFont(value))
+                refuse(QStringLiteral("la fuente «%1» no está declarada").arg(value));
+            item.font = value;
+        } else if (hasText && key == QLatin1String("align") && eq >= 0) {
+            if (value == QLatin1String("left"))
+                item.align = Align::Left;
+            else if (value == QLatin1String("center"))
+                item.align = Align::Center;
+            else if (value == QLatin1String("right"))
+                item.align = Align::Right;
+            else
+                refuse(QStringLiteral("la alineación «%1» no se conoce (left, center, right)").arg(value));
+        } else if (hasText && key == QLatin1String("valign") && eq >= 0) {
+            if (value == QLatin1String("top"))
+                item.valign = VAlign::Top;
+            else if (value == QLatin1String("middle"))
+                item.valign = VAlign::Middle;
+            else if (value == QLatin1String("bottom"))
+                item.valign = VAlign::Bottom;
+            else
+                refuse(QStringLiteral("la alineación vertical «%1» no se conoce (top, middle, bottom)").arg(value));
+        } else if (hasText && key == QLatin1String("fit") && eq >= 0) {
+            if (value == QLatin1String("shrink"))
+                item.fit = Fit::Shrink;
+            else if (value == QLatin1String("wrap"))
+                item.fit = Fit::Wrap;
+            else
+                refuse(QStringLiteral("el ajuste «%1» no se conoce (shrink, wrap)").arg(value));
+        } else if (item.kind == ItemKind::Field && key == QLatin1String("number") && eq >= 0) {
+            if (!validPattern(value))
+                refuse(QStringLiteral("el formato de número «%1» no es válido (cifras 0 y #, un punto)").arg(value));
+            item.format = ValueFormat::Number;
+            item.pattern = value;
+        } else if (item.kind == ItemKind::Field && key == QLatin1String("date") && eq < 0) {
+            item.format = ValueFormat::Date;
+        } else if (hasWidth && key == QLatin1String("width") && eq >= 0) {
+            item.lineWidth = number(Token{value}, QStringLiteral("el grosor"), 0, kMaxLineWidth);
+        } else {
+            refuse(QStringLiteral("la opción «%1» no vale aquí").arg(word.text));
+        }
+    }
+}
+
+struct ItemGrammar {
+    const char* word;
+    ItemKind kind;
+};
+
+constexpr ItemGrammar kItems[] = {
+    {"box", ItemKind::Box},
+    {"line", ItemKind::Line},
+    {"text", ItemKind::Text},
+    {"field", ItemKind::Field},
+    {"check", ItemKind::Check},
+    {"picture", ItemKind::Picture},
+    {"pagenumber", ItemKind::PageNumber},
+};
+
+std::optional<ItemKind> itemKind(const QString& word)
+{
+    for (const ItemGrammar& g : kItems)
+        if (word == QLatin1String(g.word))
+            return g.kind;
+    return std::nullopt;
+}
+
+const char* itemWord(ItemKind kind)
+{
+    for (const ItemGrammar& g : kItems)
+        if (g.kind == kind)
+            return g.word;
+    return "";
+}
+
+Item readItem(ItemKind kind, const std::vector<Token>& words, const ReportTemplate& report, bool inBand)
+{
+    Item item;
+    item.kind = kind;
+    if (words.size() < 5)
+        refuse(QStringLiteral("«%1» necesita cuatro medidas").arg(words[0].text));
+    item.x = number(words[1], QStringLiteral("la posición x"), -kMaxCoordinate, kMaxCoordinate);
+    item.y = number(words[2], QStringLiteral("la posición y"), -kMaxCoordinate, kMaxCoordinate);
+    if (kind == ItemKind::Line) {
+        item.x2 = number(words[3], QStringLiteral("la posición x del final"), -kMaxCoordinate, kMaxCoordinate);
+        item.y2 = number(words[4], QStringLiteral("la posición y del final"), -kMaxCoordinate, kMaxCoordinate);
+    } else {
+        item.w = number(words[3], QStringLiteral("el ancho"), 0, kMaxCoordinate);
+        item.h = number(words[4], QStringLiteral("el alto"), 0, kMaxCoordinate);
+    }
+    size_t next = 5;
+    if (kind == ItemKind::Text) {
+        if (words.size() <= next || !words[next].quoted)
+            refuse(QStringLiteral("«text» necesita su texto entre comillas"));
+        item.text = words[next++].text;
+    } else if (kind == ItemKind::Field || kind == ItemKind::Check || kind == ItemKind::Picture) {
+        if (words.size() <= next)
+            refuse(QStringLiteral("«%1» necesita consulta.columna").arg(words[0].text));
+        binding(words[next++], report, item);
+    } else if (kind == ItemKind::PageNumber && inBand) {
+        refuse(QStringLiteral("el número de página no puede ir en una banda"));
+    }
+    options(words, next, report, item);
+    return item;
+}
+
+void readBand(const std::vector<Token>& words, const ReportTemplate& report, Band& band)
+{
+    if (words.size() != 5 || words[1].quoted)
+        refuse(QStringLiteral("«band» necesita una consulta, top=, height= y rows="));
+    if (!report.findQuery(words[1].text))
+        refuse(QStringLiteral("la consulta «%1» no está declarada").arg(words[1].text));
+    band.query = words[1].text;
+    bool top = false, height = false, rows = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const QString& w = words[i].text;
+        const qsizetype eq = w.indexOf(u'=');
+        const QString key = w.left(eq), value = w.mid(eq + 1);
+        if (words[i].quoted || eq < 0) {
+            refuse(QStringLiteral("la opción «%1» no vale aquí").arg(w));
+        } else if (key == QLatin1String("top") && !top) {
+            band.top = number(Token{value}, QStringLiteral("top"), -kMaxCoordinate, kMaxCoordinate);
+            top = true;
+        } else if (key == QLatin1String("height") && !height) {
+            band.height = number(Token{value}, QStringLiteral("height"), 0.1, kMaxCoordinate);
+            height = true;
+        } else if (key == QLatin1String("rows") && !rows) {
+            const double n = number(Token{value}, QStringLiteral("rows"), 1, kMaxBandRows);
+            if (n != std::floor(n))
+                refuse(QStringLiteral("rows ha de ser un número entero: %1").arg(value));
+            band.rows = int(n);
+            rows = true;
+        } else {
+            refuse(QStringLiteral("la opción «%1» no vale aquí o está repetida").arg(w));
+        }
+    }
+}
+
+void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
+{
+    const QStringList lines = source.split(u'\n');
+    Page* page = nullptr;
+    Band* band = nullptr;
+    lineNumber = 0;
+    for (QString line : lines) {
+        ++lineNumber;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        for (const QChar c : line)
+            if (c.unicode() < 0x20 && c != u'\t')
+                refuse(QStringLiteral("la línea tiene un carácter de control (%1)").arg(c.unicode()));
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        const qsizetype blank = trimmed.indexOf(QRegularExpression(QStringLiteral("[ \t]")));
+        const QString keyword = blank < 0 ? trimmed : trimmed.left(blank);
+        if (keyword == QLatin1String("query")) {
+            // The query's text is the rest of the line, as it is.
+            const QString rest = blank < 0 ? QString() : trimmed.mid(blank).trimmed();
+            const qsizetype space = rest.indexOf(QRegularExpression(QStringLiteral("[ \t]")));
+            QuerySpec query;
+            query.name = space < 0 ? rest : rest.left(space);
+            query.sql = space < 0 ? QString() : rest.mid(space).trimmed();
+            query.line = lineNumber;
+            if (!isName(query.name))
+                refuse(QStringLiteral("«query» necesita un nombre y su consulta"));
+            if (report.findQuery(query.name))
+                refuse(QStringLiteral("la consulta «%1» ya está declarada").arg(query.name));
+            const QString wrong = checkQuery(query.sql);
+            if (!wrong.isEmpty())
+                refuse(wrong);
+            report.queries.push_back(query);
+            continue;
+        }
+        const std::vector<Token> words = tokens(trimmed);
+        if (words.empty() || words[0].quoted)
+            refuse(QStringLiteral("la línea no empieza por una palabra conocida"));
+        if (keyword == QLatin1String("font")) {
+            if (words.size() < 4 || words.size() > 6 || words[1].quoted || !words[2].quoted)
+                refuse(QStringLiteral("«font» necesita un nombre, la familia entre comillas y el tamaño"));
+            FontSpec font;
+            font.name = words[1].text;
+            font.family = words[2].text.trimmed();
+            if (!isName(font.name))
+                refuse(QStringLiteral("el nombre de fuente «%1» no es válido").arg(font.name));
+            if (report.findFont(font.name))
+                refuse(QStringLiteral("la fuente «%1» ya está declarada").arg(font.name));
+            if (font.family.isEmpty() || font.family.contains(u'\n') || font.family.contains(u'\t'))
+                refuse(QStringLiteral("la familia de la fuente no es válida"));
+            font.size = number(words[3], QStringLiteral("el tamaño de la fuente"), kMinFontSize, kMaxFontSize);
+            for (size_t i = 4; i < words.size(); ++i) {
+                if (words[i].text == QLatin1String("bold") && !words[i].quoted && !font.bold)
+                    font.bold = true;
+                else if (words[i].text == QLatin1String("italic") && !words[i].quoted && !font.italic)
+                    font.italic = true;
+                else
+                    refuse(QStringLiteral("el estilo de fuente «%1» no se conoce (bold, italic)").arg(words[i].text));
+            }
+            report.fonts.push_back(font);
+        } else if (keyword == QLatin1String("page")) {
+            if (band)
+                refuse(QStringLiteral("falta «end» de la banda de la línea %1").arg(band->line));
+            if (words.size() != 2)
+                refuse(QStringLiteral("«page» necesita la orientación (portrait, landscape)"));
+            Page p;
+            p.line = lineNumber;
+            if (words[1].text == QLatin1String("portrait") && !words[1].quoted)
+                p.orientation = Orientation::Portrait;
+            else if (words[1].text == QLatin1String("landscape") && !words[1].quoted)
+                p.orientation = Orientation::Landscape;
+            else
+                refuse(QStringLiteral("la orientación «%1» no se conoce (portrait, landscape)").arg(words[1].text));
+            report.pages.push_back(std::move(p));
+            page = &report.pages.back();
+        } else if (keyword == QLatin1String("band")) {
+            if (!page)
+                refuse(QStringLiteral("una banda fuera de una página"));
+            if (band)
+                refuse(QStringLiteral("una banda dentro de otra"));
+            Band b;
+            b.line = lineNumber;
+            readBand(words, report, b);
+            page->bands.push_back(std::move(b));
+            band = &page->bands.back();
+        } else if (keyword == QLatin1String("end")) {
+            if (!band)
+                refuse(QStringLiteral("«end» sin banda"));
+            if (words.size() != 1)
+                refuse(QStringLiteral("sobra texto tras «end»"));
+            band = nullptr;
+        } else if (const std::optional<ItemKind> kind = itemKind(keyword)) {
+            if (!page)
+                refuse(QStringLiteral("«%1» fuera de una página").arg(keyword));
+            Item item = readItem(*kind, words, report, band != nullptr);
+            item.line = lineNumber;
+            (band ? band->items : page->items).push_back(std::move(item));
+        } else {
+            refuse(QStringLiteral("la palabra «%1» no se conoce").arg(keyword));
+        }
+    }
+    if (band) {
+        lineNumber = band->line;
+        refuse(QStringLiteral("la banda no se cierra con «end»"));
+    }
+    if (report.pages.empty()) {
+        lineNumber = 0;
+        refuse(QStringLiteral("no tiene ninguna página"));
+    }
+}
+
+QString itemLine(const Item& item, const ReportTemplate& report)
+{
+    QStringList words{QString::fromLatin1(itemWord(item.kind)), text(item.x), text(item.y)};
+    if (item.kind == ItemKind::Line)
+        words << text(item.x2) << text(item.y2);
+    else
+        words << text(item.w) << text(item.h);
+    if (item.kind == ItemKind::Text)
+        words << quote(item.text);
+    if (item.kind == ItemKind::Field || item.kind == ItemKind::Check || item.kind == ItemKind::Picture)
+        words << item.query + u'.' + item.column;
+    const bool hasText
+        = item.kind == ItemKind::Text || item.kind == ItemKind::Field || item.kind == ItemKind::PageNumber;
+    if (hasText) {
+        if (!item.font.isEmpty())
+            words << QStringLiteral("font=") + item.font;
+        static const char* aligns[] = {"left", "center", "right"};
+        static const char* valigns[] = {"top", "middle", "bottom"};
+        words << QStringLiteral("align=%1").arg(QLatin1String(aligns[int(item.align)]));
+        words << QStringLiteral("valign=%1").arg(QLatin1String(valigns[int(item.valign)]));
+        words << (item.fit == Fit::Wrap ? QStringLiteral("fit=wrap") : QStringLiteral("fit=shrink"));
+    }
+    if (item.format == ValueFormat::Number)
+        words << QStringLiteral("number=") + item.pattern;
+    else if (item.format == ValueFormat::Date)
+        words << QStringLiteral("date");
+    if (item.kind == ItemKind::Box || item.kind == ItemKind::Line || item.kind == ItemKind::Check)
+        words << QStringLiteral("width=") + text(item.lineWidth);
+    Q_UNUSED(report);
+    return words.join(u' ');
+}
+
+} // namespace
+
+const FontSpec* ReportTemplate::findFont(const QString& fontName) const
+{
+    for (const FontSpec& f : fonts)
+        if (f.name == fontName)
+            return &f;
+    return nullptr;
+}
+
+const QuerySpec* ReportTemplate::findQuery(const QString& queryName) const
+{
+    for (const QuerySpec& q : queries)
+        if (q.name == queryName)
+            return &q;
+    return nullptr;
+}
+
+QString templateError(const QString& name, int line, const QString& reason)
+{
+    if (line > 0)
+        return QStringLiteral("La plantilla de documento «%1» no es válida: línea %2: %3.")
+            .arg(name)
+            .arg(line)
+            .arg(reason);
+    return QStringLiteral("La plantilla de documento «%1» no es válida: %2.").arg(name, reason);
+}
+
+ReportTemplate readTemplate(const QString& name, QByteArrayView text)
+{
+    ReportTemplate report;
+    report.name = name;
+    int line = 0;
+    try {
+        readLines(QString::fromUtf8(text), report, line);
+    } catch (const LineError& e) {
+        throw errors::AppError(errors::kFileError, templateError(name, line, e.reason));
+    }
+    return report;
+}
+
+ReportTemplate readTemplateFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw errors::AppError(errors::kFileError,
+            templateError(name, 0, QStringLiteral("no se puede leer el archivo: ") + file.errorString()));
+    return readTemplate(name, file.readAll());
+}
+
+QString writeTemplate(const ReportTemplate& report)
+{
+    QStringList lines;
+    for (const FontSpec& f : report.fonts) {
+        QString line = QStringLiteral("font %1 %2 %3").arg(f.name, quote(f.family), text(f.size));
+        if (f.bold)
+            line += QStringLiteral(" bold");
+        if (f.italic)
+            line += QStringLiteral(" italic");
+        lines << line;
+    }
+    for (const QuerySpec& q : report.queries)
+        lines << QStringLiteral("query %1 %2").arg(q.name, q.sql);
+    for (const Page& page : report.pages) {
+        lines << QString();
+        lines << (page.orientation == Orientation::Landscape ? QStringLiteral("page landscape")
+                                                             : QStringLiteral("page portrait"));
+        for (const Item& item : page.items)
+            lines << itemLine(item, report);
+        for (const Band& band : page.bands) {
+            lines << QStringLiteral("band %1 top=%2 height=%3 rows=%4")
+                         .arg(band.query, text(band.top), text(band.height))
+                         .arg(band.rows);
+            for (const Item& item : band.items)
+                lines << QStringLiteral("  ") + itemLine(item, report);
+            lines << QStringLiteral("end");
+        }
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace filing::reports

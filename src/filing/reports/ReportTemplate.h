@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// The model of a document template: pages of A4 paper with boxes, lines, texts and fields
+// placed in millimetres from the paper's top left corner, the fonts they use and the named
+// queries their fields read. The text form is described in docs/report-format.md; the
+// reader refuses what it cannot read, the writer gives the text back in its canonical form.
+namespace filing::reports {
+
+enum class Orientation { Portrait, Landscape };
+enum class Align { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+// How a text longer than its box is kept inside it: on one line at a smaller size, or
+// broken into lines (and made smaller when the lines are still too many).
+enum class Fit { Shrink, Wrap };
+enum class ValueFormat { Plain, Number, Date };
+
+enum class ItemKind {
+    Box, // a rectangle's outline
+    Line, // from (x, y) to (x2, y2)
+    Text, // a literal text
+    Field, // the value of a column
+    Check, // a check box, marked when a yes/no column says yes
+    Picture, // the picture held by a binary column, fitted to its box keeping its shape
+    PageNumber, // "Página N de M"
+};
+
+struct FontSpec {
+    QString name; // how items refer to it
+    QString family;
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+};
+
+// A read-only query; every "?" and ":key" of its text is bound to the installation's key.
+struct QuerySpec {
+    QString name;
+    QString sql;
+    int line = 0;
+};
+
+struct Item {
+    ItemKind kind = ItemKind::Text;
+    double x = 0, y = 0, w = 0, h = 0; // a line's end is (x2, y2) instead of w and h
+    double x2 = 0, y2 = 0;
+    double lineWidth = 0.3; // mm, boxes, lines and check boxes
+    QString text; // Text
+    QString query, column; // Field, Check, Picture
+    QString font; // empty: the default font
+    Align align = Align::Left;
+    VAlign valign = VAlign::Middle;
+    Fit fit = Fit::Shrink;
+    ValueFormat format = ValueFormat::Plain;
+    QString pattern; // the digit pattern of a Number
+    int line = 0; // in the template's text, for errors
+};
+
+// Rows of a query, `rows` of them a page, each `height` mm below the last from `top`; the
+// items' y is from the top of their row. A page with bands is printed again while any of
+// its bands has rows left.
+struct Band {
+    QString query;
+    double top = 0, height = 0;
+    int rows = 1;
+    std::vector<Item> items;
+    int line = 0;
+};
+
+struct Page {
+    Orientation orientation = Orientation::Portrait;
+    std::vector<Item> items;
+    std::vector<Band> bands;
+    int line = 0;
+};
+
+struct ReportTemplate {
+    QString name; // for errors: the template's file name
+    std::vector<FontSpec> fonts;
+    std::vector<QuerySpec> queries;
+    std::vector<Page> pages;
+
+    const FontSpec* findFont(const QString& name) const;
+    const QuerySpec* findQuery(const QString& name) const;
+};
+
+// Reads a template's text. A text that is not a template is refused with errors::AppError
+// (errors::kFileError) and a description naming the template, the line and the reason.
+ReportTemplate readTemplate(const QString& name, QByteArrayView text);
+// The same from a file, named by its base name; a file that cannot be read is refused too.
+ReportTemplate readTemplateFile(const QString& path);
+
+// The canonical text of a model the reader made: reading it gives the same model (but for
+// the line numbers), writing that gives the same text.
+QString writeTemplate(const ReportTemplate& report);
+
+// The description of a failure in a template at a line (0: no line), as the reader and the
+// renderer refuse it.
+QString templateError(const QString& name, int line, const QString& reason);
+
+} // namespace filing::reports
