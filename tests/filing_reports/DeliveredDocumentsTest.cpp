@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // The certificate of works direction and the request for putting into service, as delivered
 // in the application folder, printed for a stored installation and blank.
 
