@@ -444,6 +444,42 @@ TEST_F(ReportEngineTest, AQueryThatIsNotASelectIsNeverRun)
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
+// Values the caller gives the literal texts: a name it gives, one it does not, and texts
+// that only look like a variable.
+TEST(ReportValues, VariablesOfTheLiteralTexts)
+{
+    const TemplateVariables variables{{QStringLiteral("departamento"), QStringLiteral("Departamento de Industria")},
+        {QStringLiteral("n"), QStringLiteral("${n}")}};
+    const struct {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"${departamento}", "Departamento de Industria"},
+        {"Ante el ${departamento}.", "Ante el Departamento de Industria."},
+        {"${desconocida}|", "|"},
+        {"${n}${n}", "${n}${n}"}, // a value is not expanded again
+        {"$ {departamento} ${} $departamento {departamento", "$ {departamento} ${} $departamento {departamento"},
+        {"Precio: 5 $", "Precio: 5 $"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expandVariables(QString::fromUtf8(c.text), variables), QString::fromUtf8(c.expanded)) << c.text;
+}
+
+TEST_F(ReportEngineTest, ALiteralTextPrintsTheCallersVariables)
+{
+    const ReportTemplate report = readTemplate(QStringLiteral("cabecera.txt"),
+        QByteArrayLiteral("page portrait\ntext 20 20 170 10 \"${departamento}\"\ntext 20 40 170 10 \"${otra} fin\"\n"));
+    const QString path = m_out.filePath(QStringLiteral("variables.pdf"));
+    {
+        QPdfWriter writer(path);
+        renderReport(
+            report, db(), 0, writer, {{QStringLiteral("departamento"), QStringLiteral("SAILA / DEPARTAMENTO")}});
+    }
+    const std::vector<Word> words = pdfWords(path);
+    EXPECT_EQ(wordsIn(words, QRectF(20, 20, 170, 10)).join(u' '), QStringLiteral("SAILA / DEPARTAMENTO"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 40, 170, 10)).join(u' '), QStringLiteral("fin"));
+}
+
 TEST(ReportValues, YesNoValuesOfTheDatabase)
 {
     for (const QVariant& yes : {QVariant(1), QVariant(-1), QVariant(true), QVariant(QStringLiteral("Sí")),
