@@ -26,6 +26,7 @@ constexpr Key kKeys[] = {
     {"WebDepartamento", &Deployment::departmentWeb},
     {"WebBoletines", &Deployment::certificatesWeb},
     {"ServicioTramitacion", &Deployment::filingService},
+    {"Departamento", &Deployment::department},
 };
 
 QString describe(const Deployment& d)

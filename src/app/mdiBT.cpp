@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "filing/ui/DocumentsMode.h"
+#include "filing/ui/PrintCommands.h"
 #include "frmAyuda.h"
 #include "memory/ui/frmCaida.h"
 
@@ -84,6 +85,15 @@ void mdiBT::bindHandlers()
         sub->resize(calculator->sizeHint().expandedTo(QSize(640, 520)));
         sub->show();
         calculator->Form_Load();
+    });
+    // The certificate of installation, for the current installation and blank.
+    on(QStringLiteral("mnuCIBT"), QStringLiteral("mnuCIBT_Click"), [] {
+        filing::printDocument(QString::fromLatin1(filing::kCertificateTemplate), common::shared().CurrentInstallationId,
+            QStringLiteral("mnuCIBT_Click"), errors::Show::Yes);
+    });
+    on(QStringLiteral("mnuCer"), QStringLiteral("mnuCer_Click"), [] {
+        filing::printDocument(
+            QString::fromLatin1(filing::kCertificateTemplate), 0, QStringLiteral("mnuCer_Click"), errors::Show::No);
     });
     on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"),
         [this] { showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso")); });

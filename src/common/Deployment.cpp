@@ -25,6 +25,13 @@ Deployment Deployment::load(const QString& applicationFolder)
     d.departmentWeb = ini.value(QStringLiteral("WebDepartamento")).toString();
     d.certificatesWeb = ini.value(QStringLiteral("WebBoletines")).toString();
     d.filingService = ini.value(QStringLiteral("ServicioTramitacion")).toString();
+    // An unquoted value with commas reads as a list of its parts: the name has them back.
+    const QVariant department = ini.value(QStringLiteral("Departamento"));
+    d.department = (department.typeId() == QMetaType::QStringList ? department.toStringList().join(QStringLiteral(", "))
+                                                                  : department.toString())
+                       .trimmed();
+    if (d.department.isEmpty())
+        d.department = QString::fromUtf8(kDefaultDepartment);
     return d;
 }
 

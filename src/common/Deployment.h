@@ -12,6 +12,9 @@ struct Deployment {
     QString departmentWeb; // WebDepartamento: the department's document server
     QString certificatesWeb; // WebBoletines: the department's web of certificates
     QString filingService; // ServicioTramitacion: host of the department's receiving service
+    // Departamento: the department named in the heading of the printed documents; it
+    // changes with each government, so it is a setting. kDefaultDepartment when not set.
+    QString department;
 
     // The receiving service's full address: the host followed by its fixed path.
     QString filingAddress() const;
@@ -20,6 +23,7 @@ struct Deployment {
 };
 
 inline constexpr auto kDeploymentFileName = "Despliegue.ini";
+inline constexpr auto kDefaultDepartment = "Departamento de Industria";
 inline constexpr auto kFilingServicePath = "/o35/o35RespTramitadoraServlet";
 
 } // namespace common

@@ -105,6 +105,29 @@ TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeployment
     EXPECT_EQ(q.value(2).toString(), "2005-12-01");
 }
 
+// The department of the printed documents' heading: the setting, or the default when the
+// key is missing or blank.
+TEST_F(FolderPreparationTest, TheDepartmentComesFromTheDeploymentSettingsOrTheDefault)
+{
+    const struct {
+        const char* ini;
+        const char* department;
+    } cases[] = {
+        {"[Despliegue]\n", "Departamento de Industria"},
+        {"[Despliegue]\nDepartamento=  \n", "Departamento de Industria"},
+        {"[Despliegue]\nDepartamento=INDUSTRIA, INNOVACIÓN, MERKATARITZA ETA TURISMO SAILA\n",
+            "INDUSTRIA, INNOVACIÓN, MERKATARITZA ETA TURISMO SAILA"},
+    };
+    QDir().mkpath(folder());
+    for (const auto& c : cases) {
+        QFile ini(folder() + "/Despliegue.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.ini);
+        ini.close();
+        EXPECT_EQ(common::Deployment::load(folder()).department, QString::fromUtf8(c.department)) << c.ini;
+    }
+}
+
 // The folder's database as start-up finds it, and what preparing the folder makes of it.
 class DatabaseRecoveryTest : public AppFolderTest {
 protected:

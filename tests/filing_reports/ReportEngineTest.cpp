@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "storage/Connection.h"
+#include "support/PdfWords.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -25,37 +26,8 @@ namespace {
 using namespace filing::reports;
 
 // A word of a printed page as the PDF reader places it, in millimetres.
-struct Word {
-    int page;
-    QString text;
-    QRectF box;
-};
-
-// The words of a PDF file with their pages and boxes.
-std::vector<Word> pdfWords(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression tag(QStringLiteral(
-        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    std::vector<Word> words;
-    int page = 0;
-    const double mm = 25.4 / 72;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        const QString text = m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&"));
-        words.push_back({page, text,
-            QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
-                QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
-    }
-    return words;
-}
+using Word = testing_support::PdfWord;
+using testing_support::pdfWords;
 
 QStringList texts(const std::vector<Word>& words, int page = 0)
 {
@@ -442,6 +414,42 @@ TEST_F(ReportEngineTest, AQueryThatIsNotASelectIsNeverRun)
     QSqlQuery q = sql(QStringLiteral("SELECT count(*) FROM Instalaciones WHERE idInstalacion = ?"), {key});
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// Values the caller gives the literal texts: a name it gives, one it does not, and texts
+// that only look like a variable.
+TEST(ReportValues, VariablesOfTheLiteralTexts)
+{
+    const TemplateVariables variables{{QStringLiteral("departamento"), QStringLiteral("Departamento de Industria")},
+        {QStringLiteral("n"), QStringLiteral("${n}")}};
+    const struct {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"${departamento}", "Departamento de Industria"},
+        {"Ante el ${departamento}.", "Ante el Departamento de Industria."},
+        {"${desconocida}|", "|"},
+        {"${n}${n}", "${n}${n}"}, // a value is not expanded again
+        {"$ {departamento} ${} $departamento {departamento", "$ {departamento} ${} $departamento {departamento"},
+        {"Precio: 5 $", "Precio: 5 $"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expandVariables(QString::fromUtf8(c.text), variables), QString::fromUtf8(c.expanded)) << c.text;
+}
+
+TEST_F(ReportEngineTest, ALiteralTextPrintsTheCallersVariables)
+{
+    const ReportTemplate report = readTemplate(QStringLiteral("cabecera.txt"),
+        QByteArrayLiteral("page portrait\ntext 20 20 170 10 \"${departamento}\"\ntext 20 40 170 10 \"${otra} fin\"\n"));
+    const QString path = m_out.filePath(QStringLiteral("variables.pdf"));
+    {
+        QPdfWriter writer(path);
+        renderReport(
+            report, db(), 0, writer, {{QStringLiteral("departamento"), QStringLiteral("SAILA / DEPARTAMENTO")}});
+    }
+    const std::vector<Word> words = pdfWords(path);
+    EXPECT_EQ(wordsIn(words, QRectF(20, 20, 170, 10)).join(u' '), QStringLiteral("SAILA / DEPARTAMENTO"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 40, 170, 10)).join(u' '), QStringLiteral("fin"));
 }
 
 TEST(ReportValues, YesNoValuesOfTheDatabase)

@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -178,6 +179,23 @@ double drawFittedText(QPainter& painter, const QRectF& box, const QString& text,
     return size;
 }
 
+QString expandVariables(const QString& text, const TemplateVariables& variables)
+{
+    static const QRegularExpression variable(QStringLiteral("\\$\\{([A-Za-z0-9_]+)\\}"));
+    if (!text.contains(QLatin1String("${")))
+        return text;
+    QString out;
+    qsizetype last = 0;
+    for (auto it = variable.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += variables.value(m.captured(1));
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
 int QueryResult::column(const QString& name) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -186,10 +204,12 @@ int QueryResult::column(const QString& name) const
     return -1;
 }
 
-ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Connection& connection, qint32 key)
+ReportDocument ReportDocument::fill(
+    const ReportTemplate& report, storage::Connection& connection, qint32 key, const TemplateVariables& variables)
 {
     ReportDocument doc;
     doc.m_report = report;
+    doc.m_variables = variables;
     for (const QuerySpec& spec : report.queries) {
         const QString wrong = checkQuery(spec.sql);
         if (!wrong.isEmpty())
@@ -310,7 +330,8 @@ void ReportDocument::paintItem(
             QPointF(item.x + dx, item.y + dy) * dotsPerMm, QPointF(item.x2 + dx, item.y2 + dy) * dotsPerMm);
         break;
     case ItemKind::Text:
-        drawFittedText(painter, box, item.text, font, item.align, item.valign, item.fit, dotsPerMm);
+        drawFittedText(
+            painter, box, expandVariables(item.text, m_variables), font, item.align, item.valign, item.fit, dotsPerMm);
         break;
     case ItemKind::Field:
         drawFittedText(painter, box, valueText(item, row), font, item.align, item.valign, item.fit, dotsPerMm);
@@ -390,9 +411,10 @@ void ReportDocument::print(QPagedPaintDevice& device) const
     }
 }
 
-void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device)
+void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device,
+    const TemplateVariables& variables)
 {
-    ReportDocument::fill(report, connection, key).print(device);
+    ReportDocument::fill(report, connection, key, variables).print(device);
 }
 
 } // namespace filing::reports

@@ -2,6 +2,7 @@
 
 #include "ReportTemplate.h"
 
+#include <QMap>
 #include <QPageLayout>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +17,14 @@ class Connection;
 }
 
 namespace filing::reports {
+
+// Values the caller gives a template's literal texts: "${name}" in a text is replaced by the
+// value of `name`; a name the caller does not give prints as nothing. For what no query
+// reads, such as the department named in the heading.
+using TemplateVariables = QMap<QString, QString>;
+
+// A literal text with its variables replaced.
+QString expandVariables(const QString& text, const TemplateVariables& variables);
 
 // The rows one query of a template gave.
 struct QueryResult {
@@ -32,7 +41,8 @@ public:
     // Runs the template's queries with the installation's key bound (key 0 selects nothing:
     // the blank document). A query the database refuses, or a field naming a column its
     // query does not give, is refused with errors::AppError naming the template and the line.
-    static ReportDocument fill(const ReportTemplate& report, storage::Connection& connection, qint32 key);
+    static ReportDocument fill(const ReportTemplate& report, storage::Connection& connection, qint32 key,
+        const TemplateVariables& variables = {});
 
     const ReportTemplate& report() const { return m_report; }
     const QueryResult& result(const QString& query) const;
@@ -62,12 +72,14 @@ private:
         QPainter& painter, const Item& item, double dx, double dy, int row, int pageNumber, double dotsPerMm) const;
 
     ReportTemplate m_report;
+    TemplateVariables m_variables;
     std::vector<std::pair<QString, QueryResult>> m_results;
     std::vector<PrintedPage> m_pages;
 };
 
 // Fills the template for the key and prints it on the device.
-void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device);
+void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device,
+    const TemplateVariables& variables = {});
 
 // A text drawn inside its box (mm) and never past it: at the font's size when it fits,
 // smaller when it does not, broken into lines first with Fit::Wrap. Returns the size used,

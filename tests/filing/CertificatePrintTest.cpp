@@ -1,0 +1,253 @@
+#include "app/mdiBT.h"
+#include "common/SharedState.h"
+#include "filing/ui/PrintCommands.h"
+#include "records/InstallationStore.h"
+#include "storage/Connection.h"
+#include "support/PdfWords.h"
+#include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using testing_support::PdfWord;
+using testing_support::pdfWords;
+
+// The certificate of installation printed from the delivered template: filled for a stored
+// installation, blank, and from the main window's menu entries.
+class CertificatePrintTest : public testing_support::AppFolderTest {
+protected:
+    CertificatePrintTest() { prepareFolder(); }
+    ~CertificatePrintTest() override { filing::setDocumentPreview({}); }
+
+    static storage::Connection& db() { return common::shared().connection(); }
+    static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
+
+    // An installation as the installation window stores it, with its company and installer.
+    static qint32 storedInstallation()
+    {
+        sql(QStringLiteral("UPDATE Empresa SET Nombre = 'INSTALACIONES', Apellido1 = 'ELÉCTRICAS BIDASOA', "
+                           "Apellido2 = 'S.L.', NumeroEmpresa = 'IBT-4821'"));
+        sql(QStringLiteral("INSERT INTO Empleados (Nombre, numCarne, CatBasica, CatEspec, Activo) "
+                           "VALUES ('JOSU LARRAÑAGA URIARTE', 'BT-48-0937', 1, 0, 1)"));
+        QSqlQuery q = storage::runQuery(db(), QStringLiteral("SELECT max(idempleado) FROM Empleados"));
+        q.next();
+
+        records::Installation in;
+        in.holder.name = QStringLiteral("ARANTXA");
+        in.holder.surname1 = QStringLiteral("ETXEBERRIA");
+        in.holder.surname2 = QStringLiteral("GOIKOETXEA");
+        in.holder.street = QStringLiteral("CALLE NAGUSIA");
+        in.holder.streetNumber = QStringLiteral("12");
+        in.holder.telephone = QStringLiteral("944123456");
+        in.holder.postcode = QStringLiteral("48001");
+        in.holder.nif = QStringLiteral("12345678Z");
+        in.holder.province = QStringLiteral("BIZKAIA");
+        in.holder.municipality = QStringLiteral("BILBAO");
+        in.holder.locality = QStringLiteral("BILBAO");
+        in.representative = {QStringLiteral("MIKEL ETXEBERRIA"), QStringLiteral("87654321X")};
+        in.site.province = QStringLiteral("BIZKAIA");
+        in.site.municipality = QStringLiteral("GALDAKAO");
+        in.site.locality = QStringLiteral("USANSOLO");
+        in.site.street = QStringLiteral("POLÍGONO ARTEAGA");
+        in.site.portal = QStringLiteral("7");
+        in.site.floor = QStringLiteral("1");
+        in.site.postcode = QStringLiteral("48960");
+        in.installer.key = q.value(0).toInt();
+        in.installer.modality = QStringLiteral("1,3");
+        in.kind = records::Installation::Kind{1, QStringLiteral("a 1"), 1, 2}; // a taller industrial
+        in.useDescription = QStringLiteral("TALLER DE CARPINTERÍA METÁLICA");
+        in.surface = QStringLiteral("420");
+        in.supply.companyName = QStringLiteral("DISTRIBUIDORA DEL NORTE");
+        in.supply.cups = QStringLiteral("ES0021000012345678AB");
+        in.supply.forecastPower = QStringLiteral("13856,5");
+        in.voltage = records::Installation::Voltage::V400_230;
+        in.buildingLines[0] = {QStringLiteral("NAVE PRINCIPAL"), {}, QStringLiteral("13,86"),
+            QStringLiteral("Otros Usos"), QStringLiteral("1")};
+        in.certificate.earthResistance = QStringLiteral("18,5");
+        in.certificate.rbt2002 = true;
+        in.certificate.memory = true;
+        in.certificate.date = QStringLiteral("2026-11-03");
+        in.certificate.deliveryLocality = QStringLiteral("GALDAKAO");
+        in.certificate.remarks = QStringLiteral("SE AMPLÍA EL CUADRO GENERAL CON DOS CIRCUITOS DE ALUMBRADO.");
+        return records::saveInstallation(db(), in);
+    }
+
+    QString printed(qint32 key)
+    {
+        const QString path = m_out.filePath(QStringLiteral("certificado%1.pdf").arg(key));
+        filing::printToPdf(QString::fromLatin1(filing::kCertificateTemplate), key, path);
+        return path;
+    }
+
+    QTemporaryDir m_out;
+};
+
+QStringList texts(const std::vector<PdfWord>& words)
+{
+    QStringList out;
+    for (const PdfWord& w : words)
+        out << w.text;
+    return out;
+}
+
+// The words of a numbered section, below its heading ("3." ...) and above the next one, in
+// reading order: line by line, each from left to right.
+QString section(const std::vector<PdfWord>& words, int number)
+{
+    const auto headingOf = [&](int n) -> const PdfWord* {
+        for (const PdfWord& w : words)
+            if (w.text == QStringLiteral("%1.").arg(n) && w.box.left() < 20)
+                return &w;
+        return nullptr;
+    };
+    const PdfWord* top = headingOf(number);
+    if (!top)
+        return {};
+    const PdfWord* next = headingOf(number + 1);
+    const double bottom = next && next->page == top->page ? next->box.top() : 297;
+    std::vector<PdfWord> in;
+    for (const PdfWord& w : words)
+        if (w.page == top->page && w.box.top() > top->box.bottom() && w.box.bottom() < bottom)
+            in.push_back(w);
+    std::sort(in.begin(), in.end(),
+        [](const PdfWord& a, const PdfWord& b) { return a.box.center().y() < b.box.center().y(); });
+    QStringList out;
+    for (std::size_t first = 0; first < in.size();) {
+        std::size_t last = first + 1; // a line: the words within 1.5 mm of its first one's height
+        while (last < in.size() && in[last].box.center().y() - in[first].box.center().y() < 1.5)
+            ++last;
+        std::sort(in.begin() + qsizetype(first), in.begin() + qsizetype(last),
+            [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+        for (std::size_t i = first; i < last; ++i)
+            out << in[i].text;
+        first = last;
+    }
+    return out.join(u' ');
+}
+
+TEST_F(CertificatePrintTest, AStoredInstallationPrintsItsValuesInTheirSections)
+{
+    const std::vector<PdfWord> words = pdfWords(printed(storedInstallation()));
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().page, 2);
+
+    const QString holder = section(words, 1);
+    for (const char* value : {"ARANTXA", "ETXEBERRIA", "GOIKOETXEA", "12345678Z", "CALLE NAGUSIA", "48001", "944123456",
+             "BIZKAIA", "MIKEL ETXEBERRIA", "87654321X"})
+        EXPECT_TRUE(holder.contains(QString::fromUtf8(value))) << value << " in " << holder.toStdString();
+
+    const QString site = section(words, 2);
+    for (const char* value : {"POLÍGONO ARTEAGA", "GALDAKAO", "USANSOLO", "48960"})
+        EXPECT_TRUE(site.contains(QString::fromUtf8(value))) << value << " in " << site.toStdString();
+    EXPECT_FALSE(site.contains(QStringLiteral("12345678Z")));
+
+    const QString company = section(words, 3);
+    for (const char* value :
+        {"INSTALACIONES ELÉCTRICAS BIDASOA S.L.", "IBT-4821", "JOSU LARRAÑAGA URIARTE", "BT-48-0937", "1,3"})
+        EXPECT_TRUE(company.contains(QString::fromUtf8(value))) << value << " in " << company.toStdString();
+
+    const QString kind = section(words, 4);
+    for (const char* value : {"Industrias en general", "Taller industrial", "TALLER DE CARPINTERÍA METÁLICA", "a 1",
+             "13856,5", "420", "18,5"})
+        EXPECT_TRUE(kind.contains(QString::fromUtf8(value))) << value << " in " << kind.toStdString();
+
+    const QString supply = section(words, 5);
+    EXPECT_TRUE(supply.contains(QStringLiteral("DISTRIBUIDORA DEL NORTE"))) << supply.toStdString();
+    EXPECT_TRUE(supply.contains(QStringLiteral("ES0021000012345678AB"))) << supply.toStdString();
+
+    EXPECT_TRUE(section(words, 8).contains(QStringLiteral("1 NAVE PRINCIPAL Otros Usos 400/230 V 13,86")))
+        << section(words, 8).toStdString();
+    EXPECT_TRUE(section(words, 9).contains(QStringLiteral("DOS CIRCUITOS DE ALUMBRADO.")));
+    const QString signature = section(words, 11);
+    EXPECT_TRUE(signature.contains(QStringLiteral("GALDAKAO 03/11/2026"))) << signature.toStdString();
+    EXPECT_TRUE(signature.contains(QStringLiteral("JOSU LARRAÑAGA URIARTE")));
+    // Voltage, regulation and memory are ticked, and nothing else.
+    EXPECT_EQ(texts(words).count(QStringLiteral("X")), 4);
+    EXPECT_TRUE(texts(words).contains(QStringLiteral("Industria"))); // the department's default name
+}
+
+TEST_F(CertificatePrintTest, TheBlankFormHoldsItsLabelsAndNoValue)
+{
+    storedInstallation();
+    const std::vector<PdfWord> words = pdfWords(printed(0));
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().page, 2);
+    const QString all = texts(words).join(u' ');
+    for (const char* value : {"ARANTXA", "12345678Z", "POLÍGONO", "13856", "03/11/2026", "BT-48-0937", "IBT-4821",
+             "BIDASOA", "NAVE PRINCIPAL", "ALUMBRADO."})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(value))) << value;
+    EXPECT_EQ(texts(words).count(QStringLiteral("X")), 0);
+    for (const char* label : {"CERTIFICADO DE INSTALACIÓN ELÉCTRICA", "TITULAR DE LA INSTALACIÓN", "NIF",
+             "Potencia prevista (W)", "Nº de carné", "DILIGENCIA DE REGISTRO", "Sello de la empresa instaladora"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(label))) << label;
+}
+
+TEST_F(CertificatePrintTest, TheHeadingNamesTheDepartmentOfTheDeploymentSettings)
+{
+    QFile ini(QDir(folder()).filePath(QStringLiteral("Despliegue.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Despliegue]\nDepartamento=DEPARTAMENTO DE DESARROLLO ECONÓMICO E INFRAESTRUCTURAS\n");
+    ini.close();
+    const std::vector<PdfWord> words = pdfWords(printed(0));
+    EXPECT_TRUE(
+        texts(words).join(u' ').contains(QStringLiteral("DEPARTAMENTO DE DESARROLLO ECONÓMICO E INFRAESTRUCTURAS")));
+}
+
+class CertificateMenuTest : public CertificatePrintTest {
+protected:
+    CertificateMenuTest()
+    {
+        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document) {
+            m_previewed = document.report().name;
+            m_holders.clear();
+            for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)
+                m_holders << row.value(1).toString();
+        });
+    }
+    app::mdiBT m_window;
+    std::optional<QString> m_previewed;
+    QStringList m_holders;
+};
+
+TEST_F(CertificateMenuTest, TheEntriesPreviewTheCurrentInstallationOrTheBlankForm)
+{
+    common::shared().CurrentInstallationId = storedInstallation();
+    m_window.trigger(QStringLiteral("mnuCIBT"));
+    EXPECT_EQ(m_previewed, QStringLiteral("CIBT.rpt"));
+    EXPECT_EQ(m_holders, QStringList(QStringLiteral("ARANTXA")));
+
+    m_previewed.reset();
+    m_window.trigger(QStringLiteral("mnuCer"));
+    EXPECT_EQ(m_previewed, QStringLiteral("CIBT.rpt"));
+    EXPECT_TRUE(m_holders.isEmpty());
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+TEST_F(CertificateMenuTest, AMissingTemplateIsReportedAndNothingIsPreviewed)
+{
+    ASSERT_TRUE(QFile::remove(filing::templatePath(QStringLiteral("CIBT.rpt"))));
+    m_window.trigger(QStringLiteral("mnuCer")); // logged only
+    EXPECT_FALSE(m_previewed.has_value());
+    expectLogged(QStringLiteral("mdiBT"), QStringLiteral("mnuCer_Click"), 10);
+
+    m_window.trigger(QStringLiteral("mnuCIBT")); // shown
+    EXPECT_FALSE(m_previewed.has_value());
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_TRUE(messages().shown()[0].text.contains(QStringLiteral("CIBT.rpt")))
+        << messages().shown()[0].text.toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Procedimiento: mnuCIBT_Click\r\n")));
+}
+
+} // namespace
