@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <optional>
 
@@ -26,6 +27,11 @@ void showPreview(const reports::ReportDocument& document)
     ui_common::MainShell* shell = ui_common::mainShell();
     QPrintPreviewDialog dialog(&printer, shell ? shell->frame() : nullptr);
     dialog.setWindowTitle(QStringLiteral("Vista preliminar"));
+    // A page is read whole: the preview takes most of the screen.
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect room = screen->availableGeometry();
+        dialog.resize(room.width() * 4 / 5, room.height() * 9 / 10);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
         [&document](QPrinter* target) { document.print(*target); });
     dialog.exec();
