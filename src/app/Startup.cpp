@@ -39,11 +39,39 @@ CommandLine parseCommandLine(const QStringList& arguments)
             result.folder = arguments[++i];
         } else if (arg.startsWith(QLatin1String("--carpeta="))) {
             result.folder = arg.mid(10);
+        } else if (arg == QLatin1String("imprimir") && result.printDocument.isEmpty()) {
+            if (i + 1 >= arguments.size()) {
+                result.error = QStringLiteral("Falta el documento tras «imprimir».");
+                return result;
+            }
+            result.printDocument = arguments[++i];
+        } else if (arg == QLatin1String("--id")) {
+            bool ok = false;
+            const qint32 key = i + 1 < arguments.size() ? arguments[i + 1].toInt(&ok) : 0;
+            if (!ok || key <= 0) {
+                result.error = QStringLiteral("--id necesita el número de una instalación.");
+                return result;
+            }
+            ++i;
+            result.printKey = key;
+        } else if (arg == QLatin1String("--en-blanco")) {
+            result.printKey = 0;
+        } else if (arg == QLatin1String("--pdf")) {
+            if (i + 1 >= arguments.size()) {
+                result.error = QStringLiteral("Falta el fichero tras --pdf.");
+                return result;
+            }
+            result.printPdf = arguments[++i];
         } else {
             result.error = QStringLiteral("Opción desconocida: %1").arg(arg);
             return result;
         }
     }
+    const bool printing = !result.printDocument.isEmpty();
+    if (!printing && (result.printKey >= 0 || !result.printPdf.isEmpty()))
+        result.error = QStringLiteral("--id, --en-blanco y --pdf sólo valen tras «imprimir DOCUMENTO».");
+    else if (printing && (result.printKey < 0 || result.printPdf.isEmpty()))
+        result.error = QStringLiteral("«imprimir» necesita --id N o --en-blanco, y --pdf FICHERO.");
     return result;
 }
 
@@ -55,7 +83,11 @@ QString usageText()
                           "  --carpeta DIR  carpeta de la aplicación (base de datos, esquemas, documentos).\n"
                           "                 Sin ella se usa PARVENZA_HOME o la carpeta de datos del usuario.\n"
                           "  --version      muestra la versión del programa y termina.\n"
-                          "  --help         muestra esta ayuda y termina.\n");
+                          "  --help         muestra esta ayuda y termina.\n"
+                          "\n"
+                          "  imprimir certificado|memoria|direccion|solicitud (--id N | --en-blanco) --pdf FICHERO\n"
+                          "                 escribe el documento de la instalación N (o en blanco) en un PDF,\n"
+                          "                 sin abrir ninguna ventana.\n");
 }
 
 namespace {

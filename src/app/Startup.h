@@ -15,6 +15,11 @@ struct CommandLine {
     QString folder; // --carpeta DIR
     bool help = false; // --help
     bool version = false; // --version
+    // imprimir DOCUMENTO (--id N | --en-blanco) --pdf FICHERO: a document to a PDF file,
+    // without a window.
+    QString printDocument; // certificado, memoria, direccion or solicitud; empty: no printing
+    qint32 printKey = -1; // --id N; 0 for --en-blanco; -1 when not given
+    QString printPdf; // --pdf FICHERO
     QString error; // an option that could not be understood
 };
 

@@ -1,3 +1,4 @@
+#include "PrintCommand.h"
 #include "Startup.h"
 #include "common/Version.h"
 #include "mdiBT.h"
@@ -27,10 +28,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Printing to a file needs no display.
+    if (!commandLine.printDocument.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(common::kShortName));
     QApplication::setApplicationVersion(QString::fromLatin1(common::kVersionText));
     app::setUpApplication(application);
+    if (!commandLine.printDocument.isEmpty())
+        return app::printFromCommandLine(commandLine);
     const auto window = app::Main(commandLine);
     if (!window)
         return 1;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Startup.h"
+
+namespace app {
+
+// "imprimir": the document of an installation (or blank) written to a PDF file without a
+// window, on the application folder taken for this program alone. 0 when written; 1, with
+// the Spanish reason on standard error, when the folder is in use, its database cannot be
+// used, the installation does not exist, the document cannot be printed yet, or the
+// template or the file fails.
+int printFromCommandLine(const CommandLine& commandLine);
+
+} // namespace app

@@ -1,0 +1,102 @@
+#include "app/Startup.h"
+#include "support/QtPrint.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrintCommandLine, ReadsTheDocumentTheKeyAndTheFileAndRefusesHalfOfThem)
+{
+    const app::CommandLine filled
+        = app::parseCommandLine({"parvenza", "imprimir", "certificado", "--id", "7", "--pdf", "/tmp/c.pdf"});
+    EXPECT_TRUE(filled.error.isEmpty()) << filled.error.toStdString();
+    EXPECT_EQ(filled.printDocument, "certificado");
+    EXPECT_EQ(filled.printKey, 7);
+    EXPECT_EQ(filled.printPdf, "/tmp/c.pdf");
+    const app::CommandLine blank = app::parseCommandLine(
+        {"parvenza", "--carpeta", "/tmp/x", "imprimir", "solicitud", "--en-blanco", "--pdf", "b.pdf"});
+    EXPECT_TRUE(blank.error.isEmpty());
+    EXPECT_EQ(blank.printKey, 0);
+    EXPECT_EQ(blank.folder, "/tmp/x");
+
+    const QStringList refused[] = {
+        {"parvenza", "imprimir"}, {"parvenza", "imprimir", "certificado", "--pdf", "c.pdf"}, // no key
+        {"parvenza", "imprimir", "certificado", "--id", "7"}, // no file
+        {"parvenza", "imprimir", "certificado", "--id", "siete", "--pdf", "c.pdf"},
+        {"parvenza", "imprimir", "certificado", "--id", "-3", "--pdf", "c.pdf"},
+        {"parvenza", "--id", "7", "--pdf", "c.pdf"}, // nothing to print
+    };
+    for (const QStringList& arguments : refused)
+        EXPECT_FALSE(app::parseCommandLine(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+}
+
+// The program itself, without a display, on a new application folder.
+class PrintCommandTest : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode;
+        QString errors;
+    };
+    Run run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral(PARVENZA_PROGRAM), QStringList{"--carpeta", m_dir.filePath("app")} + arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    QString pdf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    static QString textOf(const QString& path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PrintCommandTest, WritesABlankDocumentWithoutADisplay)
+{
+    for (const char* document : {"certificado", "direccion", "solicitud"}) {
+        SCOPED_TRACE(document);
+        const QString file = pdf(document) + ".pdf";
+        const Run r = run({"imprimir", QString::fromLatin1(document), "--en-blanco", "--pdf", file});
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_FALSE(textOf(file).isEmpty());
+    }
+    EXPECT_TRUE(textOf(pdf("certificado") + ".pdf").contains("CERTIFICADO DE INSTALACIÓN"));
+}
+
+TEST_F(PrintCommandTest, RefusesWhatItCannotPrintWithItsReason)
+{
+    struct Case {
+        QStringList arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"imprimir", "certificado", "--id", "4242", "--pdf", "x.pdf"}, "No existe la instalación 4242."},
+        {{"imprimir", "boletin", "--en-blanco", "--pdf", "x.pdf"}, "Documento desconocido"},
+        {{"imprimir", "memoria", "--en-blanco", "--pdf", "x.pdf"}, "La Memoria Técnica todavía no se puede imprimir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QStringList arguments = c.arguments;
+        arguments.last() = pdf("x.pdf");
+        const Run r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.reason))) << r.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf("x.pdf")));
+    }
+}
+
+} // namespace
