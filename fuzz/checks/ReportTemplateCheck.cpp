@@ -29,7 +29,7 @@ void checkReportTemplate(QByteArrayView input)
             e.description());
         return;
     }
-    for (const QuerySpec& query : first.queries) {
+    for (const NamedQuery& query : first.queries) {
         FUZZ_EXPECT(checkQuery(query.sql).isEmpty(), visible(query.sql));
         FUZZ_EXPECT(prepareQuery(query.sql).parameters > 0, visible(query.sql));
         FUZZ_EXPECT(prepareQuery(query.sql).sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive),

@@ -184,26 +184,26 @@ int Drawing::AddFont(const QString& description)
     // them may have a decimal comma of its own ("Arial, 2,5, N").
     const qsizetype first = description.indexOf(QLatin1Char(','));
     const qsizetype last = description.lastIndexOf(QLatin1Char(','));
-    FontSpec spec;
+    FontSpec fontSpec;
     bool ok = first > 0 && last > first;
     if (ok) {
-        spec.family = description.left(first).trimmed();
-        spec.size = description.mid(first + 1, last - first - 1)
-                        .trimmed()
-                        .replace(QLatin1Char(','), QLatin1Char('.'))
-                        .toDouble(&ok);
-        spec.style = description.mid(last + 1).trimmed().toUpper();
-        ok = ok && !spec.family.isEmpty();
+        fontSpec.family = description.left(first).trimmed();
+        fontSpec.size = description.mid(first + 1, last - first - 1)
+                            .trimmed()
+                            .replace(QLatin1Char(','), QLatin1Char('.'))
+                            .toDouble(&ok);
+        fontSpec.style = description.mid(last + 1).trimmed().toUpper();
+        ok = ok && !fontSpec.family.isEmpty();
         static const QRegularExpression styles(QStringLiteral("^(N|[BIU]+)$"));
-        ok = ok && spec.size > 0 && std::isfinite(spec.size) && styles.match(spec.style).hasMatch();
+        ok = ok && fontSpec.size > 0 && std::isfinite(fontSpec.size) && styles.match(fontSpec.style).hasMatch();
     }
     if (!ok)
         fail(QStringLiteral("La fuente \"%1\" no es válida: se espera \"nombre, tamaño, estilo\"").arg(description));
     auto& fonts = m_content.fonts;
-    const auto found = std::find(fonts.begin(), fonts.end(), spec);
+    const auto found = std::find(fonts.begin(), fonts.end(), fontSpec);
     if (found != fonts.end())
         return int(found - fonts.begin()) + 1;
-    fonts.push_back(spec);
+    fonts.push_back(fontSpec);
     return int(fonts.size());
 }
 

@@ -151,9 +151,9 @@ private:
     {
         if (s.text.isEmpty() || s.points.isEmpty())
             return;
-        const FontSpec spec = m_d.font(s.font);
-        const QFont f = qtFont(spec);
-        const QFontMetricsF& fm = referenceMetrics(spec);
+        const FontSpec fontSpec = m_d.font(s.font);
+        const QFont f = qtFont(fontSpec);
+        const QFontMetricsF& fm = referenceMetrics(fontSpec);
         const double width = fm.horizontalAdvance(s.text);
         double x = 0;
         if (s.anchor == kAnchorCentre)
@@ -161,7 +161,7 @@ private:
         else if (s.anchor == kAnchorEnd)
             x = -width;
         const double baseline = -(fm.ascent() + fm.descent()) / 2 + fm.ascent();
-        const double k = spec.size * m_scale / kReferencePixelSize;
+        const double k = fontSpec.size * m_scale / kReferencePixelSize;
         m_p.save();
         m_p.translate(m_t.map(s.points[0]));
         m_p.rotate(-s.angle);

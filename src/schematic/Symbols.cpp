@@ -44,19 +44,19 @@ const FrameSpec& frameSpec(Frame frame)
 
 int drawFrame(Drawing& surface, Frame frame, double x, double y)
 {
-    const FrameSpec& spec = frameSpec(frame);
+    const FrameSpec& entry = frameSpec(frame);
     int group = 0;
-    const bool ok = errors::guarded(operation(QString::fromLatin1(spec.name)), [&](errors::Step& step) {
+    const bool ok = errors::guarded(operation(QString::fromLatin1(entry.name)), [&](errors::Step& step) {
         step = 10;
         const int g = surface.AddShape(kGroup);
         step = 20;
         const int rectangle = surface.AddShape(kRectangle);
         surface.SetPoint(rectangle, 0, x, y);
-        surface.SetPoint(rectangle, 1, x + spec.width, y + spec.height);
+        surface.SetPoint(rectangle, 1, x + entry.width, y + entry.height);
         surface.SetLineColour(rectangle, qRgb(255, 255, 255));
         step = 30;
         for (int k = 0; k < kConnectionPoints; ++k) {
-            if (std::find(spec.activePoints.begin(), spec.activePoints.end(), k) == spec.activePoints.end())
+            if (std::find(entry.activePoints.begin(), entry.activePoints.end(), k) == entry.activePoints.end())
                 surface.DisableConnectionPoint(rectangle, k);
         }
         step = 40;
@@ -256,27 +256,27 @@ const std::vector<SymbolSpec>& symbolTable()
 
 const SymbolSpec& symbolSpec(Device device)
 {
-    const SymbolSpec& spec = symbolTable()[size_t(device)];
-    Q_ASSERT(spec.device == device);
-    return spec;
+    const SymbolSpec& entry = symbolTable()[size_t(device)];
+    Q_ASSERT(entry.device == device);
+    return entry;
 }
 
-QString symbolName(const SymbolSpec& spec, Orientation orientation)
+QString symbolName(const SymbolSpec& entry, Orientation orientation)
 {
-    return QString::fromLatin1(spec.stem) + (orientation == Orientation::Horizontal ? u'H' : u'V');
+    return QString::fromLatin1(entry.stem) + (orientation == Orientation::Horizontal ? u'H' : u'V');
 }
 
 // The parts of a variant in drawing order, as offsets from the anchor.
-std::vector<Part> variantParts(const SymbolSpec& spec, Orientation orientation)
+std::vector<Part> variantParts(const SymbolSpec& entry, Orientation orientation)
 {
-    std::vector<Part> parts = spec.vertical;
+    std::vector<Part> parts = entry.vertical;
     if (orientation == Orientation::Vertical)
         return parts;
     for (Part& p : parts) {
         for (Offset& o : p.points)
             std::swap(o.x, o.y);
     }
-    for (const Replacement& r : spec.horizontal)
+    for (const Replacement& r : entry.horizontal)
         parts.at(r.index) = r.part;
     return parts;
 }
@@ -314,11 +314,11 @@ int drawPart(Drawing& surface, const Part& part, double x, double y)
     return n;
 }
 
-Frame frameOf(const SymbolSpec& spec, Orientation orientation)
+Frame frameOf(const SymbolSpec& entry, Orientation orientation)
 {
     if (orientation == Orientation::Vertical)
-        return spec.bis ? Frame::VerticalBis : Frame::Vertical;
-    return spec.bis ? Frame::HorizontalBis : Frame::Horizontal;
+        return entry.bis ? Frame::VerticalBis : Frame::Vertical;
+    return entry.bis ? Frame::HorizontalBis : Frame::Horizontal;
 }
 
 } // namespace
@@ -399,8 +399,8 @@ QString elementName(int number)
 {
     if (number < 1 || number > kElementCount)
         return {};
-    const SymbolSpec& spec = symbolTable()[size_t((number - 1) / 2)];
-    return symbolName(spec, number % 2 == 1 ? Orientation::Horizontal : Orientation::Vertical);
+    const SymbolSpec& entry = symbolTable()[size_t((number - 1) / 2)];
+    return symbolName(entry, number % 2 == 1 ? Orientation::Horizontal : Orientation::Vertical);
 }
 
 int elementNumber(QStringView name)
@@ -416,16 +416,16 @@ int elementNumber(QStringView name)
 
 int drawSymbol(SymbolContext& ctx, Device device, Orientation orientation, double x, double y)
 {
-    const SymbolSpec& spec = symbolSpec(device);
-    const QString name = symbolName(spec, orientation);
+    const SymbolSpec& entry = symbolSpec(device);
+    const QString name = symbolName(entry, orientation);
     int group = 0;
     const bool ok = errors::guarded(operation(name), [&](errors::Step& step) {
         step = 10;
-        const int g = drawFrame(ctx.surface, frameOf(spec, orientation), x, y);
+        const int g = drawFrame(ctx.surface, frameOf(entry, orientation), x, y);
         if (g == 0)
             return; // the frame reported its failure
         step = 20;
-        for (const Part& part : variantParts(spec, orientation)) {
+        for (const Part& part : variantParts(entry, orientation)) {
             const int n = drawPart(ctx.surface, part, x, y);
             if (part.dashed)
                 ctx.surface.SetLineStyle(n, kDashed);
@@ -434,7 +434,7 @@ int drawSymbol(SymbolContext& ctx, Device device, Orientation orientation, doubl
         step = 30;
         ctx.surface.SetShapeName(g, name);
         step = 40;
-        if (orientation == Orientation::Vertical && spec.verticalFillsElementGroups && ctx.elementGroups)
+        if (orientation == Orientation::Vertical && entry.verticalFillsElementGroups && ctx.elementGroups)
             ctx.elementGroups->storeAtCurrent(g);
         group = g;
     });

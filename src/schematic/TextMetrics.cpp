@@ -7,9 +7,9 @@
 
 namespace schematic {
 
-QFont qtFont(const FontSpec& spec)
+QFont qtFont(const FontSpec& fontSpec)
 {
-    QString family = spec.family.trimmed();
+    QString family = fontSpec.family.trimmed();
     if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
         family = QStringLiteral("Liberation Sans");
     else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
@@ -18,7 +18,7 @@ QFont qtFont(const FontSpec& spec)
         family = QStringLiteral("Liberation Mono");
     QFont f(family);
     f.setPixelSize(kReferencePixelSize);
-    const QString style = spec.style.toUpper();
+    const QString style = fontSpec.style.toUpper();
     f.setBold(style.contains(QLatin1Char('B')));
     f.setItalic(style.contains(QLatin1Char('I')));
     f.setUnderline(style.contains(QLatin1Char('U')));
@@ -27,13 +27,13 @@ QFont qtFont(const FontSpec& spec)
     return f;
 }
 
-const QFontMetricsF& referenceMetrics(const FontSpec& spec)
+const QFontMetricsF& referenceMetrics(const FontSpec& fontSpec)
 {
     static QHash<QString, QFontMetricsF> kept;
-    const QString key = spec.family.trimmed().toLower() + QLatin1Char('|') + spec.style.toUpper();
+    const QString key = fontSpec.family.trimmed().toLower() + QLatin1Char('|') + fontSpec.style.toUpper();
     auto it = kept.find(key);
     if (it == kept.end())
-        it = kept.insert(key, QFontMetricsF(qtFont(spec)));
+        it = kept.insert(key, QFontMetricsF(qtFont(fontSpec)));
     return *it;
 }
 

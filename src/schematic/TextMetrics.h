@@ -14,11 +14,11 @@ inline constexpr int kReferencePixelSize = 100;
 
 // The Qt font of a drawing font at the reference size. "Arial" and "Times New Roman" are
 // the metric-compatible Liberation Sans and Liberation Serif.
-QFont qtFont(const FontSpec& spec);
+QFont qtFont(const FontSpec& fontSpec);
 
 // The metrics of a drawing font at the reference size (kept: fonts are measured often).
 // Needs the application's font database (a QGuiApplication).
-const QFontMetricsF& referenceMetrics(const FontSpec& spec);
+const QFontMetricsF& referenceMetrics(const FontSpec& fontSpec);
 
 // The box of a text shape before it is turned, relative to its point 0, in world units:
 // placed along x by its anchor and centred on y.

@@ -45,8 +45,8 @@ constexpr int kTitleFontEntry = 4;
 
 // A text of the block in font entry 4, or in the largest smaller entry that keeps it within
 // the width of its cell: a long address must not run over the date beside it.
-void text(Drawing& d, const FontTable& fonts, double x, double y, const QString& content, const char* name,
-    double width)
+void text(
+    Drawing& d, const FontTable& fonts, double x, double y, const QString& content, const char* name, double width)
 {
     const int t = d.AddShape(kText);
     d.SetPoint(t, 0, x, y);

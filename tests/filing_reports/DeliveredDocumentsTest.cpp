@@ -285,7 +285,7 @@ TEST(DeliveredDocumentFiles, BothTemplatesAreReadFromTheDeliveredDataFolder)
         const ReportTemplate report = readTemplateFile(path);
         EXPECT_EQ(report.pages.size(), 1u) << file;
         // Every query is bound to the installation's key.
-        for (const QuerySpec& q : report.queries)
+        for (const NamedQuery& q : report.queries)
             EXPECT_TRUE(q.sql.contains(QLatin1String(":key"))) << file << " " << q.name.toStdString();
     }
 }

@@ -205,19 +205,34 @@ void basicDwelling(TemplateDrawing& t)
     t.wire(100, 81, 100, bus, TemplateDrawing::bottom(rcd), TemplateDrawing::at(dotOf(t.drawing(), 100, bus)));
 }
 
+// Two residual-current devices at x = 49 and 151 under a busbar that the main breaker
+// feeds; their groups. Their circuits hang from a busbar at kCircuitBus.
+constexpr double kCircuitBus = 92;
+
+std::pair<int, int> twoDevices(TemplateDrawing& t, const QString& mainRating)
+{
+    const int main = t.supply(100, 16, mainRating);
+    const double feedBus = 62;
+    t.busbar(49, 151, feedBus, {100});
+    t.wire(100, 58, 100, feedBus, TemplateDrawing::bottom(main), TemplateDrawing::at(dotOf(t.drawing(), 100, feedBus)));
+    return {t.residualCurrentDevice(49, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA")),
+        t.residualCurrentDevice(151, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA"))};
+}
+
+// Each device's output onto the dot in the middle of its circuits' busbar.
+void feedCircuitBuses(TemplateDrawing& t, int rcd1, int rcd2)
+{
+    for (const auto& [x, rcd] : {std::pair{49.0, rcd1}, std::pair{151.0, rcd2}})
+        t.wire(x, 83, x, kCircuitBus, TemplateDrawing::bottom(rcd),
+            TemplateDrawing::at(dotOf(t.drawing(), x, kCircuitBus)));
+}
+
 // A dwelling of high grade: ten circuits, five behind each of two residual-current devices.
 void highDwelling(TemplateDrawing& t)
 {
     t.text(100, 4.5, QStringLiteral("Vivienda - Electrificación elevada"), kHeading);
-    const int main = t.supply(100, 16, QStringLiteral("40 A"));
-    // The main breaker feeds a busbar over the two devices.
-    const double feedBus = 62;
-    t.busbar(49, 151, feedBus, {100});
-    t.wire(100, 58, 100, feedBus, TemplateDrawing::bottom(main), TemplateDrawing::at(dotOf(t.drawing(), 100, feedBus)));
-    const int rcd1 = t.residualCurrentDevice(49, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA"));
-    const int rcd2 = t.residualCurrentDevice(151, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA"));
-    const double bus = 92;
-    t.circuits(15, 17, bus, 49,
+    const auto [rcd1, rcd2] = twoDevices(t, QStringLiteral("40 A"));
+    t.circuits(15, 17, kCircuitBus, 49,
         {
             {"C1", "Iluminación", "10 A", "3G1,5 mm²"},
             {"C2", "Tomas de uso general", "16 A", "3G2,5 mm²"},
@@ -225,7 +240,7 @@ void highDwelling(TemplateDrawing& t)
             {"C4", "Lavadora, lavavajillas y termo", "20 A", "3G4 mm²"},
             {"C5", "Baño y cuarto de cocina", "16 A", "3G2,5 mm²"},
         });
-    t.circuits(117, 17, bus, 151,
+    t.circuits(117, 17, kCircuitBus, 151,
         {
             {"C6", "Iluminación adicional", "10 A", "3G1,5 mm²"},
             {"C7", "Tomas adicionales", "16 A", "3G2,5 mm²"},
@@ -233,8 +248,7 @@ void highDwelling(TemplateDrawing& t)
             {"C9", "Aire acondicionado", "25 A", "3G6 mm²"},
             {"C10", "Secadora", "16 A", "3G2,5 mm²"},
         });
-    t.wire(49, 83, 49, bus, TemplateDrawing::bottom(rcd1), TemplateDrawing::at(dotOf(t.drawing(), 49, bus)));
-    t.wire(151, 83, 151, bus, TemplateDrawing::bottom(rcd2), TemplateDrawing::at(dotOf(t.drawing(), 151, bus)));
+    feedCircuitBuses(t, rcd1, rcd2);
 }
 
 // A shop: lighting, emergency lighting and sockets behind one device, air conditioning, the
@@ -242,27 +256,20 @@ void highDwelling(TemplateDrawing& t)
 void shop(TemplateDrawing& t)
 {
     t.text(100, 4.5, QStringLiteral("Local comercial"), kHeading);
-    const int main = t.supply(100, 16, QStringLiteral("32 A"));
-    const double feedBus = 62;
-    t.busbar(49, 151, feedBus, {100});
-    t.wire(100, 58, 100, feedBus, TemplateDrawing::bottom(main), TemplateDrawing::at(dotOf(t.drawing(), 100, feedBus)));
-    const int rcd1 = t.residualCurrentDevice(49, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA"));
-    const int rcd2 = t.residualCurrentDevice(151, 68, {}, feedBus, QStringLiteral("ID 40 A 30 mA"));
-    const double bus = 92;
-    t.circuits(24, 25, bus, 49,
+    const auto [rcd1, rcd2] = twoDevices(t, QStringLiteral("32 A"));
+    t.circuits(24, 25, kCircuitBus, 49,
         {
             {"C1", "Alumbrado", "10 A", "3G1,5 mm²"},
             {"C2", "Alumbrado de emergencia", "10 A", "3G1,5 mm²"},
             {"C3", "Tomas de corriente", "16 A", "3G2,5 mm²"},
         });
-    t.circuits(126, 25, bus, 151,
+    t.circuits(126, 25, kCircuitBus, 151,
         {
             {"C4", "Climatización", "20 A", "3G4 mm²"},
             {"C5", "Rótulo luminoso", "10 A", "3G1,5 mm²"},
             {"C6", "Tomas de corriente auxiliares", "16 A", "3G2,5 mm²"},
         });
-    t.wire(49, 83, 49, bus, TemplateDrawing::bottom(rcd1), TemplateDrawing::at(dotOf(t.drawing(), 49, bus)));
-    t.wire(151, 83, 151, bus, TemplateDrawing::bottom(rcd2), TemplateDrawing::at(dotOf(t.drawing(), 151, bus)));
+    feedCircuitBuses(t, rcd1, rcd2);
 }
 
 struct DeliveredTemplate {

@@ -866,7 +866,7 @@ TEST(DrawingFonts, AddFontGivesHandlesFromOneAndTheSameHandleForTheSameFont)
     // Sizes with a decimal point or comma, and the styles.
     struct Case {
         const char* description;
-        FontSpec spec;
+        FontSpec fontSpec;
     };
     const Case cases[] = {
         {"Arial, 2.5, N", {"Arial", 2.5, "N"}},
@@ -879,7 +879,7 @@ TEST(DrawingFonts, AddFontGivesHandlesFromOneAndTheSameHandleForTheSameFont)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         const int h = d.AddFont(QString::fromUtf8(c.description));
-        EXPECT_EQ(d.font(h), c.spec);
+        EXPECT_EQ(d.font(h), c.fontSpec);
     }
     EXPECT_EQ(d.AddFont(QStringLiteral("Arial, 2,5, N")), d.AddFont(QStringLiteral("Arial, 2.5, N")));
 

@@ -210,11 +210,11 @@ ReportDocument ReportDocument::fill(
     ReportDocument doc;
     doc.m_report = report;
     doc.m_variables = variables;
-    for (const QuerySpec& spec : report.queries) {
-        const QString wrong = checkQuery(spec.sql);
+    for (const NamedQuery& query : report.queries) {
+        const QString wrong = checkQuery(query.sql);
         if (!wrong.isEmpty())
-            throw errors::AppError(errors::kFileError, templateError(report.name, spec.line, wrong));
-        const PreparedQuery prepared = prepareQuery(spec.sql);
+            throw errors::AppError(errors::kFileError, templateError(report.name, query.line, wrong));
+        const PreparedQuery prepared = prepareQuery(query.sql);
         QueryResult result;
         try {
             QSqlQuery q = storage::runQuery(connection, prepared.sql, QVariantList(prepared.parameters, QVariant(key)));
@@ -231,10 +231,10 @@ ReportDocument ReportDocument::fill(
             }
         } catch (const errors::AppError& e) {
             throw errors::AppError(errors::kFileError,
-                templateError(report.name, spec.line,
-                    QStringLiteral("la consulta «%1» no se puede ejecutar: %2").arg(spec.name, e.description())));
+                templateError(report.name, query.line,
+                    QStringLiteral("la consulta «%1» no se puede ejecutar: %2").arg(query.name, e.description())));
         }
-        doc.m_results.emplace_back(spec.name, std::move(result));
+        doc.m_results.emplace_back(query.name, std::move(result));
     }
     const auto check = [&](const Item& item) {
         if (item.query.isEmpty())

@@ -336,7 +336,7 @@ void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
             // The query's text is the rest of the line, as it is.
             const QString rest = blank < 0 ? QString() : trimmed.mid(blank).trimmed();
             const qsizetype space = rest.indexOf(QRegularExpression(QStringLiteral("[ \t]")));
-            QuerySpec query;
+            NamedQuery query;
             query.name = space < 0 ? rest : rest.left(space);
             query.sql = space < 0 ? QString() : rest.mid(space).trimmed();
             query.line = lineNumber;
@@ -468,9 +468,9 @@ const FontSpec* ReportTemplate::findFont(const QString& fontName) const
     return nullptr;
 }
 
-const QuerySpec* ReportTemplate::findQuery(const QString& queryName) const
+const NamedQuery* ReportTemplate::findQuery(const QString& queryName) const
 {
-    for (const QuerySpec& q : queries)
+    for (const NamedQuery& q : queries)
         if (q.name == queryName)
             return &q;
     return nullptr;
@@ -520,7 +520,7 @@ QString writeTemplate(const ReportTemplate& report)
             line += QStringLiteral(" italic");
         lines << line;
     }
-    for (const QuerySpec& q : report.queries)
+    for (const NamedQuery& q : report.queries)
         lines << QStringLiteral("query %1 %2").arg(q.name, q.sql);
     for (const Page& page : report.pages) {
         lines << QString();

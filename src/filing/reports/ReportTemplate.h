@@ -38,7 +38,7 @@ struct FontSpec {
 };
 
 // A read-only query; every "?" and ":key" of its text is bound to the installation's key.
-struct QuerySpec {
+struct NamedQuery {
     QString name;
     QString sql;
     int line = 0;
@@ -81,11 +81,11 @@ struct Page {
 struct ReportTemplate {
     QString name; // for errors: the template's file name
     std::vector<FontSpec> fonts;
-    std::vector<QuerySpec> queries;
+    std::vector<NamedQuery> queries;
     std::vector<Page> pages;
 
     const FontSpec* findFont(const QString& name) const;
-    const QuerySpec* findQuery(const QString& name) const;
+    const NamedQuery* findQuery(const QString& name) const;
 };
 
 // Reads a template's text. A text that is not a template is refused with errors::AppError
