@@ -297,6 +297,10 @@ TEST(ReportTemplateReader, RefusesDamagedTemplatesWithTheirLineAndReason)
         {QStringLiteral("page portrait\ntext 1 2 3 4 \"a\" fit=grow\n"), 2, "el ajuste «grow»"},
         {QStringLiteral("page portrait\ntext 1 2 3 4 \"a\" date\n"), 2, "la opción «date» no vale aquí"},
         {QStringLiteral("page portrait\nfield 1 2 3 4 q.Nombre\n"), 2, "la consulta «q» no está declarada"},
+        {QStringLiteral("data\npage portrait\n"), 1, "«data» necesita un nombre"},
+        {QStringLiteral("data d SELECT 1\npage portrait\n"), 1, "«data» necesita un nombre"},
+        {QStringLiteral("data \"d\"\npage portrait\n"), 1, "«data» necesita un nombre"},
+        {query + QStringLiteral("data q\npage portrait\n"), 2, "la consulta «q» ya está declarada"},
         {query + QStringLiteral("page portrait\nfield 1 2 3 4 NombreTitular\n"), 3, "consulta.columna"},
         {query + QStringLiteral("page portrait\nfield 1 2 3 4 q.NombreTitular number=0,00\n"), 3,
             "el formato de número «0,00»"},
@@ -463,3 +467,75 @@ TEST(ReportValues, YesNoValuesOfTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// Rows the program gives a template's `data` declaration.
+QueryResult givenRows(const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    QueryResult r;
+    r.columns = columns;
+    r.rows = rows;
+    return r;
+}
+
+} // namespace
+
+TEST_F(ReportEngineTest, DataTheProgramGivesFillsFieldsAndBandsLikeAQuery)
+{
+    const QByteArray text = QByteArrayLiteral("data calc\n"
+                                              "page portrait\n"
+                                              "band calc top=20 height=10 rows=2\n"
+                                              "  field 20 0 100 8 calc.Tramo\n"
+                                              "  field 130 0 40 8 calc.Valor number=#0.00\n"
+                                              "end\n");
+    const ReportTemplate report = readTemplate(QStringLiteral("anexo.txt"), text);
+    EXPECT_EQ(writeTemplate(readTemplate(QStringLiteral("anexo.txt"), writeTemplate(report).toUtf8())),
+        writeTemplate(report));
+    EXPECT_TRUE(writeTemplate(report).split(u'\n').contains(QStringLiteral("data calc")));
+    const TemplateData data{{QStringLiteral("calc"),
+        givenRows({QStringLiteral("Tramo"), QStringLiteral("Valor")},
+            {{QStringLiteral("Acometida"), 1.5}, {QStringLiteral("Circuito 1"), 2.25},
+                {QStringLiteral("Circuito 2"), 3}})}};
+    const qint32 key = addInstallation(QStringLiteral("GARCIA"));
+
+    const ReportDocument filled = ReportDocument::fill(report, db(), key, {}, data);
+    EXPECT_EQ(filled.pageCount(), 2); // three rows, two a page
+    const QString path = m_out.filePath(QStringLiteral("anexo.pdf"));
+    {
+        QPdfWriter writer(path);
+        filled.print(writer);
+    }
+    const std::vector<Word> words = pdfWords(path);
+    EXPECT_EQ(wordsIn(words, QRectF(20, 30, 100, 8)).join(u' '), QStringLiteral("Circuito 1"));
+    EXPECT_EQ(wordsIn(words, QRectF(130, 30, 40, 8)).join(u' '), QStringLiteral("2,25"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 20, 100, 8), 2).join(u' '), QStringLiteral("Circuito 2"));
+
+    // The blank form takes the columns and none of the rows.
+    EXPECT_EQ(ReportDocument::fill(report, db(), 0, {}, data).pageCount(), 1);
+    EXPECT_TRUE(ReportDocument::fill(report, db(), 0, {}, data).result(QStringLiteral("calc")).rows.empty());
+}
+
+TEST_F(ReportEngineTest, DataTheProgramDoesNotGiveOrAColumnItLacksIsRefusedWithItsLine)
+{
+    const ReportTemplate report = readTemplate(QStringLiteral("anexo.txt"),
+        QByteArrayLiteral("# annex\ndata calc\npage portrait\nfield 20 20 100 8 calc.Tramo\n"));
+    const struct {
+        TemplateData data;
+        const char* reason;
+    } cases[] = {
+        {{}, "línea 2: el programa no da los datos «calc»"},
+        {{{QStringLiteral("otra"), givenRows({QStringLiteral("Tramo")}, {})}}, "línea 2: el programa no da los datos"},
+        {{{QStringLiteral("calc"), givenRows({QStringLiteral("Valor")}, {{1}})}},
+            "línea 4: la consulta «calc» no tiene la columna «Tramo»"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReportDocument::fill(report, db(), 0, {}, c.data);
+            ADD_FAILURE() << c.reason;
+        } catch (const errors::AppError& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.reason))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("«anexo.txt»"))) << e.description().toStdString();
+        }
+    }
+}

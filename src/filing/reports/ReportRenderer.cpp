@@ -204,13 +204,25 @@ int QueryResult::column(const QString& name) const
     return -1;
 }
 
-ReportDocument ReportDocument::fill(
-    const ReportTemplate& report, storage::Connection& connection, qint32 key, const TemplateVariables& variables)
+ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Connection& connection, qint32 key,
+    const TemplateVariables& variables, const TemplateData& data)
 {
     ReportDocument doc;
     doc.m_report = report;
     doc.m_variables = variables;
     for (const NamedQuery& query : report.queries) {
+        if (query.given) {
+            const auto given = data.constFind(query.name);
+            if (given == data.constEnd())
+                throw errors::AppError(errors::kFileError,
+                    templateError(
+                        report.name, query.line, QStringLiteral("el programa no da los datos «%1»").arg(query.name)));
+            QueryResult result = *given;
+            if (key == 0)
+                result.rows.clear();
+            doc.m_results.emplace_back(query.name, std::move(result));
+            continue;
+        }
         const QString wrong = checkQuery(query.sql);
         if (!wrong.isEmpty())
             throw errors::AppError(errors::kFileError, templateError(report.name, query.line, wrong));
@@ -412,9 +424,9 @@ void ReportDocument::print(QPagedPaintDevice& device) const
 }
 
 void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device,
-    const TemplateVariables& variables)
+    const TemplateVariables& variables, const TemplateData& data)
 {
-    ReportDocument::fill(report, connection, key, variables).print(device);
+    ReportDocument::fill(report, connection, key, variables, data).print(device);
 }
 
 } // namespace filing::reports

@@ -34,15 +34,20 @@ struct QueryResult {
     int column(const QString& name) const;
 };
 
+// The rows the program gives the `data` declarations of a template, by name.
+using TemplateData = QMap<QString, QueryResult>;
+
 // A template filled for one installation: what its pages show, ready to paint on any paged
 // device (the preview's, a printer or a PDF file), all by the same routine.
 class ReportDocument {
 public:
     // Runs the template's queries with the installation's key bound (key 0 selects nothing:
-    // the blank document). A query the database refuses, or a field naming a column its
-    // query does not give, is refused with errors::AppError naming the template and the line.
+    // the blank document) and takes the rows of its `data` declarations from `data` (for key
+    // 0 their columns only). A query the database refuses, data the caller does not give, or
+    // a field naming a column its query does not give, is refused with errors::AppError
+    // naming the template and the line.
     static ReportDocument fill(const ReportTemplate& report, storage::Connection& connection, qint32 key,
-        const TemplateVariables& variables = {});
+        const TemplateVariables& variables = {}, const TemplateData& data = {});
 
     const ReportTemplate& report() const { return m_report; }
     const QueryResult& result(const QString& query) const;
@@ -79,7 +84,7 @@ private:
 
 // Fills the template for the key and prints it on the device.
 void renderReport(const ReportTemplate& report, storage::Connection& connection, qint32 key, QPagedPaintDevice& device,
-    const TemplateVariables& variables = {});
+    const TemplateVariables& variables = {}, const TemplateData& data = {});
 
 // A text drawn inside its box (mm) and never past it: at the font's size when it fits,
 // smaller when it does not, broken into lines first with Fit::Wrap. Returns the size used,

@@ -351,6 +351,14 @@ void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
             continue;
         }
         const std::vector<Token> words = tokens(trimmed);
+        if (keyword == QLatin1String("data")) {
+            if (words.size() != 2 || words[1].quoted || !isName(words[1].text))
+                refuse(QStringLiteral("«data» necesita un nombre y nada más"));
+            if (report.findQuery(words[1].text))
+                refuse(QStringLiteral("la consulta «%1» ya está declarada").arg(words[1].text));
+            report.queries.push_back({words[1].text, {}, lineNumber, true});
+            continue;
+        }
         if (words.empty() || words[0].quoted)
             refuse(QStringLiteral("la línea no empieza por una palabra conocida"));
         if (keyword == QLatin1String("font")) {
@@ -521,7 +529,7 @@ QString writeTemplate(const ReportTemplate& report)
         lines << line;
     }
     for (const NamedQuery& q : report.queries)
-        lines << QStringLiteral("query %1 %2").arg(q.name, q.sql);
+        lines << (q.given ? QStringLiteral("data %1").arg(q.name) : QStringLiteral("query %1 %2").arg(q.name, q.sql));
     for (const Page& page : report.pages) {
         lines << QString();
         lines << (page.orientation == Orientation::Landscape ? QStringLiteral("page landscape")

@@ -38,10 +38,13 @@ struct FontSpec {
 };
 
 // A read-only query; every "?" and ":key" of its text is bound to the installation's key.
+// A query declared with `data` has no text: its rows are given by the program when the
+// template is filled (figures the program calculates, such as the memory's annex).
 struct NamedQuery {
     QString name;
     QString sql;
     int line = 0;
+    bool given = false;
 };
 
 struct Item {
