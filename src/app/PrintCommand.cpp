@@ -5,12 +5,15 @@
 #include "common/FolderLock.h"
 #include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "filing/MemoryDocument.h"
 #include "filing/ui/PrintCommands.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace app {
 
@@ -22,29 +25,26 @@ int fail(const QString& reason)
     return 1;
 }
 
-// The template of each document the command names; empty for one not printable yet.
-QString templateOf(const QString& document)
+// The document the command names.
+std::optional<filing::Document> documentNamed(const QString& name)
 {
-    if (document == QLatin1String("certificado"))
-        return QString::fromLatin1(filing::kCertificateTemplate);
-    if (document == QLatin1String("direccion"))
-        return QStringLiteral("CDBT.rpt");
-    if (document == QLatin1String("solicitud"))
-        return QStringLiteral("SPSBT.rpt");
-    return {};
+    using D = filing::Document;
+    static const std::pair<const char*, D> names[] = {{"certificado", D::Certificate}, {"memoria", D::Memory},
+        {"direccion", D::Direction}, {"solicitud", D::Request}};
+    for (const auto& [text, document] : names)
+        if (name == QLatin1String(text))
+            return document;
+    return std::nullopt;
 }
 
 } // namespace
 
 int printFromCommandLine(const CommandLine& commandLine)
 {
-    const QString document = commandLine.printDocument;
-    const QString templateName = templateOf(document);
-    if (document == QLatin1String("memoria"))
-        return fail(QStringLiteral("La Memoria Técnica todavía no se puede imprimir desde la línea de órdenes."));
-    if (templateName.isEmpty())
+    const std::optional<filing::Document> document = documentNamed(commandLine.printDocument);
+    if (!document)
         return fail(QStringLiteral("Documento desconocido: «%1». Use certificado, memoria, direccion o solicitud.")
-                        .arg(document));
+                        .arg(commandLine.printDocument));
 
     const QString folder = common::resolveApplicationFolder(commandLine.folder);
     common::useApplicationFolder(folder);
@@ -72,7 +72,10 @@ int printFromCommandLine(const CommandLine& commandLine)
             if (!q.next())
                 return fail(QStringLiteral("No existe la instalación %1.").arg(key));
         }
-        filing::printToPdf(templateName, key, commandLine.printPdf);
+        const std::optional<QString> templateName = filing::documentTemplate(*document, key);
+        if (!templateName)
+            return fail(QString::fromUtf8(filing::kNoMemoryMessage));
+        filing::printToPdf(*templateName, key, commandLine.printPdf);
     } catch (const errors::AppError& e) {
         return fail(e.description());
     }

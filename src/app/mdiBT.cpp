@@ -86,15 +86,11 @@ void mdiBT::bindHandlers()
         sub->show();
         calculator->Form_Load();
     });
-    // The certificate of installation, for the current installation and blank.
-    on(QStringLiteral("mnuCIBT"), QStringLiteral("mnuCIBT_Click"), [] {
-        filing::printDocument(QString::fromLatin1(filing::kCertificateTemplate), common::shared().CurrentInstallationId,
-            QStringLiteral("mnuCIBT_Click"), errors::Show::Yes);
-    });
-    on(QStringLiteral("mnuCer"), QStringLiteral("mnuCer_Click"), [] {
-        filing::printDocument(
-            QString::fromLatin1(filing::kCertificateTemplate), 0, QStringLiteral("mnuCer_Click"), errors::Show::No);
-    });
+    // The documents of the open installation and the blank forms.
+    for (const filing::PrintEntry& entry : filing::printEntries()) {
+        const QString menu = QString::fromLatin1(entry.menu);
+        on(menu, menu + QStringLiteral("_Click"), [&entry] { filing::runPrintEntry(entry); });
+    }
     on(QStringLiteral("mnuinstr"), QStringLiteral("mnuinstr_Click"),
         [this] { showHelp(QStringLiteral("instrucciones.rtf"), QStringLiteral("Instrucciones de uso")); });
     on(QStringLiteral("mnuAyudaTele"), QStringLiteral("mnuAyudaTele_Click"),

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ protected:
 
 TEST_F(PrintCommandTest, WritesABlankDocumentWithoutADisplay)
 {
-    for (const char* document : {"certificado", "direccion", "solicitud"}) {
+    for (const char* document : {"certificado", "memoria", "direccion", "solicitud"}) {
         SCOPED_TRACE(document);
         const QString file = pdf(document) + ".pdf";
         const Run r = run({"imprimir", QString::fromLatin1(document), "--en-blanco", "--pdf", file});
@@ -75,6 +77,7 @@ TEST_F(PrintCommandTest, WritesABlankDocumentWithoutADisplay)
         EXPECT_FALSE(textOf(file).isEmpty());
     }
     EXPECT_TRUE(textOf(pdf("certificado") + ".pdf").contains("CERTIFICADO DE INSTALACIÓN"));
+    EXPECT_TRUE(textOf(pdf("memoria") + ".pdf").contains("MEMORIA TÉCNICA DE DISEÑO"));
 }
 
 TEST_F(PrintCommandTest, RefusesWhatItCannotPrintWithItsReason)
@@ -83,10 +86,21 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotPrintWithItsReason)
         QStringList arguments;
         const char* reason;
     };
+    // An installation without a memory, in the folder the first run makes.
+    ASSERT_EQ(run({"imprimir", "certificado", "--en-blanco", "--pdf", pdf("blanco.pdf")}).exitCode, 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        db.setDatabaseName(m_dir.filePath("app/BD/Corvalia.db"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO Instalaciones (idInstalacion) VALUES (7)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
     const Case cases[] = {
         {{"imprimir", "certificado", "--id", "4242", "--pdf", "x.pdf"}, "No existe la instalación 4242."},
         {{"imprimir", "boletin", "--en-blanco", "--pdf", "x.pdf"}, "Documento desconocido"},
-        {{"imprimir", "memoria", "--en-blanco", "--pdf", "x.pdf"}, "La Memoria Técnica todavía no se puede imprimir"},
+        {{"imprimir", "memoria", "--id", "7", "--pdf", "x.pdf"},
+            "Esta instalación no tiene creada Memoria Técnica, por lo que no se puede imprimir."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

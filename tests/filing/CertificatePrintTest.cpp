@@ -1,3 +1,5 @@
+#include "PrintedInstallation.h"
+
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "filing/ui/PrintCommands.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+using testing_support::pdfSection;
 using testing_support::PdfWord;
 using testing_support::pdfWords;
 
@@ -36,51 +39,7 @@ protected:
     // An installation as the installation window stores it, with its company and installer.
     static qint32 storedInstallation()
     {
-        sql(QStringLiteral("UPDATE Empresa SET Nombre = 'INSTALACIONES', Apellido1 = 'ELÉCTRICAS BIDASOA', "
-                           "Apellido2 = 'S.L.', NumeroEmpresa = 'IBT-4821'"));
-        sql(QStringLiteral("INSERT INTO Empleados (Nombre, numCarne, CatBasica, CatEspec, Activo) "
-                           "VALUES ('JOSU LARRAÑAGA URIARTE', 'BT-48-0937', 1, 0, 1)"));
-        QSqlQuery q = storage::runQuery(db(), QStringLiteral("SELECT max(idempleado) FROM Empleados"));
-        q.next();
-
-        records::Installation in;
-        in.holder.name = QStringLiteral("ARANTXA");
-        in.holder.surname1 = QStringLiteral("ETXEBERRIA");
-        in.holder.surname2 = QStringLiteral("GOIKOETXEA");
-        in.holder.street = QStringLiteral("CALLE NAGUSIA");
-        in.holder.streetNumber = QStringLiteral("12");
-        in.holder.telephone = QStringLiteral("944123456");
-        in.holder.postcode = QStringLiteral("48001");
-        in.holder.nif = QStringLiteral("12345678Z");
-        in.holder.province = QStringLiteral("BIZKAIA");
-        in.holder.municipality = QStringLiteral("BILBAO");
-        in.holder.locality = QStringLiteral("BILBAO");
-        in.representative = {QStringLiteral("MIKEL ETXEBERRIA"), QStringLiteral("87654321X")};
-        in.site.province = QStringLiteral("BIZKAIA");
-        in.site.municipality = QStringLiteral("GALDAKAO");
-        in.site.locality = QStringLiteral("USANSOLO");
-        in.site.street = QStringLiteral("POLÍGONO ARTEAGA");
-        in.site.portal = QStringLiteral("7");
-        in.site.floor = QStringLiteral("1");
-        in.site.postcode = QStringLiteral("48960");
-        in.installer.key = q.value(0).toInt();
-        in.installer.modality = QStringLiteral("1,3");
-        in.kind = records::Installation::Kind{1, QStringLiteral("a 1"), 1, 2}; // a taller industrial
-        in.useDescription = QStringLiteral("TALLER DE CARPINTERÍA METÁLICA");
-        in.surface = QStringLiteral("420");
-        in.supply.companyName = QStringLiteral("DISTRIBUIDORA DEL NORTE");
-        in.supply.cups = QStringLiteral("ES0021000012345678AB");
-        in.supply.forecastPower = QStringLiteral("13856,5");
-        in.voltage = records::Installation::Voltage::V400_230;
-        in.buildingLines[0] = {QStringLiteral("NAVE PRINCIPAL"), {}, QStringLiteral("13,86"),
-            QStringLiteral("Otros Usos"), QStringLiteral("1")};
-        in.certificate.earthResistance = QStringLiteral("18,5");
-        in.certificate.rbt2002 = true;
-        in.certificate.memory = true;
-        in.certificate.date = QStringLiteral("2026-11-03");
-        in.certificate.deliveryLocality = QStringLiteral("GALDAKAO");
-        in.certificate.remarks = QStringLiteral("SE AMPLÍA EL CUADRO GENERAL CON DOS CIRCUITOS DE ALUMBRADO.");
-        return records::saveInstallation(db(), in);
+        return records::saveInstallation(db(), testing_support::printedInstallation(db()));
     }
 
     QString printed(qint32 key)
@@ -101,75 +60,40 @@ QStringList texts(const std::vector<PdfWord>& words)
     return out;
 }
 
-// The words of a numbered section, below its heading ("3." ...) and above the next one, in
-// reading order: line by line, each from left to right.
-QString section(const std::vector<PdfWord>& words, int number)
-{
-    const auto headingOf = [&](int n) -> const PdfWord* {
-        for (const PdfWord& w : words)
-            if (w.text == QStringLiteral("%1.").arg(n) && w.box.left() < 20)
-                return &w;
-        return nullptr;
-    };
-    const PdfWord* top = headingOf(number);
-    if (!top)
-        return {};
-    const PdfWord* next = headingOf(number + 1);
-    const double bottom = next && next->page == top->page ? next->box.top() : 297;
-    std::vector<PdfWord> in;
-    for (const PdfWord& w : words)
-        if (w.page == top->page && w.box.top() > top->box.bottom() && w.box.bottom() < bottom)
-            in.push_back(w);
-    std::sort(in.begin(), in.end(),
-        [](const PdfWord& a, const PdfWord& b) { return a.box.center().y() < b.box.center().y(); });
-    QStringList out;
-    for (std::size_t first = 0; first < in.size();) {
-        std::size_t last = first + 1; // a line: the words within 1.5 mm of its first one's height
-        while (last < in.size() && in[last].box.center().y() - in[first].box.center().y() < 1.5)
-            ++last;
-        std::sort(in.begin() + qsizetype(first), in.begin() + qsizetype(last),
-            [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
-        for (std::size_t i = first; i < last; ++i)
-            out << in[i].text;
-        first = last;
-    }
-    return out.join(u' ');
-}
-
 TEST_F(CertificatePrintTest, AStoredInstallationPrintsItsValuesInTheirSections)
 {
     const std::vector<PdfWord> words = pdfWords(printed(storedInstallation()));
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.back().page, 2);
 
-    const QString holder = section(words, 1);
+    const QString holder = pdfSection(words, 1);
     for (const char* value : {"ARANTXA", "ETXEBERRIA", "GOIKOETXEA", "12345678Z", "CALLE NAGUSIA", "48001", "944123456",
              "BIZKAIA", "MIKEL ETXEBERRIA", "87654321X"})
         EXPECT_TRUE(holder.contains(QString::fromUtf8(value))) << value << " in " << holder.toStdString();
 
-    const QString site = section(words, 2);
+    const QString site = pdfSection(words, 2);
     for (const char* value : {"POLÍGONO ARTEAGA", "GALDAKAO", "USANSOLO", "48960"})
         EXPECT_TRUE(site.contains(QString::fromUtf8(value))) << value << " in " << site.toStdString();
     EXPECT_FALSE(site.contains(QStringLiteral("12345678Z")));
 
-    const QString company = section(words, 3);
+    const QString company = pdfSection(words, 3);
     for (const char* value :
         {"INSTALACIONES ELÉCTRICAS BIDASOA S.L.", "IBT-4821", "JOSU LARRAÑAGA URIARTE", "BT-48-0937", "1,3"})
         EXPECT_TRUE(company.contains(QString::fromUtf8(value))) << value << " in " << company.toStdString();
 
-    const QString kind = section(words, 4);
+    const QString kind = pdfSection(words, 4);
     for (const char* value : {"Industrias en general", "Taller industrial", "TALLER DE CARPINTERÍA METÁLICA", "a 1",
              "13856,5", "420", "18,5"})
         EXPECT_TRUE(kind.contains(QString::fromUtf8(value))) << value << " in " << kind.toStdString();
 
-    const QString supply = section(words, 5);
+    const QString supply = pdfSection(words, 5);
     EXPECT_TRUE(supply.contains(QStringLiteral("DISTRIBUIDORA DEL NORTE"))) << supply.toStdString();
     EXPECT_TRUE(supply.contains(QStringLiteral("ES0021000012345678AB"))) << supply.toStdString();
 
-    EXPECT_TRUE(section(words, 8).contains(QStringLiteral("1 NAVE PRINCIPAL Otros Usos 400/230 V 13,86")))
-        << section(words, 8).toStdString();
-    EXPECT_TRUE(section(words, 9).contains(QStringLiteral("DOS CIRCUITOS DE ALUMBRADO.")));
-    const QString signature = section(words, 11);
+    EXPECT_TRUE(pdfSection(words, 8).contains(QStringLiteral("1 NAVE PRINCIPAL Otros Usos 400/230 V 13,86")))
+        << pdfSection(words, 8).toStdString();
+    EXPECT_TRUE(pdfSection(words, 9).contains(QStringLiteral("DOS CIRCUITOS DE ALUMBRADO.")));
+    const QString signature = pdfSection(words, 11);
     EXPECT_TRUE(signature.contains(QStringLiteral("GALDAKAO 03/11/2026"))) << signature.toStdString();
     EXPECT_TRUE(signature.contains(QStringLiteral("JOSU LARRAÑAGA URIARTE")));
     // Voltage, regulation and memory are ticked, and nothing else.

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // The print commands of the main window: a document template of the data folder filled for
 // one installation (key 0: the blank form) and shown in the print preview, from which the
@@ -16,6 +18,27 @@ namespace filing {
 // The certificate of installation.
 inline constexpr auto kCertificateTemplate = "CIBT.rpt";
 
+// The documents of an installation, and the template that prints each.
+enum class Document { Certificate, Memory, Direction, Request };
+// The template of a document for the key; key 0, the blank form. The memory's template
+// depends on its circuit pages and its picture: nothing when the installation has no memory
+// to print (kNoMemoryMessage). Throws errors::AppError for a database error.
+std::optional<QString> documentTemplate(Document document, qint32 key);
+
+// The print entries of the main window's menus: "&Imprimir" for the open installation,
+// "&Documentos en blanco" for the blank forms.
+struct PrintEntry {
+    const char* menu; // the entry's object name; its failures are reported as menu + "_Click"
+    Document document;
+    bool blank;
+    errors::Show show; // whether a failure is shown to the user or only logged
+};
+const std::vector<PrintEntry>& printEntries();
+// Runs an entry for the current installation (or blank), as printDocument does; a memory
+// with nothing to print says so under "No hay Memoria Técnica". Returns whether a document
+// was shown.
+bool runPrintEntry(const PrintEntry& entry);
+
 // The template's file in the data folder ("CIBT.rpt" -> DataFolder/CIBT.rpt).
 QString templatePath(const QString& templateName);
 
@@ -23,7 +46,8 @@ QString templatePath(const QString& templateName);
 // deployment settings.
 reports::TemplateVariables documentVariables();
 
-// The template filled for the key from the shared connection. Throws errors::AppError.
+// The template filled for the key from the shared connection, with the rows the program
+// gives the templates that ask for them (the memory's). Throws errors::AppError.
 reports::ReportDocument fillDocument(const QString& templateName, qint32 key);
 
 // Prints the template filled for the key into a PDF file. Throws errors::AppError.

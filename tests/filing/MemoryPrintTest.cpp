@@ -1,0 +1,355 @@
+#include "PrintedInstallation.h"
+
+#include "app/mdiBT.h"
+#include "common/SharedState.h"
+#include "filing/MemoryDocument.h"
+#include "filing/ui/PrintCommands.h"
+#include "memory/SummaryStore.h"
+#include "records/InstallationStore.h"
+#include "storage/Connection.h"
+#include "support/PdfWords.h"
+#include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using memory::MemoryField;
+using testing_support::pdfPage;
+using testing_support::pdfSection;
+using testing_support::PdfWord;
+using testing_support::pdfWords;
+namespace col = memory::circuits::col;
+
+QString joined(const std::vector<PdfWord>& words)
+{
+    QStringList out;
+    for (const PdfWord& w : words)
+        out << w.text;
+    return out.join(u' ');
+}
+
+// The technical memory printed from the delivered templates: which template, what each
+// section holds, the circuit pages, the annex of calculations and the blank form.
+class MemoryPrintTest : public testing_support::AppFolderTest {
+protected:
+    MemoryPrintTest() { prepareFolder(); }
+    ~MemoryPrintTest() override { filing::setDocumentPreview({}); }
+
+    static storage::Connection& db() { return common::shared().connection(); }
+    static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
+
+    static qint32 storedMemory() { return records::saveInstallation(db(), testing_support::memoryInstallation(db())); }
+
+    static void storePicture(qint32 key)
+    {
+        QImage picture(120, 60, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {bytes, key});
+    }
+
+    // The document printed to a PDF file; with PARVENZA_DOCUMENT_PDFS set, a copy is kept
+    // there for looking at.
+    QString printed(const QString& templateName, qint32 key)
+    {
+        const QString name = QStringLiteral("%1-%2.pdf").arg(QFileInfo(templateName).completeBaseName()).arg(key);
+        const QString path = m_out.filePath(name);
+        filing::printToPdf(templateName, key, path);
+        const QString keep = qEnvironmentVariable("PARVENZA_DOCUMENT_PDFS");
+        if (!keep.isEmpty()) {
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(path, QDir(keep).filePath(name));
+        }
+        return path;
+    }
+
+    QTemporaryDir m_out;
+};
+
+TEST_F(MemoryPrintTest, TheTemplateFollowsTheHighestCircuitPageAndThePicture)
+{
+    const qint32 key = storedMemory(); // eight installation circuits: two pages
+    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT2.rpt"));
+    storePicture(key);
+    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT2C.rpt"));
+
+    const struct {
+        int page;
+        bool picture;
+        const char* expected;
+    } cases[] = {{1, false, "MT.rpt"}, {1, true, "MTC.rpt"}, {2, false, "MT2.rpt"}, {3, false, "MT3.rpt"},
+        {3, true, "MT3C.rpt"}};
+    for (const auto& c : cases) {
+        sql(QStringLiteral("UPDATE CuadroResumen SET Pagina = min(Pagina, ?) WHERE idInstalacion = ?"), {c.page, key});
+        sql(QStringLiteral("UPDATE CuadroResumen SET Pagina = ? WHERE idNumero = (SELECT max(idNumero) FROM "
+                           "CuadroResumen WHERE idInstalacion = ?)"),
+            {c.page, key});
+        sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = NULL WHERE idInstalacion = ?"), {key});
+        if (c.picture)
+            storePicture(key);
+        EXPECT_EQ(filing::memoryTemplate(db(), key), QString::fromLatin1(c.expected)) << c.page << c.picture;
+    }
+    // An empty picture is no picture.
+    sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {QByteArray(""), key});
+    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT3.rpt"));
+
+    // Without circuit rows, or without a memory, there is nothing to print.
+    sql(QStringLiteral("DELETE FROM CuadroResumen WHERE idInstalacion = ?"), {key});
+    EXPECT_EQ(filing::memoryTemplate(db(), key), std::nullopt);
+    const qint32 other = storedMemory();
+    sql(QStringLiteral("DELETE FROM Memoria WHERE idInstalacion = ?"), {other});
+    EXPECT_EQ(filing::memoryTemplate(db(), other), std::nullopt);
+    EXPECT_EQ(filing::documentTemplate(filing::Document::Memory, 0), QStringLiteral("MT.rpt"));
+}
+
+TEST_F(MemoryPrintTest, AStoredMemoryPrintsItsValuesInTheirSections)
+{
+    const qint32 key = storedMemory();
+    storePicture(key);
+    const std::vector<PdfWord> words = pdfWords(printed(QStringLiteral("MT2C.rpt"), key));
+    ASSERT_FALSE(words.empty());
+    // General data, loads, two circuit pages, the descriptive memory, the schematic, and the
+    // annex's twelve blocks on two pages.
+    EXPECT_EQ(words.back().page, 8);
+
+    const QString holder = pdfSection(words, 1);
+    for (const char* value : {"ARANTXA ETXEBERRIA GOIKOETXEA", "12345678Z", "CALLE NAGUSIA, 12", "MIKEL ETXEBERRIA"})
+        EXPECT_TRUE(holder.contains(QString::fromUtf8(value))) << value << " in " << holder.toStdString();
+    const QString site = pdfSection(words, 2);
+    for (const char* value : {"POLÍGONO ARTEAGA", "GALDAKAO", "Taller industrial", "TALLER DE CARPINTERÍA METÁLICA",
+             "13856,5", "13,857", "400/230 V", "18450", "AR (AMPLIACIÓN-REFORMA)", "DISTRIBUIDORA DEL NORTE"})
+        EXPECT_TRUE(site.contains(QString::fromUtf8(value))) << value << " in " << site.toStdString();
+    const QString author = pdfSection(words, 3);
+    for (const char* value :
+        {"INSTALACIONES ELÉCTRICAS BIDASOA S.L.", "IBT-4821", "JOSU LARRAÑAGA URIARTE", "BT-48-0937"})
+        EXPECT_TRUE(author.contains(QString::fromUtf8(value))) << value << " in " << author.toStdString();
+    const QString technical = pdfSection(words, 4);
+    for (const char* value : {"RBT (RED DE BAJA TENSIÓN)", "SUBTERRÁNEA", "CGP-7-63", "63", "40", "CPM3-D4",
+             "FACHADA DE LA NAVE", "32", "30", "O -OTRO: ANILLO", "16"})
+        EXPECT_TRUE(technical.contains(QString::fromUtf8(value))) << value << " in " << technical.toStdString();
+
+    const QString loads = pdfSection(words, 5);
+    for (const char* value : {"SIERRA DE CINTA 4000 TALADRO DE COLUMNA 1500", "ALUMBRADO NAVE 2400", "7900"})
+        EXPECT_TRUE(loads.contains(QString::fromUtf8(value))) << value << " in " << loads.toStdString();
+    const QString lines = pdfSection(words, 6);
+    EXPECT_TRUE(lines.contains(QStringLiteral("TRIFÁSICO 0,9 22,222 4 25 Al"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("CABLES ENTERRADOS BAJO TUBO"))) << lines.toStdString();
+
+    // The circuits: page 1 holds the first six rows of each table, page 2 the rest.
+    const int firstCircuits = 3;
+    const QString page1 = pdfPage(words, firstCircuits), page2 = pdfPage(words, firstCircuits + 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("HOJA 1 DE 2")));
+    EXPECT_TRUE(
+        page1.contains(QStringLiteral("1 Circuito 1 ALUMBRADO MONOFÁSICA 2300 230 10 2 2,5 750 B 16 16 20 1,2")))
+        << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("6 TOMAS 6"))) << page1.toStdString();
+    EXPECT_FALSE(page1.contains(QStringLiteral("TOMAS 7")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("1 A Servicios Generales MONOFÁSICA"))
+        || page1.contains(QStringLiteral("1 A Servicios Generales TRIFÁSICA")))
+        << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("1 Portal ALUMBRADO"))) << page1.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("HOJA 2 DE 2")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("7 TOMAS 7"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("8 TOMAS 8"))) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(QStringLiteral("TOMAS 6")));
+
+    const QString description = pdfPage(words, 5);
+    EXPECT_TRUE(description.contains(QStringLiteral("sierra de cinta."))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("GALDAKAO 28/10/2026"))) << description.toStdString();
+    EXPECT_TRUE(pdfPage(words, 6).contains(QStringLiteral("ESQUEMA UNIFILAR")));
+
+    const QString annex = pdfPage(words, 7);
+    EXPECT_TRUE(annex.contains(QStringLiteral("Acometida general"))) << annex.toStdString();
+    EXPECT_TRUE(annex.contains(QStringLiteral("I = P / (U · cos φ) = 2300 / (230 · 1) = 10 A"))) << annex.toStdString();
+    EXPECT_TRUE(annex.contains(QStringLiteral("Instalaciones, circuito nº 1: Circuito 1")));
+}
+
+TEST_F(MemoryPrintTest, TheBlankMemoryHoldsItsLabelsAndNoValue)
+{
+    storedMemory();
+    const std::vector<PdfWord> words = pdfWords(printed(QStringLiteral("MT.rpt"), 0));
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().page, 5); // general data, loads, one circuit page, description, annex
+    const QString all = joined(words);
+    for (const char* value : {"ARANTXA", "12345678Z", "POLÍGONO", "13856", "CGP-7-63", "SIERRA", "TOMAS", "Circuito 1",
+             "A Servicios Generales", "28/10/2026", "BIDASOA", "22,222"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(value))) << value;
+    EXPECT_FALSE(all.contains(QStringLiteral(" X ")));
+    for (const char* label : {"MEMORIA TÉCNICA DE DISEÑO", "PREVISIÓN DE CARGAS", "CUADRO RESUMEN DE CIRCUITOS",
+             "Derivaciones individuales", "MEMORIA DESCRIPTIVA", "Firma del autor de la memoria",
+             "CÁLCULOS JUSTIFICATIVOS", "I = P / (√3 · U · cos φ)"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(label))) << label;
+}
+
+// The annex: every supply line and circuit with data, its formula with the values put in and
+// its limits, by the memory's own rules.
+TEST_F(MemoryPrintTest, TheAnnexShowsEachCalculationAndItsLimits)
+{
+    memory::MemoryRecord m = testing_support::memoryInstallation(db()).memory;
+    const std::vector<filing::AnnexBlock> blocks = filing::calculationAnnex(m);
+    // Two supply lines, eight installation circuits, one branch, one common service.
+    ASSERT_EQ(blocks.size(), 12u);
+    const filing::AnnexBlock& acometida = blocks[0];
+    EXPECT_EQ(acometida.title, QStringLiteral("Acometida general"));
+    EXPECT_TRUE(acometida.inputs.contains(QStringLiteral("γ = 32 m/(Ω·mm²), aluminio")))
+        << acometida.inputs.toStdString();
+    EXPECT_EQ(acometida.current, QStringLiteral("I = P / (√3 · U · cos φ) = 13856,5 / (√3 · 400 · 0,9) = 22,222 A"));
+    EXPECT_EQ(acometida.drop,
+        QStringLiteral("e = P · L / (γ · S · U · cos φ) = 13856,5 · 30 / (32 · 25 · 400 · 0,9) = "
+                       "1,44 V; e(%) = 100 · e / U = 100 · 1,44 / 400 = 0,36 %"));
+    // No I.M.A.: counted as 0, below the breaker, as the memory's own check counts it.
+    EXPECT_TRUE(acometida.protection.contains(QStringLiteral("In = 40 A > Iz = 0 A: no cumple")))
+        << acometida.protection.toStdString();
+    EXPECT_EQ(acometida.verdict, QStringLiteral("NO CUMPLE"));
+
+    const filing::AnnexBlock& feeder = blocks[1];
+    EXPECT_TRUE(feeder.dropLimit.startsWith(QStringLiteral("e(%) = 0,21 % ≤ 1 %: cumple")))
+        << feeder.dropLimit.toStdString();
+    EXPECT_TRUE(
+        feeder.protection.contains(QStringLiteral("Ib = 22,222 A ≤ In = 32 A: cumple; In = 32 A ≤ Iz = 40 A: cumple")))
+        << feeder.protection.toStdString();
+    EXPECT_EQ(feeder.verdict, QStringLiteral("CUMPLE"));
+
+    const filing::AnnexBlock& lighting = blocks[2];
+    EXPECT_EQ(lighting.title, QStringLiteral("Instalaciones, circuito nº 1: Circuito 1"));
+    EXPECT_EQ(lighting.drop,
+        QStringLiteral("e = 2 · P · L / (γ · S · U · cos φ) = 2 · 2300 · 20 / (56 · 2,5 · 230 · 1) = "
+                       "2,86 V; e(%) = 100 · e / U = 100 · 2,86 / 230 = 1,2 %"));
+    EXPECT_TRUE(lighting.dropLimit.startsWith(QStringLiteral("e(%) = 1,2 % ≤ 3 %: cumple (alumbrado")));
+    const filing::AnnexBlock& threePhase = blocks[3];
+    EXPECT_EQ(threePhase.current, QStringLiteral("I = P / (√3 · U · cos φ) = 2300 / (√3 · 400 · 0,85) = 3,906 A"));
+    EXPECT_TRUE(threePhase.protection.contains(QStringLiteral("In = 20 A > Iz = 16 A: no cumple")));
+    EXPECT_EQ(blocks[11].title, QStringLiteral("Servicios comunes, circuito nº 1: Portal"));
+
+    // The limits of the drop check, at and just past each.
+    const struct {
+        memory::circuits::Table table;
+        const char* type;
+        const char* feederDrop;
+        const char* length; // 2300 W at 230 V on 2,5 mm², cos φ 1: 0,06 % a metre
+        const char* limit;
+    } cases[] = {
+        {memory::circuits::Table::Installations, "ALUMBRADO", "", "48", "e(%) = 3 % ≤ 3 %: cumple"},
+        {memory::circuits::Table::Installations, "ALUMBRADO", "", "50", "e(%) = 3,1 % > 3 %: no cumple"},
+        {memory::circuits::Table::Installations, "FUERZA", "", "72", "e(%) = 4,5 % ≤ 5 %: cumple"},
+        {memory::circuits::Table::Dwellings, "FUERZA", "", "50", "e(%) = 3,1 % > 3 %: no cumple"},
+        {memory::circuits::Table::Branches, "", "0,7", "10", "e(%) = 0,6 % > 0,5 %: no cumple"},
+        {memory::circuits::Table::Branches, "", "0,7", "15",
+            "e(%) + e(%) de la línea general = 0,9 + 0,7 = 1,6 % > 1,5 %: no cumple"},
+        {memory::circuits::Table::Branches, "", "0,4", "15", "e(%) = 0,9 % ≤ 1 %: cumple"},
+    };
+    for (const auto& c : cases) {
+        memory::MemoryRecord one;
+        one[MemoryField::FeederDrop] = QString::fromUtf8(c.feederDrop);
+        one[MemoryField::CosLighting] = QStringLiteral("1");
+        one[MemoryField::CosPower] = QStringLiteral("1");
+        memory::circuits::Row row;
+        row[col::Type] = QString::fromUtf8(c.type);
+        row[col::Phases] = QStringLiteral("MONOFÁSICA");
+        row[col::Power] = QStringLiteral("2300");
+        row[col::Voltage] = QStringLiteral("230");
+        row[col::Section] = QStringLiteral("2,5");
+        row[col::Length] = QString::fromUtf8(c.length);
+        memory::summary::rowsOf(one.circuits, c.table) = {row};
+        const std::vector<filing::AnnexBlock> b = filing::calculationAnnex(one);
+        ASSERT_FALSE(b.empty()) << c.limit; // the circuit, after the feeder line when its drop is given
+        EXPECT_TRUE(b.back().dropLimit.contains(QString::fromUtf8(c.limit))) << b.back().dropLimit.toStdString();
+    }
+
+    // A circuit without a section gets its current and no drop; one without data no block.
+    memory::MemoryRecord partial;
+    memory::circuits::Row row;
+    row[col::Power] = QStringLiteral("2300");
+    row[col::Voltage] = QStringLiteral("230");
+    partial.circuits.installations = {row, memory::circuits::Row{}};
+    const std::vector<filing::AnnexBlock> b = filing::calculationAnnex(partial);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].current, QStringLiteral("I = P / (U · cos φ) = 2300 / (230 · 1) = 10 A"));
+    EXPECT_TRUE(b[0].drop.startsWith(QStringLiteral("No se calcula"))) << b[0].drop.toStdString();
+    EXPECT_EQ(b[0].verdict, QStringLiteral("FALTAN DATOS"));
+}
+
+class PrintEntriesTest : public MemoryPrintTest {
+protected:
+    PrintEntriesTest()
+    {
+        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document) {
+            m_previewed = document.report().name;
+            m_holders.clear();
+            for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)
+                m_holders << row.value(1).toString();
+        });
+    }
+    app::mdiBT m_window;
+    std::optional<QString> m_previewed;
+    QStringList m_holders;
+};
+
+TEST_F(PrintEntriesTest, EachEntryPreviewsItsTemplateForTheInstallationOrBlank)
+{
+    common::shared().CurrentInstallationId = storedMemory();
+    const struct {
+        const char* entry;
+        const char* templateName;
+        bool blank;
+    } cases[] = {
+        {"mnuCIBT", "CIBT.rpt", false},
+        {"mnuMT", "MT2.rpt", false},
+        {"mnuCDBT", "CDBT.rpt", false},
+        {"mnuSoli", "SPSBT.rpt", false},
+        {"mnuCer", "CIBT.rpt", true},
+        {"mnuMemTecB", "MT.rpt", true},
+        {"mnuCertB", "CDBT.rpt", true},
+        {"mnusli", "SPSBT.rpt", true},
+    };
+    for (const auto& c : cases) {
+        m_previewed.reset();
+        m_window.trigger(QString::fromLatin1(c.entry));
+        EXPECT_EQ(m_previewed, QString::fromLatin1(c.templateName)) << c.entry;
+        EXPECT_EQ(m_holders.isEmpty(), c.blank) << c.entry;
+    }
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_TRUE(errorLog().isEmpty());
+}
+
+TEST_F(PrintEntriesTest, AMemoryWithoutCircuitRowsSaysSoAndPrintsNothing)
+{
+    const qint32 key = storedMemory();
+    sql(QStringLiteral("DELETE FROM CuadroResumen WHERE idInstalacion = ?"), {key});
+    common::shared().CurrentInstallationId = key;
+    m_window.trigger(QStringLiteral("mnuMT"));
+    EXPECT_FALSE(m_previewed.has_value());
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].title, QStringLiteral("No hay Memoria Técnica"));
+    EXPECT_EQ(messages().shown()[0].text,
+        QStringLiteral("Esta instalación no tiene creada Memoria Técnica, por lo que no se puede imprimir."));
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+
+    // The blank memory prints whatever the installation.
+    m_window.trigger(QStringLiteral("mnuMemTecB"));
+    EXPECT_EQ(m_previewed, QStringLiteral("MT.rpt"));
+
+    // A missing template is logged under the entry's name.
+    m_previewed.reset();
+    messages().clear();
+    ASSERT_TRUE(QFile::remove(filing::templatePath(QStringLiteral("SPSBT.rpt"))));
+    m_window.trigger(QStringLiteral("mnusli"));
+    EXPECT_FALSE(m_previewed.has_value());
+    expectLogged(QStringLiteral("mdiBT"), QStringLiteral("mnusli_Click"), 10);
+}
+
+} // namespace
