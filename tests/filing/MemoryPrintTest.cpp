@@ -6,6 +6,9 @@
 #include "filing/ui/PrintCommands.h"
 #include "memory/SummaryStore.h"
 #include "records/InstallationStore.h"
+#include "schematic/Drawing.h"
+#include "schematic/DrawingExport.h"
+#include "schematic/DrawingFile.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -51,14 +55,16 @@ protected:
 
     static qint32 storedMemory() { return records::saveInstallation(db(), testing_support::memoryInstallation(db())); }
 
+    // The schematic picture as the schematic tab stores it: a delivered template drawn.
     static void storePicture(qint32 key)
     {
-        QImage picture(120, 60, QImage::Format_RGB32);
-        picture.fill(Qt::white);
+        schematic::Drawing drawing;
+        schematic::LoadDrawing(drawing,
+            QDir(testing_support::sourceDataFolder()).filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "JPG");
+        ASSERT_TRUE(schematic::renderPicture(drawing).save(&buffer, "BMP"));
         sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {bytes, key});
     }
 
@@ -281,6 +287,77 @@ TEST_F(MemoryPrintTest, TheAnnexShowsEachCalculationAndItsLimits)
     EXPECT_EQ(b[0].current, QStringLiteral("I = P / (U · cos φ) = 2300 / (230 · 1) = 10 A"));
     EXPECT_TRUE(b[0].drop.startsWith(QStringLiteral("No se calcula"))) << b[0].drop.toStdString();
     EXPECT_EQ(b[0].verdict, QStringLiteral("FALTAN DATOS"));
+}
+
+// The six templates differ only in their circuit pages and the schematic page; every other
+// page is the same, so that no memory prints differently from another but for those.
+TEST(MemoryTemplates, DifferOnlyInTheirCircuitPagesAndTheSchematic)
+{
+    using filing::reports::ReportTemplate;
+    const auto read = [](const char* name) {
+        return filing::reports::readTemplateFile(
+            QDir(testing_support::sourceDataFolder()).filePath(QStringLiteral("BD/") + QString::fromLatin1(name)));
+    };
+    const auto pageText = [](const ReportTemplate& t, std::size_t page) {
+        ReportTemplate one = t;
+        one.pages = {t.pages[page]};
+        one.queries.clear(); // the circuit pages add their rows to the declarations
+        return filing::reports::writeTemplate(one);
+    };
+    const ReportTemplate base = read("MT.rpt");
+    ASSERT_EQ(base.pages.size(), 5u); // general data, loads, circuits, description, annex
+    for (int circuitPages = 1; circuitPages <= 3; ++circuitPages) {
+        for (bool schematic : {false, true}) {
+            const char* name = filing::kMemoryTemplates[circuitPages - 1][schematic ? 1 : 0];
+            SCOPED_TRACE(name);
+            const ReportTemplate t = read(name);
+            ASSERT_EQ(t.pages.size(), std::size_t(4 + circuitPages + (schematic ? 1 : 0)));
+            EXPECT_EQ(pageText(t, 0), pageText(base, 0));
+            EXPECT_EQ(pageText(t, 1), pageText(base, 1));
+            EXPECT_EQ(pageText(t, std::size_t(2 + circuitPages)), pageText(base, 3)); // the description
+            EXPECT_EQ(pageText(t, t.pages.size() - 1), pageText(base, 4)); // the annex
+            for (int k = 1; k <= circuitPages; ++k) {
+                // Each circuit page shows its own rows of the four tables.
+                const auto& bands = t.pages[std::size_t(1 + k)].bands;
+                ASSERT_EQ(bands.size(), 4u);
+                for (const auto& band : bands)
+                    EXPECT_TRUE(band.query.endsWith(QString::number(k))) << band.query.toStdString();
+            }
+            if (schematic) {
+                const auto& page = t.pages[std::size_t(3 + circuitPages)];
+                EXPECT_EQ(page.orientation, filing::reports::Orientation::Landscape);
+                EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), [](const auto& item) {
+                    return item.kind == filing::reports::ItemKind::Picture && item.column == QLatin1String("CircuitoJPG");
+                }));
+            }
+        }
+    }
+}
+
+TEST_F(MemoryPrintTest, LongTextsStayInsideTheirBoxes)
+{
+    records::Installation in = testing_support::memoryInstallation(db());
+    QString description;
+    for (int i = 1; i <= 60; ++i)
+        description += QStringLiteral("Párrafo %1 de la memoria descriptiva de la instalación de la nave. ").arg(i);
+    in.memory.description = description;
+    in.memory[MemoryField::MethodD] = QString(75, u'D');
+    in.memory.circuits.installations[2][col::Name] = QStringLiteral("TOMAS DEL TALLER");
+    const qint32 key = records::saveInstallation(db(), in);
+    const std::vector<PdfWord> words = pdfWords(printed(QStringLiteral("MT2.rpt"), key));
+    ASSERT_FALSE(words.empty());
+    const QRectF paper(12 - 0.3, 10 - 0.3, 186 + 0.6, 279 + 0.6);
+    const QRectF descriptionBox(12, 41.5, 186, 150);
+    int descriptionWords = 0;
+    for (const PdfWord& w : words) {
+        EXPECT_TRUE(paper.contains(w.box)) << w.page << " " << w.text.toStdString();
+        if (w.page == 5 && w.text == QStringLiteral("Párrafo")) {
+            ++descriptionWords;
+            EXPECT_TRUE(descriptionBox.contains(w.box)) << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(descriptionWords, 60); // every paragraph printed, none cut
+    EXPECT_TRUE(pdfPage(words, 3).contains(QStringLiteral("TOMAS DEL TALLER")));
 }
 
 class PrintEntriesTest : public MemoryPrintTest {
