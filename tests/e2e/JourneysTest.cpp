@@ -3,6 +3,7 @@
 
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
+#include "filing/ui/PrintCommands.h"
 #include "memory/Circuits.h"
 #include "memory/SummaryStore.h"
 #include "memory/ui/CircuitTable.h"
@@ -19,6 +20,7 @@
 #include "schematic/ui/SchematicTab.h"
 #include "schematic/ui/frmesquema.h"
 #include "support/OnModal.h"
+#include "support/PdfWords.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -373,6 +376,28 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     EXPECT_EQ(m->summary().commonServices, tables.commonServices);
     // Opening it asks again whether to make the memory a project does not need.
     EXPECT_EQ(titles(), QStringList{"Documentación preceptiva"});
+
+    // Printed, the memory and the certificate show what was typed, each in its section.
+    QTemporaryDir out;
+    const std::optional<QString> memoryTemplate = filing::documentTemplate(filing::Document::Memory, key);
+    ASSERT_EQ(memoryTemplate, QStringLiteral("MT.rpt")); // one page of circuits, no schematic
+    filing::printToPdf(*memoryTemplate, key, out.filePath("memoria.pdf"));
+    const std::vector<testing_support::PdfWord> words = testing_support::pdfWords(out.filePath("memoria.pdf"));
+    EXPECT_TRUE(testing_support::pdfSection(words, 1).contains("NEREA ETXEBERRIA"));
+    const QString loads = testing_support::pdfSection(words, 5);
+    for (const char* value : {"1 BÁSICA 12 90", "2 ELEVADA 8 170", "105524", "8500", "12000", "126024"})
+        EXPECT_TRUE(loads.contains(QString::fromUtf8(value))) << value << " in " << loads.toStdString();
+    EXPECT_TRUE(testing_support::pdfSection(words, 6).contains("Acometida general TRIFÁSICO 0,85 254,713"))
+        << testing_support::pdfSection(words, 6).toStdString();
+    const QString circuits = testing_support::pdfPage(words, 3);
+    EXPECT_TRUE(circuits.contains("3 ALUMBRADO MONOFÁSICA 2300 230 10 2 2,5 750 A")) << circuits.toStdString();
+    const QString annex = testing_support::pdfPage(words, 5);
+    EXPECT_TRUE(annex.contains("Derivaciones individuales, circuito nº 3 NO CUMPLE")) << annex.toStdString();
+    EXPECT_TRUE(annex.contains("e(%) + e(%) de la línea general = 1,2 + 0,67 = 1,87 % > 1,5 %: no cumple"))
+        << annex.toStdString();
+    filing::printToPdf(QString::fromLatin1(filing::kCertificateTemplate), key, out.filePath("certificado.pdf"));
+    EXPECT_TRUE(testing_support::pdfSection(testing_support::pdfWords(out.filePath("certificado.pdf")), 1)
+                    .contains("NEREA ETXEBERRIA"));
 }
 
 // The work typed is never lost: a save that the data check refuses leaves the record
