@@ -48,7 +48,8 @@ struct Fixture {
         m[MemoryField::AcometidaPhases] = m[MemoryField::FeederPhases] = QStringLiteral("TRIFÁSICO");
         m.description = QString(QStringLiteral("Descripción de la instalación del edificio. ")).repeated(60);
         for (auto& row : m.loads)
-            row = {QStringLiteral("RECEPTOR"), QStringLiteral("2500"), QStringLiteral("RECEPTOR"), QStringLiteral("1500")};
+            row = {
+                QStringLiteral("RECEPTOR"), QStringLiteral("2500"), QStringLiteral("RECEPTOR"), QStringLiteral("1500")};
         for (circuits::Table table : circuits::kTables) {
             circuits::Rows& rows = memory::summary::rowsOf(m.circuits, table);
             rows.clear();
@@ -70,7 +71,8 @@ struct Fixture {
 
         schematic::Drawing drawing;
         schematic::LoadDrawing(drawing,
-            QDir(common::shared().applicationFolder).filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
+            QDir(common::shared().applicationFolder)
+                .filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
         QByteArray picture;
         QBuffer buffer(&picture);
         buffer.open(QIODevice::WriteOnly);

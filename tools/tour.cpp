@@ -52,6 +52,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <string_view>
 
 namespace {
 
@@ -506,6 +507,15 @@ int main(int argc, char** argv)
     installation->tabs()->setCurrentIndex(3);
     QTest::mouseClick(installation->memoryTabs()->optCargas[1], Qt::LeftButton);
     shot("memoria-II-reabierta");
+    // The memory and the blank certificate in the print preview.
+    for (const char* entry : {"mnuMT", "mnuCer"}) {
+        whileModal([&, entry](QWidget* dialog) {
+            shot(entry == std::string_view("mnuMT") ? "vista-preliminar-memoria"
+                                                    : "vista-preliminar-certificado-blanco");
+            dialog->close();
+        });
+        menu(entry);
+    }
     window->workspace()->closeAllSubWindows();
     menu("mnucopiar");
     menu("mnuLoc");

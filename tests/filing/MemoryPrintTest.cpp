@@ -60,7 +60,8 @@ protected:
     {
         schematic::Drawing drawing;
         schematic::LoadDrawing(drawing,
-            QDir(testing_support::sourceDataFolder()).filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
+            QDir(testing_support::sourceDataFolder())
+                .filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -327,7 +328,8 @@ TEST(MemoryTemplates, DifferOnlyInTheirCircuitPagesAndTheSchematic)
                 const auto& page = t.pages[std::size_t(3 + circuitPages)];
                 EXPECT_EQ(page.orientation, filing::reports::Orientation::Landscape);
                 EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), [](const auto& item) {
-                    return item.kind == filing::reports::ItemKind::Picture && item.column == QLatin1String("CircuitoJPG");
+                    return item.kind == filing::reports::ItemKind::Picture
+                        && item.column == QLatin1String("CircuitoJPG");
                 }));
             }
         }

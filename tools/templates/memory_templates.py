@@ -53,7 +53,8 @@ QUERIES = [
      "i.Piso, i.Puerta, i.CPInstalacion, i.LocalidadInstalacion, i.MunicipioInstalacion, "
      "i.TerritorioInstalacion, CASE WHEN d.DESCRIPCION IS NOT NULL THEN 'Grupo ' || substr(i.tipo, 1, 1) || "
      "') ' || d.DESCRIPCION END AS TipoInstalacion, trim(coalesce(u.DESCRIPCION, '') || CASE WHEN "
-     "trim(coalesce(i.Descripcion, '')) <> '' THEN ' - ' || trim(i.Descripcion) ELSE '' END) AS Uso, "
+     "trim(coalesce(i.Descripcion, '')) = '' THEN '' WHEN u.DESCRIPCION IS NULL THEN trim(i.Descripcion) "
+     "ELSE ' - ' || trim(i.Descripcion) END) AS Uso, "
      "i.Superficie, i.SumNormal AS PotenciaW, CASE WHEN trim(coalesce(i.SumNormal, '')) <> '' THEN "
      "CAST(replace(i.SumNormal, ',', '.') AS REAL) / 1000 END AS PotenciaKW, i.EmpresaSuministradora, "
      "e.Nombre AS Instalador, e.numCarne, e.CatBasica, e.CatEspec FROM Instalaciones i LEFT JOIN "
@@ -201,6 +202,8 @@ def cell(p, x, y, w, label, value=None, h=CELL, **o):
     if callable(value):
         value(x, y, w, h)
     elif value:
+        if "number" not in o and "date" not in o:
+            o = dict(o, fit="wrap")  # a long text takes two lines before it gets smaller
         p.field(x + 1.5, y + 3.4, w - 3, h - 3.9, value, **o)
 
 
