@@ -1,6 +1,5 @@
 #include "PrintedInstallation.h"
 
-#include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -27,11 +25,10 @@ using testing_support::PdfWord;
 using testing_support::pdfWords;
 
 // The certificate of installation printed from the delivered template: filled for a stored
-// installation, blank, and from the main window's menu entries.
+// installation and blank.
 class CertificatePrintTest : public testing_support::AppFolderTest {
 protected:
     CertificatePrintTest() { prepareFolder(); }
-    ~CertificatePrintTest() override { filing::setDocumentPreview({}); }
 
     static storage::Connection& db() { return common::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
@@ -126,52 +123,6 @@ TEST_F(CertificatePrintTest, TheHeadingNamesTheDepartmentOfTheDeploymentSettings
     const std::vector<PdfWord> words = pdfWords(printed(0));
     EXPECT_TRUE(
         texts(words).join(u' ').contains(QStringLiteral("DEPARTAMENTO DE DESARROLLO ECONÓMICO E INFRAESTRUCTURAS")));
-}
-
-class CertificateMenuTest : public CertificatePrintTest {
-protected:
-    CertificateMenuTest()
-    {
-        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document) {
-            m_previewed = document.report().name;
-            m_holders.clear();
-            for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)
-                m_holders << row.value(1).toString();
-        });
-    }
-    app::mdiBT m_window;
-    std::optional<QString> m_previewed;
-    QStringList m_holders;
-};
-
-TEST_F(CertificateMenuTest, TheEntriesPreviewTheCurrentInstallationOrTheBlankForm)
-{
-    common::shared().CurrentInstallationId = storedInstallation();
-    m_window.trigger(QStringLiteral("mnuCIBT"));
-    EXPECT_EQ(m_previewed, QStringLiteral("CIBT.rpt"));
-    EXPECT_EQ(m_holders, QStringList(QStringLiteral("ARANTXA")));
-
-    m_previewed.reset();
-    m_window.trigger(QStringLiteral("mnuCer"));
-    EXPECT_EQ(m_previewed, QStringLiteral("CIBT.rpt"));
-    EXPECT_TRUE(m_holders.isEmpty());
-    EXPECT_TRUE(messages().shown().empty());
-    EXPECT_TRUE(errorLog().isEmpty());
-}
-
-TEST_F(CertificateMenuTest, AMissingTemplateIsReportedAndNothingIsPreviewed)
-{
-    ASSERT_TRUE(QFile::remove(filing::templatePath(QStringLiteral("CIBT.rpt"))));
-    m_window.trigger(QStringLiteral("mnuCer")); // logged only
-    EXPECT_FALSE(m_previewed.has_value());
-    expectLogged(QStringLiteral("mdiBT"), QStringLiteral("mnuCer_Click"), 10);
-
-    m_window.trigger(QStringLiteral("mnuCIBT")); // shown
-    EXPECT_FALSE(m_previewed.has_value());
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_TRUE(messages().shown()[0].text.contains(QStringLiteral("CIBT.rpt")))
-        << messages().shown()[0].text.toStdString();
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("Procedimiento: mnuCIBT_Click\r\n")));
 }
 
 } // namespace

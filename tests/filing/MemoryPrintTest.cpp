@@ -421,9 +421,23 @@ TEST_F(PrintEntriesTest, AMemoryWithoutCircuitRowsSaysSoAndPrintsNothing)
     // The blank memory prints whatever the installation.
     m_window.trigger(QStringLiteral("mnuMemTecB"));
     EXPECT_EQ(m_previewed, QStringLiteral("MT.rpt"));
+    EXPECT_EQ(messages().shown().size(), 1u);
+}
 
-    // A missing template is logged under the entry's name.
-    m_previewed.reset();
+TEST_F(PrintEntriesTest, AMissingTemplateIsShownForTheCertificateAndLoggedForTheOthers)
+{
+    ASSERT_TRUE(QFile::remove(filing::templatePath(QStringLiteral("CIBT.rpt"))));
+    m_window.trigger(QStringLiteral("mnuCer")); // logged only
+    EXPECT_FALSE(m_previewed.has_value());
+    expectLogged(QStringLiteral("mdiBT"), QStringLiteral("mnuCer_Click"), 10);
+
+    m_window.trigger(QStringLiteral("mnuCIBT")); // shown
+    EXPECT_FALSE(m_previewed.has_value());
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_TRUE(messages().shown()[0].text.contains(QStringLiteral("CIBT.rpt")))
+        << messages().shown()[0].text.toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Procedimiento: mnuCIBT_Click\r\n")));
+
     messages().clear();
     ASSERT_TRUE(QFile::remove(filing::templatePath(QStringLiteral("SPSBT.rpt"))));
     m_window.trigger(QStringLiteral("mnusli"));
