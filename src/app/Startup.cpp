@@ -39,6 +39,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
             result.folder = arguments[++i];
         } else if (arg.startsWith(QLatin1String("--carpeta="))) {
             result.folder = arg.mid(10);
+        } else if (arg == QLatin1String("expediente") && !result.expediente) {
+            result.expediente = true;
+        } else if (arg == QLatin1String("--salida")) {
+            if (i + 1 >= arguments.size()) {
+                result.error = QStringLiteral("Falta el fichero tras --salida.");
+                return result;
+            }
+            result.output = arguments[++i];
         } else if (arg == QLatin1String("imprimir") && result.printDocument.isEmpty()) {
             if (i + 1 >= arguments.size()) {
                 result.error = QStringLiteral("Falta el documento tras «imprimir».");
@@ -53,9 +61,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 return result;
             }
             ++i;
-            result.printKey = key;
+            result.key = key;
         } else if (arg == QLatin1String("--en-blanco")) {
-            result.printKey = 0;
+            result.key = 0;
         } else if (arg == QLatin1String("--pdf")) {
             if (i + 1 >= arguments.size()) {
                 result.error = QStringLiteral("Falta el fichero tras --pdf.");
@@ -68,9 +76,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
         }
     }
     const bool printing = !result.printDocument.isEmpty();
-    if (!printing && (result.printKey >= 0 || !result.printPdf.isEmpty()))
-        result.error = QStringLiteral("--id, --en-blanco y --pdf sólo valen tras «imprimir DOCUMENTO».");
-    else if (printing && (result.printKey < 0 || result.printPdf.isEmpty()))
+    if (printing && result.expediente)
+        result.error = QStringLiteral("«imprimir» y «expediente» no van juntos.");
+    else if (result.expediente && (result.key <= 0 || !result.printPdf.isEmpty()))
+        result.error = QStringLiteral("«expediente» necesita --id N (y, si se quiere, --salida FICHERO).");
+    else if (!result.expediente && !result.output.isEmpty())
+        result.error = QStringLiteral("--salida sólo vale tras «expediente».");
+    else if (!printing && !result.expediente && (result.key >= 0 || !result.printPdf.isEmpty()))
+        result.error = QStringLiteral("--id, --en-blanco y --pdf sólo valen tras «imprimir DOCUMENTO» o «expediente».");
+    else if (printing && (result.key < 0 || result.printPdf.isEmpty()))
         result.error = QStringLiteral("«imprimir» necesita --id N o --en-blanco, y --pdf FICHERO.");
     return result;
 }
@@ -87,7 +101,11 @@ QString usageText()
                           "\n"
                           "  imprimir certificado|memoria|direccion|solicitud (--id N | --en-blanco) --pdf FICHERO\n"
                           "                 escribe el documento de la instalación N (o en blanco) en un PDF,\n"
-                          "                 sin abrir ninguna ventana.\n");
+                          "                 sin abrir ninguna ventana.\n"
+                          "  expediente --id N [--salida FICHERO]\n"
+                          "                 crea el expediente XML de la instalación N para la tramitación\n"
+                          "                 (por omisión XSD/TramitacionN.xml), lo valida con el esquema del\n"
+                          "                 Departamento y termina: 0 si es válido.\n");
 }
 
 namespace {

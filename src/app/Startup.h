@@ -18,8 +18,12 @@ struct CommandLine {
     // imprimir DOCUMENTO (--id N | --en-blanco) --pdf FICHERO: a document to a PDF file,
     // without a window.
     QString printDocument; // certificado, memoria, direccion or solicitud; empty: no printing
-    qint32 printKey = -1; // --id N; 0 for --en-blanco; -1 when not given
+    // expediente --id N [--salida FICHERO]: the installation's expediente built, saved and
+    // validated, without a window.
+    bool expediente = false;
+    qint32 key = -1; // --id N; 0 for --en-blanco; -1 when not given
     QString printPdf; // --pdf FICHERO
+    QString output; // --salida FICHERO
     QString error; // an option that could not be understood
 };
 

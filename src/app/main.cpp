@@ -1,4 +1,4 @@
-#include "PrintCommand.h"
+#include "CommandLineTasks.h"
 #include "Startup.h"
 #include "common/Version.h"
 #include "mdiBT.h"
@@ -28,8 +28,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Printing to a file needs no display.
-    if (!commandLine.printDocument.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The tasks without a window need no display.
+    const bool withoutWindow = !commandLine.printDocument.isEmpty() || commandLine.expediente;
+    if (withoutWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(common::kShortName));
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     app::setUpApplication(application);
     if (!commandLine.printDocument.isEmpty())
         return app::printFromCommandLine(commandLine);
+    if (commandLine.expediente)
+        return app::expedienteFromCommandLine(commandLine);
     const auto window = app::Main(commandLine);
     if (!window)
         return 1;

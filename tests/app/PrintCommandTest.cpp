@@ -17,12 +17,12 @@ TEST(PrintCommandLine, ReadsTheDocumentTheKeyAndTheFileAndRefusesHalfOfThem)
         = app::parseCommandLine({"parvenza", "imprimir", "certificado", "--id", "7", "--pdf", "/tmp/c.pdf"});
     EXPECT_TRUE(filled.error.isEmpty()) << filled.error.toStdString();
     EXPECT_EQ(filled.printDocument, "certificado");
-    EXPECT_EQ(filled.printKey, 7);
+    EXPECT_EQ(filled.key, 7);
     EXPECT_EQ(filled.printPdf, "/tmp/c.pdf");
     const app::CommandLine blank = app::parseCommandLine(
         {"parvenza", "--carpeta", "/tmp/x", "imprimir", "solicitud", "--en-blanco", "--pdf", "b.pdf"});
     EXPECT_TRUE(blank.error.isEmpty());
-    EXPECT_EQ(blank.printKey, 0);
+    EXPECT_EQ(blank.key, 0);
     EXPECT_EQ(blank.folder, "/tmp/x");
 
     const QStringList refused[] = {

@@ -1,17 +1,21 @@
-#include "PrintCommand.h"
+#include "CommandLineTasks.h"
 
 #include "StartupMessages.h"
 #include "common/ApplicationFolder.h"
 #include "common/FolderLock.h"
 #include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "filing/DocumentsDecision.h"
+#include "filing/Expediente.h"
 #include "filing/MemoryDocument.h"
 #include "filing/ui/PrintCommands.h"
+#include "platform/Services.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -37,15 +41,12 @@ std::optional<filing::Document> documentNamed(const QString& name)
     return std::nullopt;
 }
 
-} // namespace
-
-int printFromCommandLine(const CommandLine& commandLine)
+// Runs a task on the application folder taken for this program alone, with messages written
+// to standard error instead of shown; the installation named by --id must exist. The task's
+// exit code, or 1 with the reason on standard error.
+int onApplicationFolder(const CommandLine& commandLine, const std::function<int(qint32 key)>& task)
 {
-    const std::optional<filing::Document> document = documentNamed(commandLine.printDocument);
-    if (!document)
-        return fail(QStringLiteral("Documento desconocido: «%1». Use certificado, memoria, direccion o solicitud.")
-                        .arg(commandLine.printDocument));
-
+    platform::install(platform::Services::headless());
     const QString folder = common::resolveApplicationFolder(commandLine.folder);
     common::useApplicationFolder(folder);
     common::FolderLock lock(folder);
@@ -65,21 +66,55 @@ int printFromCommandLine(const CommandLine& commandLine)
         return 1;
 
     try {
-        const qint32 key = commandLine.printKey;
+        const qint32 key = commandLine.key;
         if (key > 0) {
             QSqlQuery q = storage::runQuery(common::shared().connection(),
                 QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
             if (!q.next())
                 return fail(QStringLiteral("No existe la instalación %1.").arg(key));
         }
+        return task(key);
+    } catch (const errors::AppError& e) {
+        return fail(e.description());
+    }
+}
+
+} // namespace
+
+int printFromCommandLine(const CommandLine& commandLine)
+{
+    const std::optional<filing::Document> document = documentNamed(commandLine.printDocument);
+    if (!document)
+        return fail(QStringLiteral("Documento desconocido: «%1». Use certificado, memoria, direccion o solicitud.")
+                        .arg(commandLine.printDocument));
+    return onApplicationFolder(commandLine, [&](qint32 key) {
         const std::optional<QString> templateName = filing::documentTemplate(*document, key);
         if (!templateName)
             return fail(QString::fromUtf8(filing::kNoMemoryMessage));
         filing::printToPdf(*templateName, key, commandLine.printPdf);
-    } catch (const errors::AppError& e) {
-        return fail(e.description());
-    }
-    return 0;
+        return 0;
+    });
+}
+
+int expedienteFromCommandLine(const CommandLine& commandLine)
+{
+    return onApplicationFolder(commandLine, [&](qint32 key) {
+        // The memory section goes with the installations that need a memory.
+        common::shared().CurrentInstallationId = key;
+        common::shared().MemoryRequired = false;
+        filing::decideDocuments(key, false, QString());
+        const filing::ExpedienteBuild build
+            = filing::buildExpediente(common::shared().connection(), key, common::shared().MemoryRequired);
+        if (build.missingMethodDescription)
+            return fail(QString::fromUtf8(filing::kMissingMethodMessage));
+        const QString path = commandLine.output.isEmpty() ? filing::expedientePath(key) : commandLine.output;
+        build.document->save(path);
+        filing::ExpedienteValidator validator;
+        if (!validator.ValidarXML(path))
+            return fail(QStringLiteral("El expediente %1 no es válido: %2").arg(path, validator.ValidatorMessage));
+        std::printf("%s\n", qPrintable(path));
+        return 0;
+    });
 }
 
 } // namespace app
