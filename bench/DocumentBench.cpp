@@ -1,10 +1,12 @@
-// The largest technical memory: four circuit tables of 18 rows on three pages, a full load
-// list, a long descriptive memory and the schematic picture, so that its annex holds 74
-// blocks. Filled from the database and printed to a PDF file, as the preview, the printer and
-// the command line print it.
+// The largest installation's documents: its technical memory (four circuit tables of 18 rows
+// on three pages, a full load list, a long descriptive memory and the schematic picture, so
+// that its annex holds 74 blocks) filled from the database and printed to a PDF file, as the
+// preview, the printer and the command line print it; and its expediente, with the memory
+// section and the schematic, built, saved and validated against the department's schema.
 
 #include "support/BenchSupport.h"
 
+#include "filing/Expediente.h"
 #include "filing/ui/PrintCommands.h"
 #include "memory/Circuits.h"
 #include "memory/SummaryStore.h"
@@ -77,8 +79,9 @@ struct Fixture {
         QBuffer buffer(&picture);
         buffer.open(QIODevice::WriteOnly);
         schematic::renderPicture(drawing).save(&buffer, "BMP");
-        storage::runQuery(
-            db, QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {picture, key});
+        storage::runQuery(db,
+            QStringLiteral("UPDATE Memoria SET CircuitoJPG = ?, CircuitoGIF = ? WHERE idInstalacion = ?"),
+            {picture, schematic::gifBytes(schematic::renderPicture(drawing)), key});
     }
 };
 
@@ -110,6 +113,25 @@ void BM_FillLargestMemory(benchmark::State& state)
         benchmark::DoNotOptimize(filing::fillDocument(QStringLiteral("MT3C.rpt"), f.key).pageCount());
 }
 BENCHMARK(BM_FillLargestMemory)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAndValidateExpediente(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = filing::expedientePath(f.key);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const filing::ExpedienteBuild build = filing::buildExpediente(common::shared().connection(), f.key, true);
+        build.document->save(path);
+        filing::ExpedienteValidator validator;
+        if (!validator.ValidarXML(path)) {
+            state.SkipWithError(qPrintable(validator.ValidatorMessage));
+            break;
+        }
+        bytes = QFileInfo(path).size();
+    }
+    state.SetLabel(std::to_string(bytes / 1024) + " KB");
+}
+BENCHMARK(BM_BuildAndValidateExpediente)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

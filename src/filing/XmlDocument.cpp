@@ -296,14 +296,14 @@ QString spanishReason(const QString& reason)
                 "faltan elementos; se esperaba uno de estos: \\1."),
             rule(R"(^Missing child element\(s\)\. Expected is \( (.*) \)\.$)", "falta el elemento \\1."),
             rule(
-                R"(^\[facet 'maxLength'\] The value '(.*)' has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
-                "el valor «\\1» tiene \\2 caracteres y no puede pasar de \\3."),
+                R"(^\[facet 'maxLength'\] The value (?:'.*' )?has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
+                "el valor tiene \\1 caracteres y no puede pasar de \\2."),
             rule(
-                R"(^\[facet 'minLength'\] The value '(.*)' has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
-                "el valor «\\1» tiene \\2 caracteres y necesita al menos \\3."),
+                R"(^\[facet 'minLength'\] The value (?:'.*' )?has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
+                "el valor tiene \\1 caracteres y necesita al menos \\2."),
             rule(
-                R"(^\[facet 'length'\] The value '(.*)' has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
-                "el valor «\\1» tiene \\2 caracteres y debe tener \\3."),
+                R"(^\[facet 'length'\] The value (?:'.*' )?has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
+                "el valor tiene \\1 caracteres y debe tener \\2."),
             rule(R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
                 "el valor «\\1» no es ninguno de los admitidos (\\2)."),
             rule(R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)",

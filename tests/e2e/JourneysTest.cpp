@@ -3,6 +3,7 @@
 
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
+#include "filing/Expediente.h"
 #include "filing/ui/PrintCommands.h"
 #include "memory/Circuits.h"
 #include "memory/SummaryStore.h"
@@ -27,10 +28,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -398,6 +401,27 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     filing::printToPdf(QString::fromLatin1(filing::kCertificateTemplate), key, out.filePath("certificado.pdf"));
     EXPECT_TRUE(testing_support::pdfSection(testing_support::pdfWords(out.filePath("certificado.pdf")), 1)
                     .contains("NEREA ETXEBERRIA"));
+
+    // Its expediente, with the memory the documents decision asked for, passes the
+    // department's schema, by our validator and by xmllint alike.
+    ASSERT_TRUE(common::shared().MemoryRequired);
+    const filing::ExpedienteBuild expediente
+        = filing::buildExpediente(common::shared().connection(), key, common::shared().MemoryRequired);
+    EXPECT_FALSE(expediente.missingMethodDescription);
+    const QString xml = filing::expedientePath(key);
+    expediente.document->save(xml);
+    filing::ExpedienteValidator validator;
+    EXPECT_TRUE(validator.ValidarXML(xml)) << validator.ValidatorMessage.toStdString();
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", "--schema", QDir(folder()).filePath("XSD/expedientes.xsd"), xml});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    const QByteArray text = expediente.document->serialised();
+    for (const char* piece :
+        {"<NOMBRE>NEREA ETXEBERRIA  </NOMBRE>", "<ELECTRIFICACION_BASICO><TIPO>B</TIPO><NVIV>12</NVIV>",
+            "<ELECTRIFICACION_ELEVADO><TIPO>E</TIPO><NVIV>8</NVIV>", "<ACOMETIDA><TIPO>0</TIPO>",
+            "<PTA_TIERRA><TIPO>O</TIPO><DESCRIPCION>ANILLO</DESCRIPCION></PTA_TIERRA>"})
+        EXPECT_TRUE(text.contains(piece)) << piece;
 }
 
 // The work typed is never lost: a save that the data check refuses leaves the record

@@ -113,4 +113,65 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotPrintWithItsReason)
     }
 }
 
+TEST(ExpedienteCommandLine, ReadsTheKeyAndTheFileAndRefusesWhatDoesNotGoTogether)
+{
+    const app::CommandLine full
+        = app::parseCommandLine({"parvenza", "expediente", "--id", "7", "--salida", "/tmp/e.xml"});
+    EXPECT_TRUE(full.error.isEmpty()) << full.error.toStdString();
+    EXPECT_TRUE(full.expediente);
+    EXPECT_EQ(full.key, 7);
+    EXPECT_EQ(full.output, "/tmp/e.xml");
+    EXPECT_TRUE(app::parseCommandLine({"parvenza", "expediente", "--id", "7"}).error.isEmpty());
+    const QStringList refused[] = {
+        {"parvenza", "expediente"},
+        {"parvenza", "expediente", "--en-blanco"},
+        {"parvenza", "expediente", "--id", "7", "--pdf", "e.pdf"},
+        {"parvenza", "expediente", "--id", "7", "imprimir", "certificado", "--pdf", "e.pdf"},
+        {"parvenza", "--salida", "e.xml"},
+        {"parvenza", "expediente", "--id", "7", "--salida"},
+    };
+    for (const QStringList& arguments : refused)
+        EXPECT_FALSE(app::parseCommandLine(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+}
+
+TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
+{
+    ASSERT_EQ(run({"imprimir", "certificado", "--en-blanco", "--pdf", pdf("blanco.pdf")}).exitCode, 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        db.setDatabaseName(m_dir.filePath("app/BD/Corvalia.db"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral(
+            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Tension230, SumNormal, tipo, CodigoUso) "
+            "VALUES (7, 'ANE', 1, '5750', 'e 1', 1)")));
+        // A province code of three digits, which the department does not take.
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral(
+            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Tension230, SumNormal, CODPROVINS) "
+            "VALUES (8, 'ANE', 1, '5750', 123)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+
+    const Run valid = run({"expediente", "--id", "7"});
+    EXPECT_EQ(valid.exitCode, 0) << valid.errors.toStdString();
+    QFile saved(m_dir.filePath("app/XSD/Tramitacion7.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("<EXPEDIENTES "));
+
+    const Run elsewhere = run({"expediente", "--id", "7", "--salida", pdf("expediente.xml")});
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf("expediente.xml")));
+
+    const Run invalid = run({"expediente", "--id", "8"});
+    EXPECT_EQ(invalid.exitCode, 1);
+    EXPECT_TRUE(invalid.errors.contains("no es válido: Elemento «CODIGO»: el valor «123» no tiene la forma admitida"))
+        << invalid.errors.toStdString();
+    EXPECT_TRUE(invalid.errors.contains("/EXPEDIENTES/EXPEDIENTE/CERTIFICADO/INSTALACION/PROVINCIA/CODIGO"));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion8.xml"))); // left for looking at
+
+    const Run missing = run({"expediente", "--id", "4242"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains("No existe la instalación 4242.")) << missing.errors.toStdString();
+}
+
 } // namespace
