@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "filing/ui/DocumentsMode.h"
+#include "filing/ui/FilingCommand.h"
 #include "filing/ui/PrintCommands.h"
 #include "frmAyuda.h"
 #include "memory/ui/frmCaida.h"
@@ -86,6 +87,8 @@ void mdiBT::bindHandlers()
         sub->show();
         calculator->Form_Load();
     });
+    on(QStringLiteral("mnuTramitac"), QStringLiteral("mnuTramitac_Click"),
+        [] { filing::mnuTramitac_Click(common::shared().CurrentInstallationId); });
     // The documents of the open installation and the blank forms.
     for (const filing::PrintEntry& entry : filing::printEntries()) {
         const QString menu = QString::fromLatin1(entry.menu);

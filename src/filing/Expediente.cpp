@@ -1,5 +1,7 @@
 #include "Expediente.h"
 
+#include "Base64.h"
+
 #include "common/GeneralModule.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
@@ -449,7 +451,7 @@ private:
         add(m, "MEMORIA_DESCRIPTIVA", m_mem.text("MemoriaDescriptiva"));
         const QByteArray picture = m_mem.bytes("CircuitoGIF");
         if (!picture.isEmpty())
-            add(m, "ESQUEMA_UNIFILAR", QString::fromLatin1(picture.toBase64()));
+            add(m, "ESQUEMA_UNIFILAR", Base64::EncodeByteArray(picture));
     }
 
     // An element written only when its text is not empty.

@@ -5,11 +5,12 @@
 
 namespace platform {
 
-// Whether the machine has a working network connection, with a text for the user when not.
+// Whether a service on the network can be reached from this machine (its host accepts a
+// connection on the address's port within a few seconds), with a text for the user when not.
 class ConnectionTest {
 public:
     virtual ~ConnectionTest() = default;
-    virtual bool connected(QString* reason = nullptr) = 0;
+    virtual bool connected(const QUrl& service, QString* reason = nullptr) = 0;
 };
 
 struct DownloadResult {

@@ -39,7 +39,7 @@ public:
 
 class NoConnection final : public ConnectionTest {
 public:
-    bool connected(QString* reason) override
+    bool connected(const QUrl&, QString* reason) override
     {
         if (reason)
             *reason = QStringLiteral("Sin conexión en este modo.");

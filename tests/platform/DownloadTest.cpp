@@ -423,20 +423,36 @@ TEST_F(HttpDownloaderTest, OneDownloaderServesSeveralDownloadsInTurn)
     EXPECT_FALSE(QFile::exists(target("falta")));
 }
 
-// The machine's answer varies; what must hold is that a "no" always comes with a reason
-// and a "yes" leaves the caller's text alone.
-TEST(InterfaceConnectionTest, ANoComesWithAReason)
+// The service is reached when its host takes a connection on its port; a "no" always comes
+// with a reason and a "yes" leaves the caller's text alone.
+TEST(TcpConnectionTest, ReachesAListeningHostAndSaysWhyNot)
 {
-    platform::InterfaceConnectionTest test;
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    platform::TcpConnectionTest test(2000);
     QString reason = QStringLiteral("sin tocar");
-    if (test.connected(&reason)) {
-        EXPECT_EQ(reason, QStringLiteral("sin tocar"));
-    } else {
-        EXPECT_FALSE(reason.isEmpty());
-        EXPECT_NE(reason, QStringLiteral("sin tocar"));
+    EXPECT_TRUE(test.connected(QUrl(QStringLiteral("http://127.0.0.1:%1/o35").arg(listening.serverPort())), &reason));
+    EXPECT_EQ(reason, QStringLiteral("sin tocar"));
+
+    const struct {
+        QString url;
+        const char* reason;
+    } refused[] = {
+        {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "No se puede conectar con 127.0.0.1"},
+        {QStringLiteral("no es una dirección"), "no es válida"},
+        {QString(), "no es válida"},
+    };
+    for (const auto& r : refused) {
+        reason.clear();
+        EXPECT_FALSE(test.connected(QUrl(r.url), &reason)) << r.url.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(r.reason))) << reason.toStdString();
+        EXPECT_FALSE(test.connected(QUrl(r.url), nullptr)); // no place for the reason is fine too
     }
-    // No place for the reason is fine too.
-    EXPECT_EQ(test.connected(nullptr), test.connected(&reason));
 }
 
 } // namespace

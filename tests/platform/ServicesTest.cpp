@@ -95,7 +95,7 @@ void expectDesktopImplementations(Services& s)
     EXPECT_NE(dynamic_cast<platform::QtFileDialog*>(&s.files()), nullptr);
     EXPECT_NE(dynamic_cast<platform::QtPrinterChoice*>(&s.printers()), nullptr);
     EXPECT_NE(dynamic_cast<platform::QtShellOpen*>(&s.shell()), nullptr);
-    EXPECT_NE(dynamic_cast<platform::InterfaceConnectionTest*>(&s.connection()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::TcpConnectionTest*>(&s.connection()), nullptr);
     EXPECT_NE(dynamic_cast<platform::HttpDownloader*>(&s.downloader()), nullptr);
     auto* settings = dynamic_cast<platform::IniSettingsStore*>(&s.settings());
     ASSERT_NE(settings, nullptr);
@@ -119,7 +119,7 @@ void expectHeadless(Services& s)
     EXPECT_EQ(s.printers().choose({}), nullptr);
     EXPECT_FALSE(s.shell().open("https://example.invalid/"));
     QString reason;
-    EXPECT_FALSE(s.connection().connected(&reason));
+    EXPECT_FALSE(s.connection().connected(QUrl("https://example.invalid/"), &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(s.downloader().download(QUrl("http://127.0.0.1:1/x"), "x").ok);
     EXPECT_NE(dynamic_cast<platform::IniSettingsStore*>(&s.settings()), nullptr);

@@ -65,8 +65,9 @@ std::shared_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintReq
     return printer;
 }
 
-bool FixedConnection::connected(QString* reason)
+bool FixedConnection::connected(const QUrl& service, QString* reason)
 {
+    asked << service;
     if (!online && reason)
         *reason = QStringLiteral("Sin conexión");
     return online;

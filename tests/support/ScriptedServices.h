@@ -63,8 +63,9 @@ public:
 
 class FixedConnection final : public platform::ConnectionTest {
 public:
-    bool connected(QString* reason) override;
+    bool connected(const QUrl& service, QString* reason) override;
     bool online = true;
+    QList<QUrl> asked; // the services asked for, in order
 };
 
 // The scripted services of one test, installed for its lifetime. Settings are real, in a

@@ -35,10 +35,15 @@ public:
     bool open(const QString& target) override;
 };
 
-// A network interface other than loopback is up and has an address.
-class InterfaceConnectionTest final : public ConnectionTest {
+// The service's host accepts a TCP connection on its port (the scheme's, 443 for https and
+// 80 for http, when the address gives none) within a few seconds.
+class TcpConnectionTest final : public ConnectionTest {
 public:
-    bool connected(QString* reason) override;
+    explicit TcpConnectionTest(int timeoutMs = 5000) : m_timeoutMs(timeoutMs) { }
+    bool connected(const QUrl& service, QString* reason) override;
+
+private:
+    int m_timeoutMs;
 };
 
 class HttpDownloader final : public Downloader {

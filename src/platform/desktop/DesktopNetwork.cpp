@@ -2,26 +2,32 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace platform {
 
-bool InterfaceConnectionTest::connected(QString* reason)
+bool TcpConnectionTest::connected(const QUrl& service, QString* reason)
 {
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        const auto flags = iface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        if (!iface.addressEntries().isEmpty())
-            return true;
+    const int port = service.port(service.scheme() == QLatin1String("http") ? 80 : 443);
+    if (!service.isValid() || service.host().isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("La dirección «%1» no es válida.").arg(service.toString());
+        return false;
+    }
+    QTcpSocket socket;
+    socket.connectToHost(service.host(), quint16(port));
+    if (socket.waitForConnected(m_timeoutMs)) {
+        socket.disconnectFromHost();
+        return true;
     }
     if (reason)
-        *reason = QStringLiteral("No hay ninguna conexión de red activa.");
+        *reason = QStringLiteral("No se puede conectar con %1 (puerto %2): %3")
+                      .arg(service.host())
+                      .arg(port)
+                      .arg(socket.errorString());
     return false;
 }
 

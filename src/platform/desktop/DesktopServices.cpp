@@ -11,7 +11,7 @@ std::unique_ptr<Services> desktopServices()
     s->setPrinters(std::make_unique<QtPrinterChoice>());
     s->setShell(std::make_unique<QtShellOpen>());
     s->setSettings(std::make_unique<IniSettingsStore>());
-    s->setConnection(std::make_unique<InterfaceConnectionTest>());
+    s->setConnection(std::make_unique<TcpConnectionTest>());
     s->setDownloader(std::make_unique<HttpDownloader>());
     return s;
 }

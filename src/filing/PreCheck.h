@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace storage {
+class Connection;
+}
+
+// The check made before an installation is filed with the Industry department: that its
+// stored rows hold what the department's service requires and what the expediente can say.
+namespace filing {
+
+struct PreCheck {
+    bool passed = true;
+    // One line per failed rule, in the rules' order: the first after the memory test starts
+    // the text, each later one follows a line break (so the text starts with a line break
+    // unless the offices' demand failed).
+    QString CheckMessages;
+};
+inline constexpr auto kPreCheckTitle = "Error en datos";
+
+// The nineteen rules on the stored installation, its memory, its installer and its circuit
+// rows. A failure to read them is reported (module "mdiBT", "ComprobarParaXML", logged) and
+// ends the check with what was found so far.
+PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key);
+
+} // namespace filing

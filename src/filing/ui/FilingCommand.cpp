@@ -1,0 +1,150 @@
+#include "FilingCommand.h"
+
+#include "common/Deployment.h"
+#include "common/SharedState.h"
+#include "common/Version.h"
+#include "errors/AppError.h"
+#include "errors/Guarded.h"
+#include "filing/Expediente.h"
+#include "filing/PreCheck.h"
+#include "filing/SubmissionPage.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "storage/Connection.h"
+#include "ui_common/BusyPointer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace filing {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+void tell(const QString& text, platform::Icon icon, const QString& title)
+{
+    platform::showMessage(text, icon, title);
+}
+
+} // namespace
+
+QString submissionPagePath(qint32 key)
+{
+    return QDir(common::shared().applicationFolder).filePath(QStringLiteral("HTML/PaginaWeb%1.html").arg(key));
+}
+
+bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& address)
+{
+    const QString path = submissionPagePath(key);
+    const bool written = errors::guarded(
+        {QStringLiteral("mdiBT"), QStringLiteral("CreaPaginaWeb"), errors::Show::Yes}, [&](errors::Step& step) {
+            step = 10;
+            const QByteArray page = submissionPage(expedienteText, address);
+            step = 20;
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                throw errors::AppError(errors::kFileError,
+                    QStringLiteral("No se puede crear la carpeta «%1».").arg(QFileInfo(path).absolutePath()));
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+                throw errors::AppError(errors::kFileError,
+                    QStringLiteral("No se ha podido escribir «%1»: %2").arg(path, file.errorString()));
+        });
+    if (written)
+        platform::services().shell().open(path); // a failure to open it is not reported
+    return written;
+}
+
+bool Conectado()
+{
+    bool connected = false;
+    errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("Conectado")}, [&](errors::Step& step) {
+        step = 10;
+        const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
+        connected = platform::services().connection().connected(QUrl(deployment.filingService));
+    });
+    return connected;
+}
+
+bool mnuTramitac_Click(qint32 key)
+{
+    bool pageWritten = false;
+    errors::guarded(
+        {QStringLiteral("mdiBT"), QStringLiteral("mnuTramitac_Click"), errors::Show::Yes}, [&](errors::Step& step) {
+            const ui_common::BusyPointer busy;
+            storage::Connection& db = common::shared().connection();
+            step = 10;
+            QSqlQuery installation
+                = storage::runQuery(db, QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
+            if (!installation.next())
+                throw errors::AppError(3021, QStringLiteral("No hay ningún registro actual."));
+
+            step = 20;
+            const PreCheck check = ComprobarParaXML(db, key);
+            if (!check.passed) {
+                tell(check.CheckMessages, platform::Icon::Critical, QString::fromUtf8(kPreCheckTitle));
+                return;
+            }
+
+            step = 30;
+            const ExpedienteBuild build = buildExpediente(db, key, common::shared().MemoryRequired);
+            if (build.missingMethodDescription) {
+                tell(QString::fromUtf8(kMissingMethodMessage), platform::Icon::Critical,
+                    QString::fromUtf8(kMissingMethodTitle));
+                return;
+            }
+            // What the department's service could not read is never sent.
+            if (const std::optional<UncarriedText> problem = firstUncarriedText(*build.document)) {
+                tell(uncarriedMessage(*problem), platform::Icon::Critical, QString::fromUtf8(kUncarriedTitle));
+                return;
+            }
+
+            step = 40;
+            const QString path = expedientePath(key);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            build.document->save(path);
+
+            step = 50;
+            ExpedienteValidator validator;
+            if (!validator.ValidarXML(path)) {
+                tell(QStringLiteral("No se ha creado el fichero XML, por lo que no puede realizar la TeleTramitación.")
+                        + kLineBreak + QStringLiteral("Revise la información que ha introducido en la Instalación.")
+                        + kLineBreak
+                        + QStringLiteral("La información suministrada por el validador XML es la siguiente:")
+                        + kLineBreak + kLineBreak + validator.ValidatorMessage,
+                    platform::Icon::Critical, QString::fromUtf8(kValidationTitle));
+                return;
+            }
+
+            step = 60;
+            tell(QStringLiteral("Se ha creado correctamente el fichero para la teleTramitación.") + kLineBreak
+                    + QStringLiteral("A continuación se abrirá la página Web para comenzar la teletramitación."),
+                platform::Icon::None, QString::fromLatin1(common::kShortName));
+
+            step = 70;
+            if (!Conectado()) {
+                tell(QString::fromUtf8(kNoConnectionMessage), platform::Icon::Warning,
+                    QString::fromUtf8(kNoConnectionTitle));
+                return;
+            }
+
+            step = 80;
+            QSqlQuery company
+                = storage::runQuery(db, QStringLiteral("SELECT DireccionWeb FROM Empresa ORDER BY rowid"));
+            const QString address = company.next() ? company.value(0).toString() : QString();
+            if (address.isEmpty()) {
+                tell(
+                    QString::fromUtf8(kNoAddressMessage), platform::Icon::Critical, QString::fromUtf8(kNoAddressTitle));
+                return;
+            }
+
+            step = 90;
+            pageWritten = CreaPaginaWeb(key, build.document->serialised(), address);
+        });
+    return pageWritten;
+}
+
+} // namespace filing
