@@ -176,7 +176,9 @@ TEST(SubmissionPage, TheValueIsWhatTheBrowserMustPostEscapedForItsAttribute)
     EXPECT_TRUE(page.contains("<input type='submit' name='nombre' value='Enviar'>"));
     EXPECT_TRUE(page.startsWith("<html><head><title>Transferencia de Boletin al Departamento de Industria</title>"));
     EXPECT_TRUE(page.contains("<h1>ENVIO DE INFORMACI\xD3N A INDUSTRIA</h1>")); // Windows-1252
-    EXPECT_TRUE(page.contains("<img src='..\\logo.gif'>"));
+    EXPECT_TRUE(page.contains("<img src='../logo.gif'>"));
+    EXPECT_TRUE(page.contains("url(../fondo.gif)"));
+    EXPECT_TRUE(page.contains("url(../bg.gif)"));
     EXPECT_TRUE(page.endsWith("</body></html>\r\n"));
     EXPECT_EQ(page.count('\n'), 1); // one line break, at the end
     EXPECT_FALSE(page.contains("\"'")); // no attribute between double quotes

@@ -40,26 +40,26 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QColor blue(0x1f, 0x4e, 0x8c), yellow(0xff, 0xc8, 0x1e), pale(0xdc, 0xe6, 0xf2);
-    // logo.gif: the program's mark and its name.
+    // logo.gif: the program's mark and its name, low enough for the heading below it.
     {
-        QImage img(240, 64, QImage::Format_RGB32);
+        QImage img(240, 46, QImage::Format_RGB32);
         img.fill(QColor(0xee, 0xee, 0xee));
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(blue);
-        p.drawRoundedRect(QRectF(6, 6, 52, 52), 10, 10);
-        const QPointF bolt[] = {{35, 10}, {17, 36}, {29, 36}, {24, 54}, {45, 27}, {33, 27}, {40, 10}};
+        p.drawRoundedRect(QRectF(3, 3, 40, 40), 8, 8);
+        const QPointF bolt[] = {{26, 6}, {12, 26}, {21, 26}, {18, 40}, {34, 20}, {25, 20}, {30, 6}};
         p.setBrush(yellow);
         p.drawPolygon(bolt, 7);
         p.setPen(blue);
-        QFont f("DejaVu Sans", 17, QFont::Bold);
+        QFont f("DejaVu Sans", 15, QFont::Bold);
         p.setFont(f);
-        p.drawText(QRectF(66, 8, 170, 28), Qt::AlignLeft | Qt::AlignVCenter, "Parvenza");
+        p.drawText(QRectF(52, 2, 186, 24), Qt::AlignLeft | Qt::AlignVCenter, "Parvenza");
         QFont s("DejaVu Sans", 8);
         p.setFont(s);
         p.setPen(QColor(0x33, 0x33, 0x33));
-        p.drawText(QRectF(66, 36, 170, 20), Qt::AlignLeft | Qt::AlignVCenter, "Baja tensión · Tramitación");
+        p.drawText(QRectF(52, 26, 186, 18), Qt::AlignLeft | Qt::AlignVCenter, "Baja tensión · Tramitación");
         p.end();
         writeGif(img, "logo.gif");
     }
