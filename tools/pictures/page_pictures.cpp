@@ -39,7 +39,7 @@ static bool writeGif(const QImage& source, const char* path)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QColor blue(0x1f, 0x4e, 0x8c), yellow(0xff, 0xc8, 0x1e), pale(0xdc, 0xe6, 0xf2);
+    const QColor blue(0x1f, 0x4e, 0x8c), yellow(0xff, 0xc8, 0x1e), pale(0xc4, 0xd4, 0xe8);
     // logo.gif: the program's mark and its name, low enough for the heading below it.
     {
         QImage img(240, 46, QImage::Format_RGB32);
