@@ -9,6 +9,7 @@
 #include "filing/ui/PrintCommands.h"
 #include "frmAyuda.h"
 #include "memory/ui/frmCaida.h"
+#include "update/ui/frmAviso.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -87,6 +88,8 @@ void mdiBT::bindHandlers()
         sub->show();
         calculator->Form_Load();
     });
+    on(QStringLiteral("mnuActualizacion"), QStringLiteral("mnuActualizacion_Click"),
+        [this] { update::mnuActualizacion_Click(this); });
     on(QStringLiteral("mnuTramitac"), QStringLiteral("mnuTramitac_Click"),
         [] { filing::mnuTramitac_Click(common::shared().CurrentInstallationId); });
     // The documents of the open installation and the blank forms.

@@ -53,4 +53,14 @@ QString ConvPotencia(const QString& text, const QString& pattern)
     return result;
 }
 
+bool Conectado(const QUrl& service)
+{
+    bool connected = false;
+    errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("Conectado")}, [&](errors::Step& step) {
+        step = 10;
+        connected = platform::services().connection().connected(service);
+    });
+    return connected;
+}
+
 } // namespace common

@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, SalirEndsAtOnceWithoutAskingAnything)
 
 TEST_F(MainWindowTest, EntriesOfWindowsStillToComeDoNothing)
 {
-    for (const char* name : {"mnuActualizacion"})
+    for (const char* name : {"mnuAyuBol", "mnutipos", "mnureq", "mnuTabla", "mnuActP", "mnuWeb"})
         action(name)->trigger();
     EXPECT_TRUE(m_window.workspace()->subWindowList().isEmpty());
     EXPECT_TRUE(messages().shown().empty());

@@ -1,6 +1,7 @@
 #include "FilingCommand.h"
 
 #include "common/Deployment.h"
+#include "common/GeneralModule.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
 #include "errors/AppError.h"
@@ -60,13 +61,7 @@ bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& 
 
 bool Conectado()
 {
-    bool connected = false;
-    errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("Conectado")}, [&](errors::Step& step) {
-        step = 10;
-        const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
-        connected = platform::services().connection().connected(QUrl(deployment.filingService));
-    });
-    return connected;
+    return common::Conectado(QUrl(common::Deployment::load(common::shared().applicationFolder).filingService));
 }
 
 bool mnuTramitac_Click(qint32 key)

@@ -22,8 +22,7 @@ QString submissionPagePath(qint32 key);
 bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& address);
 
 // Whether the department's receiving service (ServicioTramitacion of the deployment settings)
-// can be reached; a failure of the test is reported ("mdiBT", "Conectado", logged) and
-// answers false.
+// can be reached (common::Conectado).
 bool Conectado();
 
 inline constexpr auto kValidationTitle = "Error en datos de la Instalación";
