@@ -115,7 +115,8 @@ frmAviso::frmAviso(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblExplicacion);
     layout->addLayout(fields);
     layout->addWidget(ProgressBar1);
-    layout->addWidget(msfEstad, 1);
+    layout->addWidget(msfEstad, 100);
+    layout->addStretch(1); // takes the room while the grid is hidden
     layout->addLayout(buttons);
     msfEstad->hide();
     setHeightInTwips(kShortTwips);
