@@ -3,6 +3,8 @@
 #include "Deployment.h"
 #include "Version.h"
 #include "errors/AppError.h"
+#include "errors/Guarded.h"
+#include "platform/Services.h"
 #include "storage/Connection.h"
 #include "storage/NewDatabase.h"
 #include "storage/SchemaUpgrade.h"
@@ -18,6 +20,9 @@ namespace common {
 
 namespace {
 
+// The application name of this program's per-user settings.
+constexpr auto kVersionSettingsApplication = "CorvaliaV3";
+
 const QStringList kWorkingFolders = {QStringLiteral("BD"), QStringLiteral("XSD"), QStringLiteral("HTML"),
     QStringLiteral("Circuitos/Plantillas"), QStringLiteral("Temporal")};
 
@@ -27,12 +32,50 @@ void makeFolder(const QString& path)
         throw errors::AppError(errors::kFileError, QStringLiteral("No se puede crear la carpeta \"%1\".").arg(path));
 }
 
-// Brings the user's database to today's schema, on a connection of its own that is closed
-// afterwards.
-void upgradeDatabase(const QString& path)
+// Whether this machine's settings ask for the previous major version's database to be
+// upgraded: that version marked itself ("Corvalia" 2.0.0) and this one has not yet recorded
+// a successful upgrade ("CorvaliaV3" beginning with 3).
+bool previousMajorToUpgrade()
 {
+    const platform::SettingsStore& settings = platform::services().settings();
+    const QString section = QStringLiteral("Registro"), key = QStringLiteral("Version");
+    const QString previous = settings.read(QStringLiteral("Corvalia"), section, key);
+    QString current = settings.read(QString::fromLatin1(kVersionSettingsApplication), section, key);
+    if (current.isEmpty())
+        current = settings.read(QStringLiteral("Corvaliav3"), section, key);
+    return previous == QLatin1String("2.0.0") && !current.startsWith(u'3');
+}
+
+// Brings the user's database to today's schema, on a connection of its own that is closed
+// afterwards. The previous major version's database is upgraded when the settings ask for
+// it, from the reference database of the data folder (built from the delivered seed when it
+// is not there); a failure is reported and leaves the database as it was, so that the next
+// start tries again, and a success is recorded in the settings.
+void upgradeDatabase(const QString& path, const QDir& target)
+{
+    const Deployment deployment = Deployment::load(target.absolutePath());
+    storage::SchemaUpgradeContext context;
+    context.filingAddress = deployment.filingAddress();
+    context.referenceDatabase = target.filePath(QStringLiteral("BD/CorvaliaV3.db"));
+    context.upgradePreviousMajor = previousMajorToUpgrade();
     storage::Connection connection(path);
-    storage::upgradeSchema(connection);
+    if (!context.upgradePreviousMajor || storage::schemaVersion(connection) != storage::kPreviousMajorSchemaVersion) {
+        storage::upgradeSchema(connection, context);
+        return;
+    }
+    const bool upgraded = errors::guarded(
+        {QStringLiteral("Module1"), QStringLiteral("ActualizarV3"), errors::Show::Yes, /*commentIsDescription=*/true},
+        [&](errors::Step& step) {
+            step = 10;
+            const QString seed = target.filePath(QStringLiteral("BD/seed"));
+            if (!QFileInfo::exists(context.referenceDatabase) && QFileInfo(seed).isDir())
+                storage::createDatabase(context.referenceDatabase, {context.filingAddress, seed});
+            step = 20;
+            storage::upgradeSchema(connection, context);
+        });
+    if (upgraded)
+        platform::services().settings().write(QString::fromLatin1(kVersionSettingsApplication),
+            QStringLiteral("Registro"), QStringLiteral("Version"), QStringLiteral("3.0.0"));
 }
 
 // Whether the folder had been in use before: its data folder holds something.
@@ -97,7 +140,7 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
 
     switch (result.found.state) {
     case storage::DatabaseState::Ours:
-        upgradeDatabase(result.databasePath);
+        upgradeDatabase(result.databasePath, target);
         return result;
     case storage::DatabaseState::Missing:
         result.database = wasUsed ? DatabaseOutcome::CreatedMissing : DatabaseOutcome::CreatedForNewFolder;

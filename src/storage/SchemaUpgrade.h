@@ -2,6 +2,8 @@
 
 #include "Schema.h"
 
+#include <QString>
+
 #include <functional>
 #include <vector>
 
@@ -17,14 +19,32 @@ int schemaVersion(Connection& connection);
 inline constexpr int kFirstBuildsStamp = 1;
 inline constexpr int kFirstBuildsSchema = 3;
 
+// What the steps may need beyond the database.
+struct SchemaUpgradeContext {
+    // The department's receiving service, stored as the company's filing address.
+    QString filingAddress;
+    // The reference database delivered with version 3 (BD/CorvaliaV3.db), whose reference
+    // tables replace the database's own.
+    QString referenceDatabase;
+    // Whether the previous major version's database may be upgraded (the version settings
+    // of the machine say it was that version's); otherwise it is left at 2.
+    bool upgradePreviousMajor = false;
+};
+
 // One step of the upgrade: brings a database stamped `from` to the schema of `to`.
 struct SchemaUpgradeStep {
     int from;
     int to;
     // Changes the tables; the stamp is written by upgradeSchema. Empty while the step is
     // not available: a database stamped `from` is then left as it is.
-    std::function<void(Connection&)> run;
+    std::function<void(Connection&, const SchemaUpgradeContext&)> run;
 };
+
+// The step from the previous major version: the columns and the company's bookkeeping
+// that version 3 added, the removal of Instalaciones.ForzarMemoriaKJ where present, and the
+// reference tables copied from the reference database (attached as "referencia" and
+// detached by upgradeSchema once the transaction ends). Throws errors::AppError.
+void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext& context);
 
 // The steps of this program, one per version it can upgrade from.
 const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps();
@@ -40,7 +60,7 @@ struct SchemaUpgradeResult {
 // unstamped file, or one whose step is not available yet) is left as it is. A database
 // stamped with a version newer than this program's is refused, unchanged. Throws
 // errors::AppError.
-SchemaUpgradeResult upgradeSchema(
-    Connection& connection, const std::vector<SchemaUpgradeStep>& steps = schemaUpgradeSteps());
+SchemaUpgradeResult upgradeSchema(Connection& connection, const SchemaUpgradeContext& context = {},
+    const std::vector<SchemaUpgradeStep>& steps = schemaUpgradeSteps());
 
 } // namespace storage

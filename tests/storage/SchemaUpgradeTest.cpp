@@ -75,7 +75,8 @@ TEST_F(SchemaUpgradeTest, TodaysDatabaseIsLeftUntouched)
 
 TEST_F(SchemaUpgradeTest, AVersionWithNoStepToRunIsLeftAsItIs)
 {
-    // An unstamped file, and a database of version 2 while its step is not written.
+    // An unstamped file, and a database of version 2 that this machine's settings do not ask
+    // to upgrade.
     stampWith(0);
     buildPreviousVersion();
     for (storage::Connection* connection : {&m_connection, &m_previous}) {
@@ -110,11 +111,13 @@ TEST_F(SchemaUpgradeTest, StepsRunInOrderFromTheStampAndTheLastOneReachedIsStamp
     stampWith(1);
     QStringList ran;
     const std::vector<SchemaUpgradeStep> steps = {
-        {2, 3, [&](storage::Connection&) { ran << "2-3"; }},
-        {1, 2, [&](storage::Connection&) { ran << "1-2"; }},
+        {2, 3, [&](storage::Connection&, const storage::SchemaUpgradeContext&) { ran << "2-3"; }},
+        {1, 2, [&](storage::Connection&, const storage::SchemaUpgradeContext&) { ran << "1-2"; }},
     };
 
-    const auto result = storage::upgradeSchema(m_connection, steps);
+    storage::SchemaUpgradeContext context;
+    context.upgradePreviousMajor = true;
+    const auto result = storage::upgradeSchema(m_connection, context, steps);
 
     EXPECT_EQ(ran, (QStringList{"1-2", "2-3"}));
     EXPECT_EQ(result.reached, 3);
@@ -127,13 +130,15 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesTheDatabaseAsItWas)
     const QStringList schema = schema_dump::entries(m_previous);
     const std::vector<SchemaUpgradeStep> steps = {
         {2, 3,
-            [](storage::Connection& c) {
+            [](storage::Connection& c, const storage::SchemaUpgradeContext&) {
                 storage::runQuery(c, "ALTER TABLE Empleados ADD COLUMN Nif TEXT");
                 storage::runQuery(c, "ALTER TABLE NoExiste ADD COLUMN Otra TEXT");
             }},
     };
 
-    EXPECT_THROW(storage::upgradeSchema(m_previous, steps), errors::AppError);
+    storage::SchemaUpgradeContext context;
+    context.upgradePreviousMajor = true;
+    EXPECT_THROW(storage::upgradeSchema(m_previous, context, steps), errors::AppError);
 
     EXPECT_EQ(schema_dump::userVersion(m_previous), 2);
     EXPECT_EQ(schema_dump::entries(m_previous), schema);
@@ -142,8 +147,9 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesTheDatabaseAsItWas)
 TEST_F(SchemaUpgradeTest, AStepThatDoesNotMoveForwardIsRefused)
 {
     stampWith(1);
-    const std::vector<SchemaUpgradeStep> steps = {{1, 1, [](storage::Connection&) {}}};
-    EXPECT_THROW(storage::upgradeSchema(m_connection, steps), errors::AppError);
+    const std::vector<SchemaUpgradeStep> steps = {
+        {1, 1, [](storage::Connection&, const storage::SchemaUpgradeContext&) {}}};
+    EXPECT_THROW(storage::upgradeSchema(m_connection, {}, steps), errors::AppError);
     EXPECT_EQ(schema_dump::userVersion(m_connection), 1);
 }
 
