@@ -24,11 +24,12 @@ const SchemaUpgradeStep* stepFrom(const std::vector<SchemaUpgradeStep>& steps, i
 void detachReference(Connection& connection)
 {
     QSqlQuery attached = runQuery(connection, QStringLiteral("PRAGMA database_list"));
+    bool found = false;
     while (attached.next())
-        if (attached.value(1).toString() == QLatin1String("referencia")) {
-            runQuery(connection, QStringLiteral("DETACH DATABASE referencia"));
-            return;
-        }
+        found |= attached.value(1).toString() == QLatin1String("referencia");
+    attached.finish();
+    if (found)
+        runQuery(connection, QStringLiteral("DETACH DATABASE referencia"));
 }
 
 void stamp(Connection& connection, int version)
@@ -57,8 +58,9 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
     };
     const auto addColumns = [&](const char* table, std::initializer_list<const char*> columns) {
         for (const char* column : columns)
-            runQuery(connection, QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
-                                     .arg(QLatin1String(table), QLatin1String(column), type(table, column)));
+            runQuery(connection,
+                QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
+                    .arg(QLatin1String(table), QLatin1String(column), type(table, column)));
     };
     // The company's update bookkeeping and filing address: the first update file is then
     // 00001.txt and lines from 1 December 2005 on are applied.
@@ -68,16 +70,22 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
     runQuery(connection, QStringLiteral("UPDATE Empresa SET DireccionWeb = ?"), {context.filingAddress});
     addColumns("Empleados", {"Nif"});
     // A column of some version-2 databases, no longer used.
-    QSqlQuery columns = runQuery(connection, QStringLiteral("SELECT name FROM pragma_table_info('Instalaciones')"));
-    bool oldColumn = false;
-    while (columns.next())
-        oldColumn |= columns.value(0).toString().compare(QLatin1String("ForzarMemoriaKJ"), Qt::CaseInsensitive) == 0;
-    if (oldColumn)
+    // (Each read is ended before the schema changes: an open read locks its table.)
+    const auto exists = [&](const QString& sql, const QVariantList& values) {
+        QSqlQuery q = runQuery(connection, sql, values);
+        const bool found = q.next();
+        q.finish();
+        return found;
+    };
+    if (exists(QStringLiteral("SELECT 1 FROM pragma_table_info('Instalaciones') WHERE lower(name) = ?"),
+            {QStringLiteral("forzarmemoriakj")}))
         runQuery(connection, QStringLiteral("ALTER TABLE Instalaciones DROP COLUMN ForzarMemoriaKJ"));
-    addColumns("Instalaciones", {"PortalTit", "CODPROVTIT", "CODPROVINS", "CODMUNITIT", "CODLOCALTIT", "CODMUNIINS",
-                                    "CODLOCALINS", "CODSUMINISTRADORA", "CodigoUso", "IdCalle1", "IdCalle2"});
+    addColumns("Instalaciones",
+        {"PortalTit", "CODPROVTIT", "CODPROVINS", "CODMUNITIT", "CODLOCALTIT", "CODMUNIINS", "CODLOCALINS",
+            "CODSUMINISTRADORA", "CodigoUso", "IdCalle1", "IdCalle2"});
     addColumns("Memoria",
-        {"OtraMemoPor", "OtraPtaTierra", "OtroPuntoConexion", "OtroTipoLGA", "OtroTipoAcom", "Recuadro", "CircuitoGIF"});
+        {"OtraMemoPor", "OtraPtaTierra", "OtroPuntoConexion", "OtroTipoLGA", "OtroTipoAcom", "Recuadro",
+            "CircuitoGIF"});
 
     // The reference tables, from the reference database.
     if (!QFileInfo(context.referenceDatabase).isFile())
@@ -89,9 +97,8 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
     for (const char* name :
         {"LOCALIDAD", "MUNICIPIO", "PROVINCIA", "SUMINISTRADORA", "CALLES", "TiposInstalacion", "Usos"}) {
         const Table* table = findTable(QString::fromLatin1(name));
-        QSqlQuery present = runQuery(connection,
-            QStringLiteral("SELECT 1 FROM referencia.sqlite_master WHERE type = 'table' AND name = ?"), {table->name});
-        if (!present.next())
+        if (!exists(QStringLiteral("SELECT 1 FROM referencia.sqlite_master WHERE type = 'table' AND name = ?"),
+                {table->name}))
             continue; // a table the reference database lacks is not copied
         runQuery(connection, QStringLiteral("DROP TABLE IF EXISTS main.\"%1\"").arg(table->name));
         runQuery(connection, createTableSql(*table, kSchemaVersion));
@@ -99,7 +106,8 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
         for (const QString& index : table->indexes)
             runQuery(connection,
                 QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)").arg(table->name).arg(++n).arg(index));
-        runQuery(connection, QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM referencia.\"%1\"").arg(table->name));
+        runQuery(
+            connection, QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM referencia.\"%1\"").arg(table->name));
     }
 }
 

@@ -147,8 +147,8 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesTheDatabaseAsItWas)
 TEST_F(SchemaUpgradeTest, AStepThatDoesNotMoveForwardIsRefused)
 {
     stampWith(1);
-    const std::vector<SchemaUpgradeStep> steps = {
-        {1, 1, [](storage::Connection&, const storage::SchemaUpgradeContext&) {}}};
+    const std::vector<SchemaUpgradeStep> steps
+        = {{1, 1, [](storage::Connection&, const storage::SchemaUpgradeContext&) {}}};
     EXPECT_THROW(storage::upgradeSchema(m_connection, {}, steps), errors::AppError);
     EXPECT_EQ(schema_dump::userVersion(m_connection), 1);
 }
