@@ -37,6 +37,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"settings", checkSettings},
     FuzzTarget{"drawing_file", checkDrawingFile},
     FuzzTarget{"report_template", checkReportTemplate},
+    FuzzTarget{"update_line", checkUpdateLine},
 };
 
 } // namespace

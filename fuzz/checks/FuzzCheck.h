@@ -42,6 +42,7 @@ void checkDeployment(QByteArrayView input);
 void checkSettings(QByteArrayView input);
 void checkDrawingFile(QByteArrayView input);
 void checkReportTemplate(QByteArrayView input);
+void checkUpdateLine(QByteArrayView input);
 
 } // namespace fuzzing
 

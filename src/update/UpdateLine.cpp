@@ -169,6 +169,18 @@ QVariant boundValue(const QStringList& fields, const BoundField& bound)
     const QString text = bound.field < fields.size() ? fields[bound.field] : QString();
     if (!bound.number)
         return text;
+    // The codes of the files are plain whole numbers: read at once. Up to 15 digits, the
+    // same integer as the general reading below gives.
+    if (!text.isEmpty() && text.size() <= 16) {
+        const bool minus = text[0] == u'-';
+        qsizetype i = (minus || text[0] == u'+') ? 1 : 0;
+        const qsizetype digits = text.size() - i;
+        qint64 whole = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            whole = whole * 10 + (text[i].unicode() - u'0');
+        if (i == text.size() && digits >= 1 && digits <= 15)
+            return minus ? -whole : whole;
+    }
     const double value = common::valueOf(text);
     if (std::floor(value) == value && std::abs(value) < 9e15)
         return qint64(value);

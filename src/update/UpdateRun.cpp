@@ -11,6 +11,10 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 namespace update {
 
 namespace {
@@ -25,12 +29,49 @@ QString fileText(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-void run(storage::Connection& db, const QString& sql)
-{
-    storage::runQuery(db, sql);
-}
-
 } // namespace
+
+// A file runs the same few statements on every line: each is prepared on its first use and
+// then only bound and run again, and each table and operation is looked up once.
+class UpdateRun::FileStatements {
+public:
+    explicit FileStatements(storage::Connection& db)
+        : savepoint(db, QStringLiteral("SAVEPOINT linea")), release(db, QStringLiteral("RELEASE SAVEPOINT linea")),
+          rollback(db, QStringLiteral("ROLLBACK TO SAVEPOINT linea")), m_db(db)
+    {
+    }
+
+    // Nothing for a table or operation the update files do not have.
+    const UpdateAction* action(const QString& table, const QString& operation)
+    {
+        const std::pair<QString, QString> key(table, operation);
+        auto found = m_actions.find(key);
+        if (found == m_actions.end()) {
+            std::optional<UpdateAction> action = updateAction(table, operation);
+            if (!action)
+                return nullptr;
+            found = m_actions.emplace(key, std::move(*action)).first;
+        }
+        return &found->second;
+    }
+
+    // A statement that cannot be prepared throws, and is tried again on its next use.
+    storage::Statement& statement(const QString& sql)
+    {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end())
+            found = m_statements.emplace(sql, std::make_unique<storage::Statement>(m_db, sql)).first;
+        return *found->second;
+    }
+
+    // The savepoint of each line.
+    storage::Statement savepoint, release, rollback;
+
+private:
+    storage::Connection& m_db;
+    std::map<std::pair<QString, QString>, UpdateAction> m_actions;
+    std::map<QString, std::unique_ptr<storage::Statement>> m_statements;
+};
 
 QString updateFileName(int number)
 {
@@ -79,15 +120,15 @@ QDate UpdateRun::referenceDate()
     return *m_reference;
 }
 
-void UpdateRun::Actualizar(const QStringList& fields, Counters& counts)
+void UpdateRun::Actualizar(
+    const QStringList& fields, const std::optional<QDate>& date, Counters& counts, FileStatements& statements)
 {
-    const std::optional<QDate> date = updateDate(fields.value(0));
     if (!date)
         throw errors::AppError(
             13, QStringLiteral("No coinciden los tipos: «%1» no es una fecha.").arg(fields.value(0)));
     if (*date < referenceDate())
         return; // older than what the database already holds
-    const std::optional<UpdateAction> action = updateAction(fields.value(1), fields.value(2));
+    const UpdateAction* action = statements.action(fields.value(1), fields.value(2));
     if (!action)
         throw errors::AppError(
             5, QStringLiteral("La tabla «%1» no tiene la operación «%2».").arg(fields.value(1), fields.value(2)));
@@ -95,7 +136,7 @@ void UpdateRun::Actualizar(const QStringList& fields, Counters& counts)
         QVariantList values;
         for (const BoundField& b : s.parameters)
             values << boundValue(fields, b);
-        storage::runQuery(m_db, s.sql, values);
+        statements.statement(s.sql).run(values);
     }
     ++counts[std::size_t(action->row)][std::size_t(action->operation)];
 }
@@ -126,6 +167,7 @@ bool UpdateRun::procesar(const QString& path)
             const QStringList lines = fileText(file.readAll()).split(u'\n');
             file.close();
             storage::Transaction transaction(m_db);
+            FileStatements statements(m_db);
             step = 20;
             int lineNumber = 0;
             for (const QString& line : lines) {
@@ -140,25 +182,26 @@ bool UpdateRun::procesar(const QString& path)
                             .arg(lineNumber)
                             .arg(QFileInfo(path).fileName())
                             .arg(kMaxFields));
+                const std::optional<QDate> date = updateDate(fields->value(0));
                 if (!fields->value(1).isEmpty()) {
                     // A line that fails is undone alone and the file goes on.
-                    run(m_db, QStringLiteral("SAVEPOINT linea"));
+                    statements.savepoint.run({});
                     Counters lineCounts = counts;
                     const bool ok
                         = errors::guarded({QStringLiteral("frmAviso"), QStringLiteral("Actualizar"), errors::Show::Yes},
                             [&](errors::Step& lineStep) {
                                 lineStep = 10;
-                                Actualizar(*fields, lineCounts);
+                                Actualizar(*fields, date, lineCounts, statements);
                             });
                     if (ok) {
                         counts = lineCounts;
-                        run(m_db, QStringLiteral("RELEASE SAVEPOINT linea"));
+                        statements.release.run({});
                     } else {
-                        run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT linea"));
-                        run(m_db, QStringLiteral("RELEASE SAVEPOINT linea"));
+                        statements.rollback.run({});
+                        statements.release.run({});
                     }
                 }
-                if (const std::optional<QDate> date = updateDate(fields->value(0)))
+                if (date)
                     lastDate = date;
                 if (m_step && lineNumber % 200 == 0)
                     m_step();

@@ -69,8 +69,12 @@ public:
     QString LastFileNumber; // the first five characters of the last applied file's name
 
 private:
-    // One line inside the file's transaction; throws errors::AppError when it fails.
-    void Actualizar(const QStringList& fields, Counters& counts);
+    // The statements of the file being applied, each prepared once for the whole file.
+    class FileStatements;
+    // One line, whose first field reads as date, inside the file's transaction; throws
+    // errors::AppError when it fails.
+    void Actualizar(
+        const QStringList& fields, const std::optional<QDate>& date, Counters& counts, FileStatements& statements);
     QDate referenceDate();
 
     storage::Connection& m_db;
