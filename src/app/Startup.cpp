@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "LinkEntries.h"
 #include "StartupMessages.h"
 
 #include "common/ApplicationFolder.h"
@@ -201,8 +202,8 @@ std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
         if (prepared.database == common::DatabaseOutcome::Unusable)
             return;
         step = 30;
-        // The check of a database of the previous version comes here (its schema step
-        // belongs to storage::schemaUpgradeSteps, run at step 20).
+        // The table of admissible currents the help menu opens, from the program's own.
+        writeCurrentsPage(folder);
         step = 40;
         window = std::make_unique<mdiBT>();
         window->holdFolder(std::move(lock));

@@ -1,5 +1,6 @@
 #include "mdiBT.h"
 
+#include "LinkEntries.h"
 #include "MenuTree.h"
 #include "common/Captions.h"
 #include "common/SharedState.h"
@@ -88,6 +89,12 @@ void mdiBT::bindHandlers()
         sub->show();
         calculator->Form_Load();
     });
+    // The entries that open something outside the program.
+    for (const LinkEntry& entry : linkEntries()) {
+        const QString menu = QString::fromLatin1(entry.menu);
+        on(menu, QString::fromLatin1(entry.reportName), [&entry] { openLinkEntry(entry); });
+    }
+    on(QStringLiteral("mnuAyuBol"), QStringLiteral("mnuAyuBol_Click"), [] { mnuAyuBol_Click(); });
     on(QStringLiteral("mnuActualizacion"), QStringLiteral("mnuActualizacion_Click"),
         [this] { update::mnuActualizacion_Click(this); });
     on(QStringLiteral("mnuTramitac"), QStringLiteral("mnuTramitac_Click"),

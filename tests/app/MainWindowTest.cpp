@@ -126,14 +126,6 @@ TEST_F(MainWindowTest, SalirEndsAtOnceWithoutAskingAnything)
     EXPECT_TRUE(messages().shown().empty());
 }
 
-TEST_F(MainWindowTest, EntriesOfWindowsStillToComeDoNothing)
-{
-    for (const char* name : {"mnuAyuBol", "mnutipos", "mnureq", "mnuTabla", "mnuActP", "mnuWeb"})
-        action(name)->trigger();
-    EXPECT_TRUE(m_window.workspace()->subWindowList().isEmpty());
-    EXPECT_TRUE(messages().shown().empty());
-}
-
 TEST_F(MainWindowTest, CenterOnMainWindowCentresInTheWorkspace300TwipsHigher)
 {
     m_window.resize(1000, 800);
