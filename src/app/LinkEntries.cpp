@@ -131,33 +131,6 @@ memory::circuits::Row circuit(const char* name, const char* type, const char* ph
     return row;
 }
 
-// The calculated cells and fields, as the memory's third tab leaves them.
-void calculate(memory::MemoryRecord& m)
-{
-    const memory::circuits::PowerFactors factors{m[MemoryField::CosAcometida], m[MemoryField::CosFeeder],
-        m[MemoryField::CosLighting], m[MemoryField::CosPower], m[MemoryField::CosBranches]};
-    for (memory::circuits::Table table : memory::circuits::kTables)
-        for (memory::circuits::Row& row : memory::summary::rowsOf(m.circuits, table))
-            if (!row[col::Power].isEmpty())
-                memory::circuits::recalculateWholeRow(row,
-                    table == memory::circuits::Table::Branches ? QString::fromUtf8(memory::circuits::kBranchType)
-                                                               : row[col::Type],
-                    factors);
-    const auto line = [&](memory::circuits::LineInput in, MemoryField current, MemoryField drop, MemoryField volts) {
-        const memory::circuits::LineResult r
-            = memory::circuits::calculateLine(in, m[MemoryField::ForecastPower], m[MemoryField::Voltage]);
-        m[current] = r.current.value_or(QString());
-        m[drop] = r.dropPercent.value_or(QString());
-        m[volts] = r.dropVolts.value_or(QString());
-    };
-    line({m[MemoryField::CosAcometida], m[MemoryField::AcometidaPhases] == QStringLiteral("TRIFÁSICO"),
-             m[MemoryField::AcometidaLength], m[MemoryField::AcometidaRowSection], 56},
-        MemoryField::AcometidaCurrent, MemoryField::AcometidaDrop, MemoryField::AcometidaDropVolts);
-    line({m[MemoryField::CosFeeder], m[MemoryField::FeederPhases] == QStringLiteral("TRIFÁSICO"),
-             m[MemoryField::FeederLength], m[MemoryField::FeederRowSection], 56},
-        MemoryField::FeederCurrent, MemoryField::FeederDrop, MemoryField::FeederDropVolts);
-}
-
 void technicalData(memory::MemoryRecord& m, const char* voltage, const char* power, bool threePhase)
 {
     const auto set = [&](MemoryField f, const char* v) { m[f] = QString::fromUtf8(v); };
@@ -267,7 +240,7 @@ void fillDemonstration(const QString& folder)
             circuit("C3 Cocina", "FUERZA", "MONOFÁSICA", "5400", "230", "6", "25", "25", "12"),
             circuit("C4 Lavadora", "FUERZA", "MONOFÁSICA", "3450", "230", "4", "20", "20", "15"),
             circuit("C5 Baño", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "18")};
-    calculate(dwelling.memory);
+    memory::recalculateMemory(dwelling.memory);
     const qint32 dwellingKey = records::saveInstallation(db, dwelling);
     storeSchematic(folder, db, dwellingKey, "Vivienda grado elevado.cad");
 
@@ -317,7 +290,7 @@ void fillDemonstration(const QString& folder)
             circuit("Escaleras", "ALUMBRADO", "MONOFÁSICA", "800", "230", "1,5", "11", "10", "35"),
             circuit("Garaje", "ALUMBRADO", "MONOFÁSICA", "0", "230", "", "", "", ""),
             circuit("Ascensor", "FUERZA", "TRIFÁSICA", "7500", "400", "6", "25", "16", "30")};
-    calculate(building.memory);
+    memory::recalculateMemory(building.memory);
     const qint32 buildingKey = records::saveInstallation(db, building);
     storeSchematic(folder, db, buildingKey, "Vivienda grado básico.cad");
 
@@ -340,7 +313,7 @@ void fillDemonstration(const QString& folder)
             circuit("Circuito 2", "FUERZA", "TRIFÁSICA", "4500", "400", "2,5", "16", "16", "15"),
             circuit("RÓTULO", "ALUMBRADO", "MONOFÁSICA", "300", "230", "1,5", "11", "10", "12"),
             circuit("TOMAS", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "20")};
-    calculate(shop.memory);
+    memory::recalculateMemory(shop.memory);
     const qint32 shopKey = records::saveInstallation(db, shop);
     storeSchematic(folder, db, shopKey, "Local comercial.cad");
 }

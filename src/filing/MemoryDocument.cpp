@@ -238,8 +238,7 @@ AnnexBlock circuitBlock(const TableSpec& spec, int number, const circuits::Row& 
     const bool branches = spec.table == circuits::Table::Branches;
     const QString type = branches ? QString::fromUtf8(circuits::kBranchType) : row[col::Type];
     const bool threePhase = row[col::Phases] == QString::fromUtf8(circuits::kThreePhase);
-    const circuits::PowerFactors factors{m[MemoryField::CosAcometida], m[MemoryField::CosFeeder],
-        m[MemoryField::CosLighting], m[MemoryField::CosPower], m[MemoryField::CosBranches]};
+    const circuits::PowerFactors factors = memory::powerFactors(m);
     b.title = QStringLiteral("%1, circuito nº %2").arg(QString::fromUtf8(spec.title)).arg(number);
     if (given(row[col::Name]))
         b.title += QStringLiteral(": ") + row[col::Name].trimmed();

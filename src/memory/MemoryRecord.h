@@ -135,6 +135,13 @@ struct MemoryRecord {
     QString& operator[](MemoryField f) { return fields[std::size_t(indexOf(f))]; }
 };
 
+// The five power factors of the memory (fields 77 to 81), as the calculations take them.
+circuits::PowerFactors powerFactors(const MemoryRecord& memory);
+
+// The calculated fields and cells as the memory's third tab leaves them: the acometida and
+// feeder line rows (an aluminium acometida with γ 32) and every circuit row with a power.
+void recalculateMemory(MemoryRecord& memory);
+
 // One line of dwellings of the load forecast, as the installation's data check reads it:
 // its electrification grade and its number of dwellings, unit surface and maximum demand
 // per dwelling.

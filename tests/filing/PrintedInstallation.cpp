@@ -165,28 +165,7 @@ records::Installation memoryInstallation(storage::Connection& connection)
         = {circuit(QStringLiteral("Portal"), lighting, one, QStringLiteral("500"), QStringLiteral("230"),
                QStringLiteral("1,5"), QStringLiteral("11"), QStringLiteral("10"), QStringLiteral("15")),
             memory::circuits::Row{}, memory::circuits::Row{}, memory::circuits::Row{}};
-    const auto calculate
-        = [&](memory::circuits::LineInput in, MemoryField current, MemoryField drop, MemoryField volts) {
-              const memory::circuits::LineResult r
-                  = memory::circuits::calculateLine(in, m[MemoryField::ForecastPower], m[MemoryField::Voltage]);
-              m[current] = r.current.value_or(QString());
-              m[drop] = r.dropPercent.value_or(QString());
-              m[volts] = r.dropVolts.value_or(QString());
-          };
-    calculate(
-        {m[MemoryField::CosAcometida], true, m[MemoryField::AcometidaLength], m[MemoryField::AcometidaRowSection], 32},
-        MemoryField::AcometidaCurrent, MemoryField::AcometidaDrop, MemoryField::AcometidaDropVolts);
-    calculate({m[MemoryField::CosFeeder], true, m[MemoryField::FeederLength], m[MemoryField::FeederRowSection], 56},
-        MemoryField::FeederCurrent, MemoryField::FeederDrop, MemoryField::FeederDropVolts);
-    const memory::circuits::PowerFactors factors{m[MemoryField::CosAcometida], m[MemoryField::CosFeeder],
-        m[MemoryField::CosLighting], m[MemoryField::CosPower], m[MemoryField::CosBranches]};
-    for (memory::circuits::Table table : memory::circuits::kTables)
-        for (memory::circuits::Row& row : memory::summary::rowsOf(m.circuits, table))
-            if (!row[col::Power].isEmpty())
-                memory::circuits::recalculateWholeRow(row,
-                    table == memory::circuits::Table::Branches ? QString::fromUtf8(memory::circuits::kBranchType)
-                                                               : row[col::Type],
-                    factors);
+    memory::recalculateMemory(m);
     return in;
 }
 
