@@ -102,6 +102,10 @@ QString deliveredDataFolder()
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
     if (QFileInfo(beside + QStringLiteral("/BD")).isDir())
         return beside;
+    // Installed: bin/parvenza and share/parvenza.
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/parvenza"));
+    if (QFileInfo(installed + QStringLiteral("/BD")).isDir())
+        return installed;
     return QString::fromUtf8(kSourceDataFolder);
 }
 

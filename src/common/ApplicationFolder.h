@@ -13,8 +13,8 @@ namespace common {
 QString resolveApplicationFolder(
     const QString& option, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-// The delivered application folder: "data" beside the program when installed, else the
-// source tree's.
+// The delivered application folder: "data" beside the program, or "share/parvenza" beside
+// its "bin" when installed, else the source tree's.
 QString deliveredDataFolder();
 
 // What became of the folder's database.
