@@ -184,12 +184,12 @@ AnnexBlock supplyLineBlock(const memory::MemoryRecord& m, const SupplyLine& line
 }
 
 // The circuit tables, with what the annex says of each.
-struct TableSpec {
+struct CircuitTableInfo {
     circuits::Table table;
     const char* title; // of the annex's blocks
     const char* dataName; // of the printed pages' rows, followed by the page number
 };
-const TableSpec kTableSpecs[] = {
+const CircuitTableInfo kCircuitTables[] = {
     {circuits::Table::Installations, "Instalaciones", "instalaciones"},
     {circuits::Table::Branches, "Derivaciones individuales", "derivaciones"},
     {circuits::Table::Dwellings, "Viviendas tipo", "viviendas"},
@@ -231,15 +231,16 @@ QString circuitDropLimit(
     return {};
 }
 
-AnnexBlock circuitBlock(const TableSpec& spec, int number, const circuits::Row& row, const memory::MemoryRecord& m)
+AnnexBlock circuitBlock(
+    const CircuitTableInfo& info, int number, const circuits::Row& row, const memory::MemoryRecord& m)
 {
     AnnexBlock b;
     Checks checks;
-    const bool branches = spec.table == circuits::Table::Branches;
+    const bool branches = info.table == circuits::Table::Branches;
     const QString type = branches ? QString::fromUtf8(circuits::kBranchType) : row[col::Type];
     const bool threePhase = row[col::Phases] == QString::fromUtf8(circuits::kThreePhase);
     const circuits::PowerFactors factors = memory::powerFactors(m);
-    b.title = QStringLiteral("%1, circuito nº %2").arg(QString::fromUtf8(spec.title)).arg(number);
+    b.title = QStringLiteral("%1, circuito nº %2").arg(QString::fromUtf8(info.title)).arg(number);
     if (given(row[col::Name]))
         b.title += QStringLiteral(": ") + row[col::Name].trimmed();
 
@@ -278,7 +279,7 @@ AnnexBlock circuitBlock(const TableSpec& spec, int number, const circuits::Row& 
         b.current = QStringLiteral("No se puede calcular: %1 (revise el cos φ).").arg(e.description());
     }
     b.inputs = inputs.join(QStringLiteral(" · "));
-    b.dropLimit = percent ? circuitDropLimit(spec.table, row, *percent, m[MemoryField::FeederDrop], checks)
+    b.dropLimit = percent ? circuitDropLimit(info.table, row, *percent, m[MemoryField::FeederDrop], checks)
                           : QStringLiteral("Sin caída de tensión calculada no se compara con su límite.");
     b.protection = protection(current, row[col::Pia], row[col::Ima], checks);
     b.verdict = checks.verdict();
@@ -338,11 +339,11 @@ std::vector<AnnexBlock> calculationAnnex(const memory::MemoryRecord& m)
     for (const SupplyLine& line : kSupplyLines)
         if (holdsData(m, line))
             blocks.push_back(supplyLineBlock(m, line));
-    for (const TableSpec& spec : kTableSpecs) {
-        const circuits::Rows& rows = memory::summary::rowsOf(m.circuits, spec.table);
+    for (const CircuitTableInfo& info : kCircuitTables) {
+        const circuits::Rows& rows = memory::summary::rowsOf(m.circuits, info.table);
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (holdsData(rows[i]))
-                blocks.push_back(circuitBlock(spec, int(i) + 1, rows[i], m));
+                blocks.push_back(circuitBlock(info, int(i) + 1, rows[i], m));
     }
     return blocks;
 }
@@ -354,10 +355,10 @@ reports::TemplateData memoryData(storage::Connection& connection, qint32 key)
         memory->circuits = memory::summary::loadSummary(connection, key);
     reports::TemplateData data;
     data.insert(QStringLiteral("calculos"), annexRows(memory ? calculationAnnex(*memory) : std::vector<AnnexBlock>{}));
-    for (const TableSpec& spec : kTableSpecs)
+    for (const CircuitTableInfo& info : kCircuitTables)
         for (int page = 1; page <= 3; ++page)
-            data.insert(QString::fromLatin1(spec.dataName) + QString::number(page),
-                circuitRows(memory ? memory::summary::rowsOf(memory->circuits, spec.table) : circuits::Rows{}, page));
+            data.insert(QString::fromLatin1(info.dataName) + QString::number(page),
+                circuitRows(memory ? memory::summary::rowsOf(memory->circuits, info.table) : circuits::Rows{}, page));
     return data;
 }
 
