@@ -8,6 +8,7 @@
 #include "filing/DocumentsDecision.h"
 #include "filing/Expediente.h"
 #include "filing/MemoryDocument.h"
+#include "filing/PreCheck.h"
 #include "filing/ui/PrintCommands.h"
 #include "platform/Services.h"
 #include "storage/Connection.h"
@@ -103,6 +104,11 @@ int expedienteFromCommandLine(const CommandLine& commandLine)
         common::shared().CurrentInstallationId = key;
         common::shared().MemoryRequired = false;
         filing::decideDocuments(key, false, QString());
+        // What the department's service requires, as the filing checks it.
+        const filing::PreCheck check = filing::ComprobarParaXML(common::shared().connection(), key);
+        if (!check.passed)
+            return fail(
+                QString::fromUtf8(filing::kPreCheckTitle) + QStringLiteral(":\n") + check.CheckMessages.trimmed());
         const filing::ExpedienteBuild build
             = filing::buildExpediente(common::shared().connection(), key, common::shared().MemoryRequired);
         if (build.missingMethodDescription)

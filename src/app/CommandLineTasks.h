@@ -11,8 +11,8 @@ namespace app {
 // template or the file fails.
 int printFromCommandLine(const CommandLine& commandLine);
 
-// "expediente": the installation's expediente (with its memory section when the installation
-// needs a memory) built, saved (XSD/Tramitacion<key>.xml unless --salida names the file) and
+// "expediente": the installation's filing pre-check, then its expediente (with its memory
+// section when the installation needs a memory) built, saved (XSD/Tramitacion<key>.xml unless --salida names the file) and
 // validated against the department's schema, without a window. 0 when valid; 1 with the
 // Spanish reason (the validator's message for an invalid document) on standard error.
 int expedienteFromCommandLine(const CommandLine& commandLine);

@@ -141,13 +141,32 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
         db.setDatabaseName(m_dir.filePath("app/BD/Corvalia.db"));
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral(
-            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Tension230, SumNormal, tipo, CodigoUso) "
-            "VALUES (7, 'ANE', 1, '5750', 'e 1', 1)")));
-        // A province code of three digits, which the department does not take.
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral(
-            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Tension230, SumNormal, CODPROVINS) "
-            "VALUES (8, 'ANE', 1, '5750', 123)")));
+        // Installations 7 and 8 have what the filing's pre-check asks for; 8 has a province code of
+        // three digits, which the department does not take; 9 has no memory.
+        const char* statements[] = {
+            "INSERT INTO Empleados (idempleado, Nombre, Nif, CatBasica, Activo) VALUES (1, 'ANDER', '11111111H', 1, 1)",
+            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Nif, CODPROVTIT, Territorio, Instalador, "
+            "Tension230, SumNormal, tipo, CodigoUso) VALUES (7, 'ANE', '12345678Z', 48, 'Bizkaia', 1, 1, '5750', "
+            "'e 1', 1)",
+            "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Nif, CODPROVTIT, Territorio, Instalador, "
+            "Tension230, SumNormal, CODPROVINS) VALUES (8, 'ANE', '12345678Z', 48, 'Bizkaia', 1, 1, '5750', 123)",
+            "INSERT INTO Instalaciones (idInstalacion, NombreTitular) VALUES (9, 'SIN MEMORIA')",
+        };
+        for (const char* statement : statements)
+            ASSERT_TRUE(QSqlQuery(db).exec(QString::fromUtf8(statement))) << statement;
+        for (int key : {7, 8}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.prepare(QStringLiteral(
+                "INSERT INTO Memoria (idInstalacion, MemoPor, TipoLinea, MaterialL, Caida2, Tipo2, ima2) "
+                "VALUES (?, 'NU (NUEVO)', 'SUBTERRÁNEA', 'CU', '0,2', 'B', '40')")));
+            q.addBindValue(key);
+            ASSERT_TRUE(q.exec());
+            QSqlQuery c(db);
+            ASSERT_TRUE(c.prepare(QStringLiteral("INSERT INTO CuadroResumen (idInstalacion, Bloque, Pagina, c1, c2, "
+                                                 "C11) VALUES (?, 1, 1, '2300', '230', '1,2')")));
+            c.addBindValue(key);
+            ASSERT_TRUE(c.exec());
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("direct"));
@@ -168,6 +187,13 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
         << invalid.errors.toStdString();
     EXPECT_TRUE(invalid.errors.contains("/EXPEDIENTES/EXPEDIENTE/CERTIFICADO/INSTALACION/PROVINCIA/CODIGO"));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion8.xml"))); // left for looking at
+
+    const Run refused = run({"expediente", "--id", "9"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(
+        refused.errors.contains("Error en datos:\n- Para poder Tramitar un Boletín BT debe tener Memoria Técnica"))
+        << refused.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion9.xml")));
 
     const Run missing = run({"expediente", "--id", "4242"});
     EXPECT_EQ(missing.exitCode, 1);
