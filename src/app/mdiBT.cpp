@@ -1,5 +1,6 @@
 #include "mdiBT.h"
 
+#include "Demonstration.h"
 #include "LinkEntries.h"
 #include "MenuTree.h"
 #include "common/Captions.h"

@@ -1,6 +1,7 @@
 #include "Expediente.h"
 
 #include "Base64.h"
+#include "StoredRow.h"
 
 #include "common/GeneralModule.h"
 #include "common/NumberText.h"
@@ -92,58 +93,6 @@ QString CodigoTipoUso(const QString& useName)
 namespace {
 
 using namespace xmltext;
-
-// One stored row, read by column name; a row that was not found reads as all missing.
-class Row {
-public:
-    Row() = default;
-    explicit Row(const QSqlQuery& q) : m_record(q.record()), m_found(true) { }
-
-    bool found() const { return m_found; }
-    bool missing(const char* column) const { return !m_found || value(column).isNull(); }
-    QString text(const char* column) const { return missing(column) ? QString() : value(column).toString(); }
-    QString at(int ordinal) const
-    {
-        return m_found && !m_record.value(ordinal).isNull() ? m_record.value(ordinal).toString() : QString();
-    }
-    bool yes(const char* column) const
-    {
-        if (missing(column))
-            return false;
-        const QVariant v = value(column);
-        return v.typeId() == QMetaType::QString ? v.toString() != QLatin1String("0") && !v.toString().isEmpty()
-                                                : v.toLongLong() != 0;
-    }
-    QByteArray bytes(const char* column) const { return missing(column) ? QByteArray() : value(column).toByteArray(); }
-
-private:
-    QVariant value(const char* column) const
-    {
-        const int i = m_record.indexOf(QString::fromLatin1(column));
-        if (i < 0)
-            throw errors::AppError(3265,
-                QStringLiteral("No se encontró el elemento «%1» en la colección.").arg(QString::fromLatin1(column)));
-        return m_record.value(i);
-    }
-
-    QSqlRecord m_record;
-    bool m_found = false;
-};
-
-Row readRow(storage::Connection& c, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q = storage::runQuery(c, sql, values);
-    return q.next() ? Row(q) : Row();
-}
-
-std::vector<Row> readRows(storage::Connection& c, const QString& sql, const QVariantList& values)
-{
-    std::vector<Row> rows;
-    QSqlQuery q = storage::runQuery(c, sql, values);
-    while (q.next())
-        rows.emplace_back(q);
-    return rows;
-}
 
 // A number of a stored text, as the memory's cells are converted before their pattern.
 QString numberOf(const QString& text)
@@ -342,7 +291,7 @@ private:
             } else {
                 const QString use = first(m_inst.text("CodigoUso"), 3).remove(u' ');
                 add(t, "USO", use);
-                const Row row = readRow(m_db,
+                const StoredRow row = readRow(m_db,
                     QStringLiteral("SELECT DESCRIPCION FROM Usos WHERE LETRAGRUPO = ? AND CODIGOTIPO = ? AND "
                                    "CODIGOUSO = ?"),
                     {letter, number, use});
@@ -407,7 +356,7 @@ private:
                 if (!description.isEmpty() && !power.isEmpty())
                     group(description, power, spaceWhenEmpty(m_inst.text(f.voltage)), m_inst.text(f.use), f.type);
             }
-            for (const Row& row :
+            for (const StoredRow& row :
                 readRows(m_db, QStringLiteral("SELECT * FROM pisos WHERE idInstalacion = ? ORDER BY rowid"), {m_key})) {
                 const QString power = row.at(15);
                 for (int ordinal = 2; ordinal <= 14; ++ordinal) {
@@ -516,7 +465,8 @@ private:
     void XMLCargasIndustriales(xmlNode* parent)
     {
         block("XMLCargasIndustriales", errors::Show::Yes, [&] {
-            const Row loads = readRow(m_db, QStringLiteral("SELECT * FROM Cargas WHERE idinstalacion = ?"), {m_key});
+            const StoredRow loads
+                = readRow(m_db, QStringLiteral("SELECT * FROM Cargas WHERE idinstalacion = ?"), {m_key});
             if (!loads.found())
                 return;
             for (int i = 0; i < 9; ++i) {
@@ -631,7 +581,7 @@ private:
 
     // Cells 3 to 8 from six stored texts (conductors, section, insulation, method, I.M.A.,
     // C/C PIA, length).
-    void fillCommonCells(const Row& row, const char* conductors, const char* section, const char* insulation,
+    void fillCommonCells(const StoredRow& row, const char* conductors, const char* section, const char* insulation,
         const char* method, const char* ima, const char* pia, const char* length)
     {
         if (!row.missing(conductors) && !row.missing(section))
@@ -672,14 +622,14 @@ private:
         block("XMLLINEAGENERAL", errors::Show::No, [&] { supplyLine(parent, false); });
     }
 
-    std::vector<Row> summaryRows(int table)
+    std::vector<StoredRow> summaryRows(int table)
     {
         return readRows(m_db,
             QStringLiteral("SELECT * FROM CuadroResumen WHERE idInstalacion = ? AND Bloque = ? ORDER BY idNumero"),
             {m_key, table});
     }
 
-    void rowCells(const Row& row, const QString& currentPattern)
+    void rowCells(const StoredRow& row, const QString& currentPattern)
     {
         clearCells();
         m_cells[0] = row.text("c1");
@@ -691,12 +641,12 @@ private:
             : common::ConvPotencia(numberOf(row.text("C12")), QStringLiteral("##0.##"));
     }
 
-    static bool qualifies(const Row& row) { return !row.text("C11").isEmpty(); }
+    static bool qualifies(const StoredRow& row) { return !row.text("C11").isEmpty(); }
 
     void XMLINSIND(xmlNode* parent)
     {
         block("XMLINSIND", errors::Show::Yes, [&] {
-            for (const Row& row : summaryRows(1)) {
+            for (const StoredRow& row : summaryRows(1)) {
                 if (!qualifies(row))
                     continue;
                 rowCells(row, QStringLiteral("##0.###"));
@@ -711,7 +661,7 @@ private:
     {
         block("XMLDerivInd", errors::Show::Yes, [&] {
             int position = 0;
-            for (const Row& row : summaryRows(2)) {
+            for (const StoredRow& row : summaryRows(2)) {
                 ++position;
                 if (!qualifies(row))
                     continue;
@@ -733,7 +683,7 @@ private:
     void XMLVIVTIP(xmlNode* parent)
     {
         block("XMLVIVTIP", errors::Show::Yes, [&] {
-            for (const Row& row : summaryRows(3)) {
+            for (const StoredRow& row : summaryRows(3)) {
                 if (!qualifies(row))
                     continue;
                 rowCells(row, QStringLiteral("###.###"));
@@ -748,7 +698,7 @@ private:
     {
         block("XMLAlumYFuer", errors::Show::Yes, [&] {
             int index = 0;
-            for (const Row& row : summaryRows(4)) {
+            for (const StoredRow& row : summaryRows(4)) {
                 const int position = index++ % 6 + 1;
                 if (!qualifies(row))
                     continue;
@@ -775,7 +725,7 @@ private:
     storage::Connection& m_db;
     qint32 m_key;
     XmlDocument* m_doc = nullptr;
-    Row m_inst, m_installer, m_mem;
+    StoredRow m_inst, m_installer, m_mem;
     records::CompanyData m_company;
     Cells m_cells;
     bool m_missingMethod = false;

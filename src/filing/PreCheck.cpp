@@ -1,38 +1,17 @@
 #include "PreCheck.h"
 
+#include "StoredRow.h"
+
 #include "common/NumberText.h"
 #include "errors/Guarded.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace filing {
 
 namespace {
-
-// A column's text; a missing value is an empty text unless asked for apart.
-struct Values {
-    QSqlRecord record;
-    bool found = false;
-    bool missing(const char* column) const { return !found || record.value(QString::fromLatin1(column)).isNull(); }
-    QString text(const char* column) const
-    {
-        return missing(column) ? QString() : record.value(QString::fromLatin1(column)).toString();
-    }
-};
-
-Values readValues(storage::Connection& c, const QString& sql, qint32 key)
-{
-    QSqlQuery q = storage::runQuery(c, sql, {key});
-    Values v;
-    if (q.next()) {
-        v.record = q.record();
-        v.found = true;
-    }
-    return v;
-}
 
 bool unchosen(const QString& text)
 {
@@ -59,9 +38,9 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
     };
     errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("ComprobarParaXML")}, [&](errors::Step& step) {
         step = 10;
-        const Values memory
-            = readValues(connection, QStringLiteral("SELECT * FROM Memoria WHERE idInstalacion = ?"), key);
-        if (!memory.found) {
+        const StoredRow memory
+            = readRow(connection, QStringLiteral("SELECT * FROM Memoria WHERE idInstalacion = ?"), {key});
+        if (!memory.found()) {
             fail("- Para poder Tramitar un Boletín BT debe tener Memoria Técnica");
             return;
         }
@@ -77,15 +56,15 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
                  "99999 para poder tramitar telemáticamente este Boletín");
 
         step = 30;
-        const Values inst
-            = readValues(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), key);
+        const StoredRow inst
+            = readRow(connection, QStringLiteral("SELECT * FROM Instalaciones WHERE idInstalacion = ?"), {key});
         const qint64 installer = inst.text("Instalador").toLongLong();
         if (installer == 0) {
             fail("- Para poder realizar la tramitación telemática es OBLIGATORIO que se haya asignado un Instalador "
                  "AUTORIZADO a esta Instalación eléctrica.");
         } else {
-            const Values person = readValues(
-                connection, QStringLiteral("SELECT Nif FROM Empleados WHERE idempleado = ?"), qint32(installer));
+            const StoredRow person = readRow(
+                connection, QStringLiteral("SELECT Nif FROM Empleados WHERE idempleado = ?"), {qint32(installer)});
             if (person.text("Nif").isEmpty())
                 fail("- Para poder realizar la tramitación telemática es OBLIGATORIO que el Instalador Autorizado "
                      "tenga NIF.");

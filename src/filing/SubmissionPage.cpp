@@ -180,6 +180,18 @@ QByteArray windows1252(const QString& text)
     return out;
 }
 
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        const char16_t high = u >= 0x80 && u < 0xA0 ? kHigh1252[u - 0x80] : 0;
+        out += QChar(high != 0 ? high : char16_t(u));
+    }
+    return out;
+}
+
 QString postedExpediente(const QByteArray& expedienteText)
 {
     QString text = QString::fromUtf8(expedienteText);

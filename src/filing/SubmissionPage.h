@@ -25,6 +25,9 @@ QString postedExpediente(const QByteArray& expedienteText);
 
 // The bytes of a text in Windows-1252, each character it cannot hold as "&#N;".
 QByteArray windows1252(const QString& text);
+// Windows-1252 bytes back to text; the five bytes the code page leaves undefined stay as the
+// same code points.
+QString fromWindows1252(const QByteArray& bytes);
 
 // Whether the department, reading the posted bytes as the declared ISO-8859-3, gets the same
 // character back: ASCII and the Latin-1 letters both code pages share ("á", "ñ", "ü"), not

@@ -1,4 +1,5 @@
 #include "app/LinkEntries.h"
+#include "app/Demonstration.h"
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
 #include "memory/Calculators.h"

@@ -1,0 +1,305 @@
+#include "Demonstration.h"
+
+#include "LinkEntries.h"
+
+#include "common/ApplicationFolder.h"
+#include "common/FolderLock.h"
+#include "common/SharedState.h"
+#include "errors/AppError.h"
+#include "errors/Guarded.h"
+#include "memory/Circuits.h"
+#include "memory/SummaryStore.h"
+#include "records/InstallationStore.h"
+#include "schematic/DrawingExport.h"
+#include "schematic/DrawingFile.h"
+#include "schematic/SchematicStore.h"
+#include "storage/Connection.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace app {
+
+namespace {
+
+using memory::MemoryField;
+namespace col = memory::circuits::col;
+
+memory::circuits::Row circuit(const char* name, const char* type, const char* phases, const char* power,
+    const char* voltage, const char* section, const char* ima, const char* pia, const char* length)
+{
+    memory::circuits::Row row;
+    row[col::Name] = QString::fromUtf8(name);
+    row[col::Type] = QString::fromUtf8(type);
+    row[col::Phases] = QString::fromUtf8(phases);
+    row[col::Power] = QString::fromUtf8(power);
+    row[col::Voltage] = QString::fromUtf8(voltage);
+    row[col::Conductors] = QStringLiteral("2");
+    row[col::Section] = QString::fromUtf8(section);
+    row[col::Insulation] = QStringLiteral("750");
+    row[col::Method] = QStringLiteral("B");
+    row[col::Ima] = QString::fromUtf8(ima);
+    row[col::Pia] = QString::fromUtf8(pia);
+    row[col::Length] = QString::fromUtf8(length);
+    return row;
+}
+
+void technicalData(memory::MemoryRecord& m, const char* voltage, const char* power, bool threePhase)
+{
+    const auto set = [&](MemoryField f, const char* v) { m[f] = QString::fromUtf8(v); };
+    set(MemoryField::Voltage, voltage);
+    set(MemoryField::ForecastPower, power);
+    set(MemoryField::Reason, "NU (NUEVO)");
+    set(MemoryField::ConnectionPoint, "RBT (RED DE BAJA TENSIÓN)");
+    set(MemoryField::AcometidaType, "SUBTERRÁNEA");
+    set(MemoryField::AcometidaMaterial, "AL");
+    set(MemoryField::FeederType, "SUBTERRÁNEA");
+    set(MemoryField::FeederMaterial, "CU");
+    set(MemoryField::MeteringType, "CPM2-D4");
+    set(MemoryField::MeteringLocation, "FACHADA");
+    set(MemoryField::Sensitivity, "30");
+    set(MemoryField::EarthingType, "PI -PICAS");
+    set(MemoryField::Electrodes, "2");
+    set(MemoryField::EarthLinkSection, "16");
+    set(MemoryField::MainEarthSection, "16");
+    set(MemoryField::CosAcometida, "0,9");
+    set(MemoryField::CosFeeder, "0,9");
+    set(MemoryField::CosLighting, "1");
+    set(MemoryField::CosPower, "0,9");
+    set(MemoryField::CosBranches, "1");
+    set(MemoryField::AcometidaPhases, threePhase ? "TRIFÁSICO" : "MONOFÁSICO");
+    set(MemoryField::FeederPhases, threePhase ? "TRIFÁSICO" : "MONOFÁSICO");
+    set(MemoryField::AcometidaLength, "15");
+    set(MemoryField::FeederLength, "10");
+    set(MemoryField::AcometidaConductors, threePhase ? "4" : "2");
+    set(MemoryField::FeederConductors, threePhase ? "4" : "2");
+    set(MemoryField::AcometidaMethod, "D");
+    set(MemoryField::FeederMethod, "B");
+    set(MemoryField::MethodD, "CABLES ENTERRADOS BAJO TUBO");
+    set(MemoryField::FinalInstallations, "1");
+    m.date = QDate::currentDate().toString(Qt::ISODate);
+    m.material = 1;
+}
+
+records::Installation base(qint32 installer, const char* holder, const char* surname, const char* street,
+    const char* number, const char* power)
+{
+    records::Installation in;
+    in.holder.name = QString::fromUtf8(holder);
+    in.holder.surname1 = QString::fromUtf8(surname);
+    in.holder.street = QString::fromUtf8(street);
+    in.holder.streetNumber = QString::fromUtf8(number);
+    in.holder.telephone = QStringLiteral("944000000");
+    in.holder.postcode = QStringLiteral("48990");
+    in.holder.province = QStringLiteral("Bizkaia");
+    in.holder.municipality = QStringLiteral("GETXO");
+    in.holder.locality = QStringLiteral("ALGORTA");
+    in.site = {};
+    in.site.province = QStringLiteral("Bizkaia");
+    in.site.municipality = QStringLiteral("GETXO");
+    in.site.locality = QStringLiteral("ALGORTA");
+    in.site.street = QString::fromUtf8(street);
+    in.site.portal = QString::fromUtf8(number);
+    in.site.postcode = QStringLiteral("48990");
+    in.installer.key = installer;
+    in.supply.forecastPower = QString::fromUtf8(power);
+    in.certificate.rbt2002 = true;
+    in.certificate.memory = true;
+    in.certificate.date = QDate::currentDate().toString(Qt::ISODate);
+    in.certificate.deliveryLocality = QStringLiteral("GETXO");
+    in.memoryStored = true;
+    return in;
+}
+
+// The schematic of a delivered template, stored with the installation as the tab stores it.
+void storeSchematic(const QString& folder, storage::Connection& db, qint32 key, const char* templateName)
+{
+    schematic::Drawing drawing;
+    schematic::LoadDrawing(drawing, QDir(schematic::templatesFolder(folder)).filePath(QString::fromUtf8(templateName)));
+    schematic::makeCircuitsFolder(folder);
+    const schematic::SchematicFiles files = schematic::schematicFiles(folder, key);
+    schematic::writeSchematicFiles(drawing, files);
+    schematic::storeSchematicPictures(
+        db, key, schematic::Foto::PutImageInField(files.bitmap), schematic::Foto::PutImageInField(files.gif), false);
+}
+
+void fillDemonstration(const QString& folder)
+{
+    storage::Connection db(QDir(folder).filePath(QStringLiteral("BD/Corvalia.db")));
+    storage::runQuery(db,
+        QStringLiteral("UPDATE Empresa SET Nombre = 'INSTALACIONES', Apellido1 = 'DEMOSTRACIÓN', Apellido2 = 'S.L.', "
+                       "NumeroEmpresa = '48/EIBT/0001'"));
+    storage::runQuery(db,
+        QStringLiteral("INSERT INTO Empleados (Nombre, numCarne, Telefono, email, Nif, CatBasica, CatEspec, Activo) "
+                       "VALUES ('ANDER ETXEBARRIA', '48-0001200003-AB', '944000111', 'ANDER@DEMO.EUS', '11111111H', "
+                       "1, 0, 1)"));
+    const qint32 installer = 1;
+
+    // A single dwelling of high electrification.
+    records::Installation dwelling = base(installer, "NEREA", "URIARTE", "CALLE TORRENE", "4", "9200");
+    dwelling.kind = records::Installation::Kind{6, QStringLiteral("f 1"), 1, 1}; // vivienda unifamiliar aislada
+    dwelling.voltage = records::Installation::Voltage::V230;
+    dwelling.useDescription = QStringLiteral("VIVIENDA UNIFAMILIAR");
+    technicalData(dwelling.memory, "230", "9200", false);
+    dwelling.memory.grade1 = QStringLiteral("ELEVADA");
+    dwelling.memory[MemoryField::Dwellings1] = QStringLiteral("1");
+    dwelling.memory[MemoryField::Surface1] = QStringLiteral("180");
+    dwelling.memory[MemoryField::Demand1] = QStringLiteral("9200");
+    dwelling.memory.description = QStringLiteral("Instalación interior de una vivienda unifamiliar de electrificación "
+                                                 "elevada, con cinco circuitos y un diferencial de 40 A.");
+    dwelling.memory.circuits.installations
+        = {circuit("C1 Alumbrado", "ALUMBRADO", "MONOFÁSICA", "2300", "230", "1,5", "11", "10", "20"),
+            circuit("C2 Tomas", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "25"),
+            circuit("C3 Cocina", "FUERZA", "MONOFÁSICA", "5400", "230", "6", "25", "25", "12"),
+            circuit("C4 Lavadora", "FUERZA", "MONOFÁSICA", "3450", "230", "4", "20", "20", "15"),
+            circuit("C5 Baño", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "18")};
+    memory::recalculateMemory(dwelling.memory);
+    const qint32 dwellingKey = records::saveInstallation(db, dwelling);
+    storeSchematic(folder, db, dwellingKey, "Vivienda grado elevado.cad");
+
+    // A building of twenty dwellings.
+    records::Installation building
+        = base(installer, "COMUNIDAD DE PROPIETARIOS", "SARRIKOBASO 12", "CALLE SARRIKOBASO", "12", "126024");
+    building.kind = records::Installation::Kind{5, QStringLiteral("e 1"), 1, 1}; // edificio de viviendas
+    building.forceMemory = true; // over 100 kW: a project is due, and the installer makes the memory too
+    building.voltage = records::Installation::Voltage::V400_230;
+    building.useDescription = QStringLiteral("EDIFICIO DE 20 VIVIENDAS CON LOCALES");
+    technicalData(building.memory, "400/230", "126024", true);
+    building.memory.grade1 = QStringLiteral("BÁSICA");
+    building.memory.grade2 = QStringLiteral("ELEVADA");
+    const auto set = [&](MemoryField f, const char* v) { building.memory[f] = QString::fromUtf8(v); };
+    set(MemoryField::Dwellings1, "12");
+    set(MemoryField::Surface1, "90");
+    set(MemoryField::Demand1, "5750");
+    set(MemoryField::Dwellings2, "8");
+    set(MemoryField::Surface2, "170");
+    set(MemoryField::Demand2, "9200");
+    set(MemoryField::DwellingsTotal, "105524");
+    set(MemoryField::Lifts, "7500");
+    set(MemoryField::StaircaseLighting, "1000");
+    set(MemoryField::ServicesTotal, "8500");
+    set(MemoryField::ShopsSurface, "120");
+    set(MemoryField::ShopsSpecificPower, "100");
+    set(MemoryField::ShopsTotal, "12000");
+    set(MemoryField::BuildingTotal, "126024");
+    set(MemoryField::FinalInstallations, "21");
+    set(MemoryField::AcometidaRowSection, "95");
+    set(MemoryField::FeederRowSection, "50");
+    set(MemoryField::AcometidaIma, "180");
+    set(MemoryField::FeederIma, "149");
+    set(MemoryField::AcometidaPia, "160");
+    set(MemoryField::FeederPia, "125");
+    building.memory.description = QStringLiteral("Edificio de veinte viviendas (doce de grado básico y ocho de grado "
+                                                 "elevado), servicios generales con ascensor y alumbrado de escalera "
+                                                 "y un local comercial en planta baja.");
+    building.memory.circuits.branches = {circuit("", "", "TRIFÁSICA", "8500", "400", "10", "50", "25", "12"),
+        circuit("", "", "MONOFÁSICA", "5750", "230", "10", "50", "25", "18")};
+    building.memory.circuits.dwellings
+        = {circuit("Básica C1", "ALUMBRADO", "MONOFÁSICA", "2300", "230", "1,5", "11", "10", "15"),
+            circuit("Básica C2", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "18"),
+            circuit("Elevada C3", "FUERZA", "MONOFÁSICA", "5400", "230", "6", "25", "25", "10")};
+    building.memory.circuits.commonServices
+        = {circuit("Portal", "ALUMBRADO", "MONOFÁSICA", "500", "230", "1,5", "11", "10", "20"),
+            circuit("Escaleras", "ALUMBRADO", "MONOFÁSICA", "800", "230", "1,5", "11", "10", "35"),
+            circuit("Garaje", "ALUMBRADO", "MONOFÁSICA", "0", "230", "", "", "", ""),
+            circuit("Ascensor", "FUERZA", "TRIFÁSICA", "7500", "400", "6", "25", "16", "30")};
+    memory::recalculateMemory(building.memory);
+    const qint32 buildingKey = records::saveInstallation(db, building);
+    storeSchematic(folder, db, buildingKey, "Vivienda grado básico.cad");
+
+    // A shop.
+    records::Installation shop = base(installer, "TXOKO", "BERRI S.L.", "AVENIDA DE ALGORTA", "21", "13800");
+    shop.kind = records::Installation::Kind{5, QStringLiteral("e 1"), 1, 3}; // edificio comercial
+    shop.voltage = records::Installation::Voltage::V400_230;
+    shop.useDescription = QStringLiteral("LOCAL COMERCIAL DE ALIMENTACIÓN");
+    shop.surface = QStringLiteral("140");
+    technicalData(shop.memory, "400/230", "13800", true);
+    shop.memory.loads[0] = {QStringLiteral("ALUMBRADO DEL LOCAL"), QStringLiteral("1800"),
+        QStringLiteral("CÁMARA FRIGORÍFICA"), QStringLiteral("4500")};
+    shop.memory.loads[1] = {QStringLiteral("RÓTULO"), QStringLiteral("300"), QStringLiteral("TOMAS DE USO GENERAL"),
+        QStringLiteral("3450")};
+    shop.memory.loadTotal = QStringLiteral("10050");
+    shop.memory.description = QStringLiteral("Local comercial de alimentación en planta baja, con cámara frigorífica "
+                                             "y rótulo exterior.");
+    shop.memory.circuits.installations
+        = {circuit("Circuito 1", "ALUMBRADO", "MONOFÁSICA", "1800", "230", "1,5", "11", "10", "25"),
+            circuit("Circuito 2", "FUERZA", "TRIFÁSICA", "4500", "400", "2,5", "16", "16", "15"),
+            circuit("RÓTULO", "ALUMBRADO", "MONOFÁSICA", "300", "230", "1,5", "11", "10", "12"),
+            circuit("TOMAS", "FUERZA", "MONOFÁSICA", "3450", "230", "2,5", "16", "16", "20")};
+    memory::recalculateMemory(shop.memory);
+    const qint32 shopKey = records::saveInstallation(db, shop);
+    storeSchematic(folder, db, shopKey, "Local comercial.cad");
+}
+
+} // namespace
+
+QString demonstrationFolder()
+{
+    const QString own = QDir::cleanPath(common::shared().applicationFolder);
+    static const QString suffix = QStringLiteral("-demostracion");
+    return own.endsWith(suffix) ? own : own + suffix;
+}
+
+QString prepareDemonstration()
+{
+    QString made;
+    errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("mnuAyuBol_Click")}, [&](errors::Step& step) {
+        step = 10;
+        const QString folder = demonstrationFolder();
+        common::FolderLock lock(folder);
+        QDir().mkpath(folder);
+        if (lock.tryLock() != common::FolderLock::Result::Taken)
+            throw errors::AppError(errors::kFileError, QStringLiteral("La demostración ya está abierta."));
+        step = 20;
+        // Fresh each time: the demonstration's own folder, never the user's.
+        for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (entry != QLatin1String("Parvenza.lock")) {
+                const QString path = QDir(folder).filePath(entry);
+                if (QFileInfo(path).isDir())
+                    QDir(path).removeRecursively();
+                else
+                    QFile::remove(path);
+            }
+        step = 30;
+        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        fillDemonstration(folder);
+        writeCurrentsPage(folder);
+        made = folder;
+    });
+    return made;
+}
+
+namespace {
+
+ProgramStart& programStart()
+{
+    static ProgramStart start;
+    return start;
+}
+
+} // namespace
+
+ProgramStart setProgramStart(ProgramStart start)
+{
+    ProgramStart previous = std::move(programStart());
+    programStart() = std::move(start);
+    return previous;
+}
+
+void mnuAyuBol_Click()
+{
+    const QString folder = prepareDemonstration();
+    if (folder.isEmpty())
+        return;
+    const QStringList arguments{QStringLiteral("--carpeta"), folder};
+    if (programStart())
+        programStart()(arguments);
+    else
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+} // namespace app
