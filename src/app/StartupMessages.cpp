@@ -102,6 +102,15 @@ std::optional<platform::Message> databaseMessage(const common::FolderPreparation
     }
 
     case DatabaseOutcome::Unusable:
+        if (prepared.location.isServer())
+            return platform::Message{QStringLiteral("No se puede usar la base de datos") + kCrLf
+                    + prepared.location.shown() + kCrLf + QStringLiteral("Motivo: ") + prepared.found.finding + kCrLf
+                    + kCrLf
+                    + QStringLiteral("No se ha cambiado nada. Compruebe que el servidor está en marcha y se puede "
+                                     "llegar a él desde este equipo, los datos de la sección [BaseDatos] de "
+                                     "Despliegue.ini y la contraseña del usuario, y vuelva a abrir el programa.")
+                    + kCrLf + kCrLf + kEnds,
+                platform::Icon::Critical, QStringLiteral("Base de datos inaccesible")};
         if (prepared.failure.isEmpty())
             return platform::Message{QStringLiteral("No se puede usar la base de datos") + kCrLf + database + kCrLf
                     + QStringLiteral("Motivo: ") + prepared.found.finding + kCrLf + kCrLf

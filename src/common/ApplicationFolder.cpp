@@ -1,6 +1,7 @@
 #include "ApplicationFolder.h"
 
 #include "Deployment.h"
+#include "SharedState.h"
 #include "Version.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
@@ -51,14 +52,14 @@ bool previousMajorToUpgrade()
 // it, from the reference database of the data folder (built from the delivered seed when it
 // is not there); a failure is reported and leaves the database as it was, so that the next
 // start tries again, and a success is recorded in the settings.
-void upgradeDatabase(const QString& path, const QDir& target)
+void upgradeDatabase(const storage::DatabaseLocation& location, const QDir& target)
 {
     const Deployment deployment = Deployment::load(target.absolutePath());
     storage::SchemaUpgradeContext context;
     context.filingAddress = deployment.filingAddress();
     context.referenceDatabase = target.filePath(QStringLiteral("BD/CorvaliaV3.db"));
     context.upgradePreviousMajor = previousMajorToUpgrade();
-    storage::Connection connection(path);
+    storage::Connection connection(location);
     if (!context.upgradePreviousMajor || storage::schemaVersion(connection) != storage::kPreviousMajorSchemaVersion) {
         storage::upgradeSchema(connection, context);
         return;
@@ -85,7 +86,93 @@ bool usedBefore(const QDir& target)
     return data.exists() && !data.isEmpty();
 }
 
+// Copies every delivered file the folder lacks, never replacing one the user has, and
+// makes the working subfolders.
+int copyDeliveredFiles(const QString& delivered, const QDir& target)
+{
+    int copied = 0;
+    const QDir source(delivered);
+    if (!delivered.isEmpty() && source.exists()) {
+        QDirIterator it(delivered, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = target.filePath(source.relativeFilePath(from));
+            if (QFileInfo::exists(to))
+                continue;
+            makeFolder(QFileInfo(to).absolutePath());
+            if (!QFile::copy(from, to))
+                throw errors::AppError(
+                    errors::kFileError, QStringLiteral("No se puede copiar \"%1\" en \"%2\".").arg(from, to));
+            QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+            ++copied;
+        }
+    }
+    for (const QString& sub : kWorkingFolders)
+        makeFolder(target.filePath(sub));
+    return copied;
+}
+
+// The folder with a database on the server: the folder holds the files of this
+// workstation, the server the data of every one.
+void prepareWithServer(FolderPreparation& result, const QString& delivered, const QDir& target)
+{
+    result.filesCopied = copyDeliveredFiles(delivered, target);
+    result.found = storage::inspectServerDatabase(result.location);
+    switch (result.found.state) {
+    case storage::DatabaseState::Ours:
+        upgradeDatabase(result.location, target);
+        return;
+    case storage::DatabaseState::Missing:
+    case storage::DatabaseState::Empty: {
+        const Deployment deployment = Deployment::load(target.absolutePath());
+        storage::createServerDatabase(
+            result.location, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
+        // Built now, or by another workstation meanwhile: looked at again as any other.
+        result.found = storage::inspectServerDatabase(result.location);
+        if (result.found.state != storage::DatabaseState::Ours)
+            break;
+        result.databaseCreated = true;
+        result.database = DatabaseOutcome::CreatedForNewFolder;
+        upgradeDatabase(result.location, target);
+        return;
+    }
+    case storage::DatabaseState::Damaged:
+    case storage::DatabaseState::Foreign:
+    case storage::DatabaseState::Unreadable:
+        break;
+    }
+    result.database = DatabaseOutcome::Unusable;
+}
+
 } // namespace
+
+storage::DatabaseLocation databaseLocation(const QString& folder)
+{
+    const Deployment::Database settings = Deployment::load(folder).database;
+    if (settings.engine.isEmpty() || settings.engine == QLatin1String("sqlite"))
+        return storage::DatabaseLocation::file(
+            QDir(folder).filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName)));
+    if (settings.engine != QLatin1String("postgresql"))
+        throw errors::AppError(errors::kDatabaseError,
+            QStringLiteral("El motor de base de datos \"%1\" de la sección [BaseDatos] de %2 no es ninguno de los "
+                           "que el programa conoce: escriba Motor=sqlite o Motor=postgresql.")
+                .arg(settings.engine, QString::fromLatin1(kDeploymentFileName)));
+    if (settings.host.isEmpty() || settings.name.isEmpty())
+        throw errors::AppError(errors::kDatabaseError,
+            QStringLiteral("Falta %1 en la sección [BaseDatos] de %2: con Motor=postgresql hay que indicar el "
+                           "servidor (Servidor) y la base de datos (Base).")
+                .arg(settings.host.isEmpty() ? QStringLiteral("Servidor") : QStringLiteral("Base"),
+                    QString::fromLatin1(kDeploymentFileName)));
+    storage::DatabaseLocation location;
+    location.engine = storage::Engine::Postgresql;
+    location.host = settings.host;
+    location.port = settings.port;
+    location.database = settings.name;
+    location.user = settings.user;
+    location.password = platform::services().settings().read(
+        QString::fromLatin1(kVersionSettingsApplication), QStringLiteral("BaseDatos"), QStringLiteral("Clave"));
+    return location;
+}
 
 QString resolveApplicationFolder(const QString& option, const QProcessEnvironment& environment)
 {
@@ -113,38 +200,38 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
 {
     FolderPreparation result;
     makeFolder(folder);
-    const QDir source(delivered);
     const QDir target(folder);
     const bool wasUsed = usedBefore(target);
     result.databasePath = target.filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName));
+    result.location = storage::DatabaseLocation::file(result.databasePath);
+    try {
+        // The folder's own settings; a new folder gets the delivered ones.
+        const bool ownSettings = QFileInfo::exists(target.filePath(QString::fromLatin1(kDeploymentFileName)));
+        const storage::DatabaseLocation chosen = databaseLocation(ownSettings || delivered.isEmpty() ? folder : delivered);
+        if (chosen.isServer())
+            result.location = chosen;
+    } catch (const errors::AppError& e) {
+        result.found = {storage::DatabaseState::Unreadable, 0, e.description()};
+        result.database = DatabaseOutcome::Unusable;
+        return result;
+    }
+    if (result.location.isServer()) {
+        prepareWithServer(result, delivered, target);
+        if (result.database != DatabaseOutcome::Unusable && QDir::cleanPath(folder) == shared().applicationFolder)
+            shared().connection().setLocation(result.location);
+        return result;
+    }
     // Looked at before anything is copied in: a folder that cannot be read is left alone.
     result.found = storage::inspectDatabase(result.databasePath);
     if (result.found.state == storage::DatabaseState::Unreadable) {
         result.database = DatabaseOutcome::Unusable;
         return result;
     }
-
-    if (!delivered.isEmpty() && source.exists()) {
-        QDirIterator it(delivered, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = target.filePath(source.relativeFilePath(from));
-            if (QFileInfo::exists(to))
-                continue;
-            makeFolder(QFileInfo(to).absolutePath());
-            if (!QFile::copy(from, to))
-                throw errors::AppError(
-                    errors::kFileError, QStringLiteral("No se puede copiar \"%1\" en \"%2\".").arg(from, to));
-            QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-            ++result.filesCopied;
-        }
-    }
-    for (const QString& sub : kWorkingFolders)
-        makeFolder(target.filePath(sub));
+    result.filesCopied = copyDeliveredFiles(delivered, target);
 
     switch (result.found.state) {
     case storage::DatabaseState::Ours:
-        upgradeDatabase(result.databasePath, target);
+        upgradeDatabase(result.location, target);
         return result;
     case storage::DatabaseState::Missing:
         result.database = wasUsed ? DatabaseOutcome::CreatedMissing : DatabaseOutcome::CreatedForNewFolder;

@@ -37,7 +37,16 @@ struct FolderPreparation {
     storage::DatabaseInspection found;
     QString setAsidePath; // SetAside: the name the file has now
     QString failure; // Unusable: why it could not be set aside; empty when it could not be read
+    // Where the database is: the file databasePath, or the office's server.
+    storage::DatabaseLocation location;
 };
+
+// Where the database of an application folder is, by the [BaseDatos] section of its
+// Despliegue.ini (see common::Deployment), with the password of the server's user from the
+// user's own settings ("CorvaliaV3", section "BaseDatos", key "Clave"), when it is there.
+// Throws errors::AppError for an engine it does not know or a server without its address
+// or database name.
+storage::DatabaseLocation databaseLocation(const QString& folder);
 
 // Makes the folder ready to run: copies every delivered file it lacks (never replacing
 // one the user has), creates the working subfolders and sees to the database
@@ -45,8 +54,11 @@ struct FolderPreparation {
 // (storage::upgradeSchema); a missing or empty one is built; a damaged or foreign one is set
 // aside (storage::setAsideDatabase, named after `now`) and a new one built; one that cannot
 // be read, or set aside, is left as it is, and nothing is copied then. A folder counts as
-// used before when its "BD" folder already held something. Throws errors::AppError, among
-// others for a database of a newer version of the program.
+// used before when its "BD" folder already held something. A database on the server is
+// created on its first use (storage::createServerDatabase) and brought to today's schema
+// afterwards; one that cannot be reached or is not this program's is never changed
+// (Unusable). The shared connection of the folder in use is pointed at the database.
+// Throws errors::AppError, among others for a database of a newer version of the program.
 FolderPreparation prepareApplicationFolder(
     const QString& folder, const QString& delivered, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -32,6 +32,17 @@ Deployment Deployment::load(const QString& applicationFolder)
                        .trimmed();
     if (d.department.isEmpty())
         d.department = QString::fromUtf8(kDefaultDepartment);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("BaseDatos"));
+    d.database.engine = ini.value(QStringLiteral("Motor")).toString().trimmed().toLower();
+    d.database.host = ini.value(QStringLiteral("Servidor")).toString().trimmed();
+    bool ok = false;
+    const int port = ini.value(QStringLiteral("Puerto")).toString().trimmed().toInt(&ok);
+    if (ok)
+        d.database.port = port;
+    d.database.name = ini.value(QStringLiteral("Base")).toString().trimmed();
+    d.database.user = ini.value(QStringLiteral("Usuario")).toString().trimmed();
     return d;
 }
 

@@ -16,6 +16,18 @@ struct Deployment {
     // changes with each government, so it is a setting. kDefaultDepartment when not set.
     QString department;
 
+    // [BaseDatos]: where the database is. Motor "sqlite" (also when not set) keeps it in the
+    // folder's file; "postgresql" on the office's server, at Servidor, Puerto (5432 when not
+    // set), Base and Usuario. The password is never in this file, which every workstation
+    // shares: it is in the user's own settings, or in a PGPASSFILE.
+    struct Database {
+        QString engine; // Motor, in lower case
+        QString host; // Servidor
+        int port = 5432; // Puerto
+        QString name; // Base
+        QString user; // Usuario
+    } database;
+
     // The receiving service's full address: the host followed by its fixed path.
     QString filingAddress() const;
 

@@ -25,6 +25,10 @@ inline constexpr qint32 kNoUse = 99;
 // category, voltage, ...) keeps the one stored; as loaded, it is a column without value.
 struct Installation {
     qint32 key = 0; // 0: new, not stored yet
+    // Cambios as loaded: how many times the installation had been stored. A save is refused
+    // when another one has been stored since; a record that was not loaded (none) is stored
+    // without that check.
+    std::optional<qint32> changes;
 
     struct Holder {
         QString name, surname1, surname2; // NombreTitular, Apellido1, Apellido2

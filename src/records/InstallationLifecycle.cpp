@@ -50,14 +50,16 @@ void copyRows(storage::Connection& c, const OwnedTable& owned, qint32 from, qint
     for (const storage::Column& column : table->columns) {
         if (column.type == storage::ColumnType::Key)
             continue;
-        targets << QStringLiteral("\"%1\"").arg(column.name);
+        targets << column.name;
+        // (A value in the list of a SELECT has no type of its own on the server: it is given one.)
         sources << (column.name.compare(QString::fromLatin1(owned.keyColumn), Qt::CaseInsensitive) == 0
-                ? QStringLiteral("?")
-                : QStringLiteral("\"%1\"").arg(column.name));
+                ? QStringLiteral("CAST(? AS INTEGER)")
+                : column.name);
     }
     storage::runQuery(c,
-        QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE \"%4\" = ? ORDER BY rowid")
-            .arg(table->name, targets.join(u','), sources.join(u','), QString::fromLatin1(owned.keyColumn)),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ? ORDER BY %5")
+            .arg(table->name, targets.join(u','), sources.join(u','), QString::fromLatin1(owned.keyColumn),
+                storage::storedOrder(*table)),
         {to, from});
 }
 
@@ -75,7 +77,7 @@ std::vector<InstallationListRow> listInstallations(storage::Connection& connecti
             "COALESCE(Emplazamiento, '') || ' ' || COALESCE(Portal, '') || ' ' || COALESCE(Bis, '') || ' ' || "
             "COALESCE(Escalera, '') || ' ' || COALESCE(Piso, '') || ' ' || COALESCE(Puerta, ''), "
             "LocalidadInstalacion, TerritorioInstalacion, Fecha "
-            "FROM Instalaciones ORDER BY Fecha DESC, idInstalacion"));
+            "FROM Instalaciones ORDER BY Fecha DESC NULLS LAST, idInstalacion"));
     while (q.next()) {
         InstallationListRow row;
         row.key = q.value(0).toInt();
@@ -111,19 +113,22 @@ CopiedInstallation copyInstallation(storage::Connection& connection, const QStri
         for (const storage::Column& column : table->columns) {
             if (column.type == storage::ColumnType::Key)
                 continue;
-            targets << QStringLiteral("\"%1\"").arg(column.name);
+            targets << column.name;
             sources << (column.name == QLatin1String("Emplazamiento")
                     ? QStringLiteral("'Copia de ' || COALESCE(Emplazamiento, '')")
-                    : QStringLiteral("\"%1\"").arg(column.name));
+                    : column.name == QLatin1String("Cambios") ? QStringLiteral("0") // a new installation
+                                                               : column.name);
         }
         QSqlQuery insert = storage::runQuery(connection,
-            QStringLiteral("INSERT INTO Instalaciones (%1) SELECT %2 FROM Instalaciones WHERE idInstalacion = ?")
+            QStringLiteral(
+                "INSERT INTO Instalaciones (%1) SELECT %2 FROM Instalaciones WHERE idInstalacion = ? RETURNING idInstalacion")
                 .arg(targets.join(u','), sources.join(u',')),
             {key});
-        if (insert.numRowsAffected() != 1)
+        if (!insert.next())
             throw errors::AppError(
                 errors::kDatabaseError, QStringLiteral("No se encuentra la instalación %1.").arg(key));
-        copy.key = insert.lastInsertId().toInt();
+        copy.key = insert.value(0).toInt();
+        insert.finish();
         for (const OwnedTable& owned : kOwnedTables)
             copyRows(connection, owned, key, copy.key);
         QSqlQuery site = storage::runQuery(connection,
@@ -154,7 +159,7 @@ void deleteInstallation(storage::Connection& connection, const QString& applicat
         storage::runQuery(connection, QStringLiteral("DELETE FROM Instalaciones WHERE idInstalacion = ?"), {key});
         for (const OwnedTable& owned : kOwnedTables)
             storage::runQuery(connection,
-                QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                     .arg(QString::fromLatin1(owned.table), QString::fromLatin1(owned.keyColumn)),
                 {key});
         transaction.commit();

@@ -37,7 +37,7 @@ struct Assignments {
     QVariantList values;
     void set(const QString& column, const QVariant& value)
     {
-        columns << QStringLiteral("\"%1\" = ?").arg(column);
+        columns << QStringLiteral("%1 = ?").arg(column);
         values << value;
     }
 };
@@ -115,7 +115,7 @@ void storeGridLines(storage::Connection& connection, qint32 key, const std::arra
     const storage::Table* pisos = storage::findTable(QStringLiteral("pisos"));
     QStringList columns, marks;
     for (const storage::Column& c : pisos->columns) {
-        columns << QStringLiteral("\"%1\"").arg(c.name);
+        columns << QStringLiteral("%1").arg(c.name);
         marks << QStringLiteral("?");
     }
     storage::Statement insert(
@@ -161,6 +161,7 @@ std::optional<Installation> loadInstallationRow(storage::Connection& connection,
     auto value = [&](const char* column) { return q.value(QString::fromLatin1(column)); };
     Installation in;
     in.key = key;
+    in.changes = value("Cambios").toInt();
     for (const TextColumn& column : textColumns())
         column.member(in) = text(q.value(column.name));
     in.holder.streetCode = number(value("IdCalle1"));
@@ -214,22 +215,48 @@ void storeForceMemory(storage::Connection& connection, qint32 key, bool forced)
         {forced, key});
 }
 
-qint32 saveInstallation(storage::Connection& connection, const Installation& installation)
+QString changedElsewhereText()
+{
+    return QStringLiteral("Otro puesto ha guardado esta instalación después de que usted la abriera, y guardar "
+                          "ahora borraría lo que guardó. No se ha guardado nada.");
+}
+
+qint32 saveInstallation(storage::Connection& connection, const Installation& installation, qint32* storedChanges)
 {
     storage::Transaction transaction(connection);
     qint32 key = installation.key;
+    std::optional<qint32> expected = installation.changes;
     if (key == 0) {
-        QSqlQuery insert = storage::runQuery(connection, QStringLiteral("INSERT INTO Instalaciones DEFAULT VALUES"));
-        key = insert.lastInsertId().toInt();
-        if (key <= 0)
-            throw errors::AppError(
-                errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la instalación nueva."));
+        key = storage::insertRow(connection, QStringLiteral("INSERT INTO Instalaciones DEFAULT VALUES"), {},
+            QStringLiteral("idInstalacion"));
+        expected.reset();
     }
+    // Counted first: from here on the row is this save's until it ends, and a save from
+    // another workstation waits for it, then finds the count moved on.
+    QSqlQuery counted = storage::runQuery(connection,
+        expected ? QStringLiteral("UPDATE Instalaciones SET Cambios = COALESCE(Cambios, 0) + 1 WHERE idInstalacion = ? "
+                                  "AND COALESCE(Cambios, 0) = ? RETURNING Cambios")
+                 : QStringLiteral(
+                     "UPDATE Instalaciones SET Cambios = COALESCE(Cambios, 0) + 1 WHERE idInstalacion = ? RETURNING Cambios"),
+        expected ? QVariantList{key, *expected} : QVariantList{key});
+    if (!counted.next()) {
+        counted.finish();
+        QSqlQuery there
+            = storage::runQuery(connection, QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
+        if (there.next())
+            throw errors::AppError(kChangedElsewhere, changedElsewhereText());
+        throw errors::AppError(
+            3021, QStringLiteral("La instalación %1 ya no está en la base de datos: no se ha guardado nada.").arg(key));
+    }
+    const qint32 changes = counted.value(0).toInt();
+    counted.finish();
     storeRow(connection, key, installation);
     storeGridLines(connection, key, installation.gridLines);
     memory::saveMemory(connection, key, installation.memory);
     memory::summary::saveSummary(connection, key, installation.memory.circuits);
     transaction.commit();
+    if (storedChanges)
+        *storedChanges = changes;
     return key;
 }
 

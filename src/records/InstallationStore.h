@@ -29,10 +29,20 @@ std::optional<Installation> loadInstallationRow(storage::Connection& connection,
 void storeForceMemory(storage::Connection& connection, qint32 key, bool forced);
 
 // Stores an installation in one transaction: a new one (key 0) gets its row and its key
-// first; then its columns, its three building lines (replaced whole) and its technical
-// memory with the load list and the circuit tables. All of it is stored or none of it.
-// Returns the key. Throws errors::AppError, leaving the database as it was.
-qint32 saveInstallation(storage::Connection& connection, const Installation& installation);
+// first; then its count of changes goes up by one, and its columns, its three building
+// lines (replaced whole) and its technical memory with the load list and the circuit
+// tables are written. All of it is stored or none of it. An installation loaded with a
+// count (Installation::changes) that is no longer the stored one, because another
+// workstation stored it meanwhile, is refused with kChangedElsewhere; one that is no
+// longer there with 3021. Returns the key, and the count stored in storedChanges when
+// given. Throws errors::AppError, leaving the database as it was.
+qint32 saveInstallation(
+    storage::Connection& connection, const Installation& installation, qint32* storedChanges = nullptr);
+
+// The error number of a save refused because another workstation stored the installation
+// after it was loaded, and its text.
+inline constexpr int kChangedElsewhere = 3197;
+QString changedElsewhereText();
 
 // Save rules that the installation window applies when it reads the record.
 namespace rules {

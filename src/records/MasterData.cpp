@@ -28,7 +28,7 @@ KindTable tableOf(PersonKind kind)
 // The name of the column a field is stored in, quoted for a statement.
 QString columnOf(const KindTable& t, const PersonField& field)
 {
-    return QStringLiteral("\"%1\"").arg(storage::findTable(t.table)->columns.at(std::size_t(field.column)).name);
+    return QStringLiteral("%1").arg(storage::findTable(t.table)->columns.at(std::size_t(field.column)).name);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void saveCompany(storage::Connection& connection, platform::SettingsStore& setti
         return names;
     }();
     QSqlQuery update = storage::runQuery(connection,
-        QStringLiteral("UPDATE Empresa SET \"%1\" = ?, \"%2\" = ?, \"%3\" = ?, \"%4\" = ? "
+        QStringLiteral("UPDATE Empresa SET %1 = ?, %2 = ?, %3 = ?, %4 = ? "
                        "WHERE rowid = (SELECT min(rowid) FROM Empresa)")
             .arg(columns[0], columns[1], columns[2], columns[3]),
         {company.name.toUpper(), company.surname1.toUpper(), company.surname2.toUpper(), company.number.toUpper()});
@@ -108,9 +108,8 @@ qint32 savePerson(storage::Connection& connection, PersonKind kind, qint32 key, 
     const KindTable t = tableOf(kind);
     storage::Transaction transaction(connection);
     if (key == 0) {
-        QSqlQuery insert
-            = storage::runQuery(connection, QStringLiteral("INSERT INTO %1 (Activo) VALUES (1)").arg(t.table));
-        key = insert.lastInsertId().toInt();
+        key = storage::insertRow(connection, QStringLiteral("INSERT INTO %1 (Activo) VALUES (1)").arg(t.table), {},
+            storage::keyColumn(*storage::findTable(t.table)));
     }
     QStringList assignments;
     QVariantList values;

@@ -4,6 +4,7 @@
 #include "errors/ErrorReport.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QSqlError>
 #include <QUrl>
 
@@ -26,11 +27,30 @@ bool markedReadOnly(const QFileInfo& info)
     return !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
+// A yes/no value is stored as 0 or 1 on every engine (a server would refuse a boolean
+// for a whole-number column).
+QVariant bound(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return QVariant(value.toBool() ? 1 : 0);
+    return value;
+}
+
 } // namespace
 
-Connection::Connection(QString filePath) : m_name(nextConnectionName()), m_filePath(std::move(filePath))
+const QString& driverName(Engine engine)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    static const QString sqlite = QStringLiteral("QSQLITE"), postgresql = QStringLiteral("QPSQL");
+    return engine == Engine::Postgresql ? postgresql : sqlite;
+}
+
+Connection::Connection(QString filePath) : Connection(DatabaseLocation::file(filePath))
+{
+}
+
+Connection::Connection(DatabaseLocation location) : m_name(nextConnectionName()), m_location(std::move(location))
+{
+    QSqlDatabase::addDatabase(driverName(m_location.engine), m_name);
 }
 
 Connection::~Connection()
@@ -45,10 +65,22 @@ Connection::~Connection()
 
 void Connection::setFilePath(const QString& filePath)
 {
-    if (filePath == m_filePath)
+    setLocation(DatabaseLocation::file(filePath));
+}
+
+void Connection::setLocation(const DatabaseLocation& location)
+{
+    if (location.engine == m_location.engine && location.filePath == m_location.filePath
+        && location.host == m_location.host && location.port == m_location.port
+        && location.database == m_location.database && location.user == m_location.user
+        && location.password == m_location.password)
         return;
     close();
-    m_filePath = filePath;
+    if (location.engine != m_location.engine) {
+        QSqlDatabase::removeDatabase(m_name);
+        QSqlDatabase::addDatabase(driverName(location.engine), m_name);
+    }
+    m_location = location;
 }
 
 QSqlDatabase Connection::database() const
@@ -63,18 +95,30 @@ bool Connection::isOpen() const
 
 void Connection::open()
 {
-    const QFileInfo info(m_filePath);
-    if (m_filePath.isEmpty() || !info.isFile())
-        throw errors::AppError(
-            14, QStringLiteral("No se encuentra el fichero de la base de datos \"%1\".").arg(m_filePath));
+    QSqlDatabase db = database();
+    if (!db.isValid())
+        throw errors::AppError(errors::kDatabaseError,
+            QStringLiteral("Falta el controlador %1 de la base de datos: instálelo para trabajar con ella.")
+                .arg(driverName(m_location.engine)));
+    if (m_location.isServer())
+        openServer(db);
+    else
+        openFile(db);
+}
+
+void Connection::openFile(QSqlDatabase& db)
+{
+    const QString& path = m_location.filePath;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        throw errors::AppError(14, QStringLiteral("No se encuentra el fichero de la base de datos \"%1\".").arg(path));
 
     const bool readOnly = m_readOnly || markedReadOnly(info);
-    QSqlDatabase db = database();
-    db.setDatabaseName(m_filePath);
+    db.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    if (m_readOnly && !QFileInfo::exists(m_filePath + QStringLiteral("-wal"))) {
+    if (m_readOnly && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
         // A reader of a database in WAL mode leaves its -wal and -shm files behind. With
         // no log in use the file alone is the whole database: read it as unchanging.
         options += QStringLiteral(";QSQLITE_OPEN_URI");
@@ -100,6 +144,37 @@ void Connection::open()
         check(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+void Connection::openServer(QSqlDatabase& db)
+{
+    db.setHostName(m_location.host);
+    db.setPort(m_location.port);
+    db.setDatabaseName(m_location.database);
+    db.setUserName(m_location.user);
+    db.setPassword(m_location.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Parvenza"));
+    if (!db.open()) {
+        const errors::AppError error = databaseError(db.lastError());
+        throw errors::AppError(error.number(),
+            QStringLiteral("No se puede conectar con la base de datos %1: %2")
+                .arg(m_location.shown(), error.description()));
+    }
+    // The same session on every workstation: messages in the program's own words only,
+    // the same wait for another's lock as on a file, and nothing written when only reading.
+    QStringList settings = {QStringLiteral("SET client_min_messages TO warning"),
+        QStringLiteral("SET lock_timeout = %1").arg(m_busyTimeoutMs)};
+    if (m_readOnly)
+        settings << QStringLiteral("SET default_transaction_read_only = on");
+    for (const QString& sql : settings) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            const QSqlError error = q.lastError();
+            q = QSqlQuery();
+            db.close();
+            throw databaseError(error);
+        }
+    }
+}
+
 void Connection::close()
 {
     QSqlDatabase db = database();
@@ -113,29 +188,42 @@ QSqlQuery runQuery(Connection& connection, const QString& sql, const QVariantLis
         connection.open();
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
+    if (values.isEmpty()) {
+        // Run as it stands: the server prepares only statements that read or change rows.
+        if (!query.exec(sql))
+            throw databaseError(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
         throw databaseError(query.lastError());
     for (const QVariant& value : values)
-        query.addBindValue(value);
+        query.addBindValue(bound(value));
     if (!query.exec())
         throw databaseError(query.lastError());
     return query;
 }
 
-Statement::Statement(Connection& connection, const QString& sql)
+Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), m_prepared(sql.contains(u'?'))
 {
     if (!connection.isOpen())
         connection.open();
     m_query = QSqlQuery(connection.database());
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
+    // A statement without values (a savepoint, say) is run as it stands: the server
+    // prepares only statements that read or change rows.
+    if (m_prepared && !m_query.prepare(sql))
         throw databaseError(m_query.lastError());
 }
 
 void Statement::run(const QVariantList& values)
 {
+    if (!m_prepared) {
+        if (!m_query.exec(m_sql))
+            throw databaseError(m_query.lastError());
+        return;
+    }
     for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(i, values[i]);
+        m_query.bindValue(i, bound(values[i]));
     if (!m_query.exec())
         throw databaseError(m_query.lastError());
 }
@@ -158,6 +246,15 @@ QSqlQuery conectar(Connection& connection, const QString& sql, const QVariantLis
         errors::ReportError(e, kConnectionComment, QStringLiteral("Module1"), QStringLiteral("conectar"), step, true);
         throw;
     }
+}
+
+qint32 insertRow(Connection& connection, const QString& insertSql, const QVariantList& values, const QString& keyColumn)
+{
+    QSqlQuery q = runQuery(connection, insertSql + QStringLiteral(" RETURNING ") + keyColumn, values);
+    const qint32 key = q.next() ? q.value(0).toInt() : 0;
+    if (key <= 0)
+        throw errors::AppError(errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la fila nueva."));
+    return key;
 }
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)

@@ -1,5 +1,7 @@
 #include "DatabaseFile.h"
 
+#include "Catalog.h"
+#include "NewDatabase.h"
 #include "Connection.h"
 #include "Schema.h"
 #include "SchemaUpgrade.h"
@@ -54,15 +56,6 @@ qint64 sizeOf(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
-QSet<QString> tableNames(Connection& connection)
-{
-    QSet<QString> names;
-    QSqlQuery q = runQuery(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (q.next())
-        names.insert(q.value(0).toString().toLower()); // the database ignores the case of names
-    return names;
-}
-
 // The problems SQLite's quick check reports; empty when it says "ok".
 QStringList quickCheck(Connection& connection)
 {
@@ -77,31 +70,34 @@ QStringList quickCheck(Connection& connection)
     return problems;
 }
 
+bool knownStamp(int stamp)
+{
+    return stamp == kFirstBuildsStamp || (stamp >= kPreviousMajorSchemaVersion && stamp <= kSchemaVersion);
+}
+
 // The schema version whose tables a database stamped `stamp` must hold.
 int expectedSchema(int stamp)
 {
     if (stamp == kFirstBuildsStamp)
         return kFirstBuildsSchema;
-    if (stamp == kPreviousMajorSchemaVersion || stamp == kSchemaVersion)
+    if (knownStamp(stamp))
         return stamp;
     return kPreviousMajorSchemaVersion; // unstamped or unknown: the oldest we know
 }
 
-bool knownStamp(int stamp)
-{
-    return stamp == kFirstBuildsStamp || stamp == kPreviousMajorSchemaVersion || stamp == kSchemaVersion;
-}
-
 DatabaseInspection inspectOpened(Connection& connection)
 {
-    const QStringList problems = quickCheck(connection);
-    if (!problems.isEmpty())
-        return found(DatabaseState::Damaged,
-            QStringLiteral("La comprobación de integridad de SQLite ha encontrado fallos: %1")
-                .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
+    if (connection.engine() == Engine::Sqlite) {
+        const QStringList problems = quickCheck(connection);
+        if (!problems.isEmpty())
+            return found(DatabaseState::Damaged,
+                QStringLiteral("La comprobación de integridad de SQLite ha encontrado fallos: %1")
+                    .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
+    }
 
     const int stamp = schemaVersion(connection);
-    const QSet<QString> tables = tableNames(connection);
+    QSet<QString> tables = tableNames(connection);
+    tables.remove(QString::fromLatin1(kVersionTable).toLower());
     if (tables.isEmpty() && stamp == 0)
         return found(DatabaseState::Empty);
     if (stamp > kSchemaVersion)
@@ -121,7 +117,10 @@ DatabaseInspection inspectOpened(Connection& connection)
         return found(DatabaseState::Ours, {}, stamp);
     if (!knownStamp(stamp) || missing.size() == expected)
         return found(DatabaseState::Foreign,
-            QStringLiteral("Es una base de datos SQLite, pero no tiene ninguna de las tablas del programa."), stamp);
+            connection.engine() == Engine::Sqlite
+                ? QStringLiteral("Es una base de datos SQLite, pero no tiene ninguna de las tablas del programa.")
+                : QStringLiteral("La base de datos tiene tablas, pero ninguna de las del programa."),
+            stamp);
     return found(
         DatabaseState::Damaged, QStringLiteral("Le faltan tablas: %1.").arg(missing.join(QStringLiteral(", "))), stamp);
 }
@@ -167,6 +166,27 @@ DatabaseInspection inspectDatabase(const QString& path)
     } catch (const errors::AppError& e) {
         connection.close();
         return failed(e);
+    }
+}
+
+DatabaseInspection inspectServerDatabase(const DatabaseLocation& location)
+{
+    Connection connection(location);
+    connection.setReadOnly(true);
+    try {
+        connection.open();
+    } catch (const errors::AppError& e) {
+        if (serverHasDatabase(location) == false)
+            return found(DatabaseState::Missing);
+        return found(DatabaseState::Unreadable, e.description());
+    }
+    try {
+        DatabaseInspection result = inspectOpened(connection);
+        connection.close();
+        return result;
+    } catch (const errors::AppError& e) {
+        connection.close();
+        return found(DatabaseState::Unreadable, QStringLiteral("No se puede leer: %1").arg(e.description()));
     }
 }
 

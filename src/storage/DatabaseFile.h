@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Location.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,11 @@ struct DatabaseInspection {
 // hold those of the oldest version we know. A database stamped with a version later than
 // ours counts as ours: the schema upgrade refuses it with its own message.
 DatabaseInspection inspectDatabase(const QString& path);
+
+// Looks at a database on the server the same way, for reading only: Missing when the server
+// has no database of that name, Unreadable when the server cannot be reached or refuses
+// the user (the finding says why), Empty, Ours, Damaged (tables missing) or Foreign.
+DatabaseInspection inspectServerDatabase(const DatabaseLocation& location);
 
 // The files SQLite keeps beside a database: its write-ahead log, the log's index and the
 // rollback journal.

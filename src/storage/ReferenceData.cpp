@@ -18,27 +18,17 @@ namespace {
 class BulkInsert {
 public:
     BulkInsert(Connection& connection, const QString& table, const QStringList& columns)
-        : m_query(connection.database())
+        : m_statement(connection,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")),
+                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
     {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (!m_query.prepare(sql))
-            throw databaseError(m_query.lastError());
     }
 
-    void add(const QVariantList& values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values[i]);
-        if (!m_query.exec())
-            throw databaseError(m_query.lastError());
-    }
+    void add(const QVariantList& values) { m_statement.run(values); }
 
 private:
-    QSqlQuery m_query;
+    Statement m_statement;
 };
 
 // "059" -> "59"; a code that is not a number is kept as it is.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Location.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,18 +23,20 @@ enum class ColumnType {
     Image, // bytes of a picture
 };
 
-// Versions of the database schema, stamped in PRAGMA user_version. 2 is the database of the
-// previous major version of the program, the oldest one it knows how to describe; 3 is
-// today's. (The first builds of this program stamped 1 on a database that already had the
-// schema of 3: see SchemaUpgrade.h.)
+// Versions of the database schema, stamped in the database (SchemaUpgrade.h). 2 is the
+// database of the previous major version of the program, the oldest one it knows how to
+// describe; 3 the first of this one; 4, today's, adds the installations' change counter.
+// (The first builds of this program stamped 1 on a database that already had the schema of
+// 3: see SchemaUpgrade.h.)
 inline constexpr int kPreviousMajorSchemaVersion = 2;
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 struct Column {
     QString name;
     ColumnType type;
     int width = 0;
     int since = kPreviousMajorSchemaVersion; // schema version in which the column appeared
+    QString defaultValue = {}; // SQL of the value a new row gets; empty: none (null)
 };
 
 struct Table {
@@ -53,9 +58,23 @@ bool existsIn(const Column& column, int version);
 // The columns a table has in a version, in that version's ordinal order.
 std::vector<Column> columnsIn(const Table& table, int version);
 
-QString sqlType(ColumnType type);
+// The type of a column on an engine.
+QString sqlType(ColumnType type, Engine engine = Engine::Sqlite);
+// A column's definition: its name, type and default.
+QString columnSql(const Column& column, Engine engine = Engine::Sqlite);
 // The CREATE TABLE statement of a table as a version has it (the table must exist in it).
-QString createTableSql(const Table& table, int version = kSchemaVersion);
+// Names are quoted in SQLite and bare on the server, which keeps them in lower case, so that
+// the statements of the program, which write them unquoted, find them on both. On
+// the server a table without a key column gets a last column "rowid" that numbers its rows
+// in the order they were stored, as SQLite numbers every row.
+QString createTableSql(const Table& table, int version = kSchemaVersion, Engine engine = Engine::Sqlite);
+// The CREATE INDEX statements of a table.
+QStringList createIndexSql(const Table& table, Engine engine = Engine::Sqlite);
+// The column that keeps the order in which a table's rows were stored: its key column, or
+// "rowid" where it has none; the same name on every engine.
+QString storedOrder(const Table& table);
+// The key column of a table; empty when it has none.
+QString keyColumn(const Table& table);
 
 // The standard conductor sections that a new database holds, in their order (mm²).
 const std::vector<double>& standardSections();

@@ -19,48 +19,54 @@ const SchemaUpgradeStep* stepFrom(const std::vector<SchemaUpgradeStep>& steps, i
     return nullptr;
 }
 
-// The reference database, attached by the step from the previous major version, let go
-// once the transaction has ended.
-void detachReference(Connection& connection)
+// The column of today's schema, as an ALTER TABLE adds it.
+void addColumn(Connection& connection, const QString& table, const QString& column)
 {
-    QSqlQuery attached = runQuery(connection, QStringLiteral("PRAGMA database_list"));
-    bool found = false;
-    while (attached.next())
-        found |= attached.value(1).toString() == QLatin1String("referencia");
-    attached.finish();
-    if (found)
-        runQuery(connection, QStringLiteral("DETACH DATABASE referencia"));
+    const Table* t = findTable(table);
+    for (const Column& c : t ? t->columns : std::vector<Column>{})
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+            runQuery(connection,
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->name, columnSql(c, connection.engine())));
+            return;
+        }
+    throw errors::AppError(
+        errors::kInternalError, QStringLiteral("La columna %1.%2 no está en el esquema.").arg(table, column));
 }
 
-void stamp(Connection& connection, int version)
+// Replaces a reference table with the reference database's rows.
+void copyReferenceTable(Connection& connection, Connection& reference, const Table& table)
 {
-    // A pragma takes no bound values; the version is a number of our own.
-    runQuery(connection, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    runQuery(connection, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table.name));
+    runQuery(connection, createTableSql(table, kSchemaVersion, connection.engine()));
+    for (const QString& index : createIndexSql(table, connection.engine()))
+        runQuery(connection, index);
+    QStringList names, marks;
+    for (const Column& c : columnsIn(table, kSchemaVersion)) {
+        names << c.name;
+        marks << QStringLiteral("?");
+    }
+    const QString columns = names.join(QStringLiteral(", "));
+    Statement insert(connection,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name, columns, marks.join(QStringLiteral(", "))));
+    QSqlQuery rows = runQuery(
+        reference, QStringLiteral("SELECT %2 FROM %1 ORDER BY %3").arg(table.name, columns, storedOrder(table)));
+    QVariantList values;
+    while (rows.next()) {
+        values.clear();
+        for (int i = 0; i < names.size(); ++i)
+            values << rows.value(i);
+        insert.run(values);
+    }
+    continueKeys(connection, table);
 }
 
 } // namespace
 
-int schemaVersion(Connection& connection)
-{
-    QSqlQuery q = runQuery(connection, QStringLiteral("PRAGMA user_version"));
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext& context)
 {
-    const auto type = [](const char* table, const char* column) {
-        const Table* t = findTable(QString::fromLatin1(table));
-        for (const Column& c : t->columns)
-            if (c.name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-                return sqlType(c.type);
-        throw errors::AppError(errors::kInternalError,
-            QStringLiteral("La columna %1.%2 no está en el esquema.").arg(QLatin1String(table), QLatin1String(column)));
-    };
     const auto addColumns = [&](const char* table, std::initializer_list<const char*> columns) {
         for (const char* column : columns)
-            runQuery(connection,
-                QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
-                    .arg(QLatin1String(table), QLatin1String(column), type(table, column)));
+            addColumn(connection, QString::fromLatin1(table), QString::fromLatin1(column));
     };
     // The company's update bookkeeping and filing address: the first update file is then
     // 00001.txt and lines from 1 December 2005 on are applied.
@@ -70,15 +76,7 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
     runQuery(connection, QStringLiteral("UPDATE Empresa SET DireccionWeb = ?"), {context.filingAddress});
     addColumns("Empleados", {"Nif"});
     // A column of some version-2 databases, no longer used.
-    // (Each read is ended before the schema changes: an open read locks its table.)
-    const auto exists = [&](const QString& sql, const QVariantList& values) {
-        QSqlQuery q = runQuery(connection, sql, values);
-        const bool found = q.next();
-        q.finish();
-        return found;
-    };
-    if (exists(QStringLiteral("SELECT 1 FROM pragma_table_info('Instalaciones') WHERE lower(name) = ?"),
-            {QStringLiteral("forzarmemoriakj")}))
+    if (columnNames(connection, QStringLiteral("Instalaciones")).contains(QStringLiteral("forzarmemoriakj")))
         runQuery(connection, QStringLiteral("ALTER TABLE Instalaciones DROP COLUMN ForzarMemoriaKJ"));
     addColumns("Instalaciones",
         {"PortalTit", "CODPROVTIT", "CODPROVINS", "CODMUNITIT", "CODLOCALTIT", "CODMUNIINS", "CODLOCALINS",
@@ -93,22 +91,22 @@ void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext
             QStringLiteral("No se encuentra la base de datos de referencia \"%1\", con la que se actualizan las "
                            "tablas de datos de la versión anterior.")
                 .arg(QDir::toNativeSeparators(context.referenceDatabase)));
-    runQuery(connection, QStringLiteral("ATTACH DATABASE ? AS referencia"), {context.referenceDatabase});
+    Connection reference(context.referenceDatabase);
+    reference.setReadOnly(true);
+    const QSet<QString> delivered = tableNames(reference);
     for (const char* name :
         {"LOCALIDAD", "MUNICIPIO", "PROVINCIA", "SUMINISTRADORA", "CALLES", "TiposInstalacion", "Usos"}) {
         const Table* table = findTable(QString::fromLatin1(name));
-        if (!exists(QStringLiteral("SELECT 1 FROM referencia.sqlite_master WHERE type = 'table' AND name = ?"),
-                {table->name}))
-            continue; // a table the reference database lacks is not copied
-        runQuery(connection, QStringLiteral("DROP TABLE IF EXISTS main.\"%1\"").arg(table->name));
-        runQuery(connection, createTableSql(*table, kSchemaVersion));
-        int n = 0;
-        for (const QString& index : table->indexes)
-            runQuery(connection,
-                QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)").arg(table->name).arg(++n).arg(index));
-        runQuery(
-            connection, QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM referencia.\"%1\"").arg(table->name));
+        if (delivered.contains(table->name.toLower())) // a table the reference database lacks is not copied
+            copyReferenceTable(connection, reference, *table);
     }
+}
+
+void addChangeCounter(Connection& connection, const SchemaUpgradeContext&)
+{
+    if (!columnNames(connection, QStringLiteral("Instalaciones")).contains(QStringLiteral("cambios")))
+        addColumn(connection, QStringLiteral("Instalaciones"), QStringLiteral("Cambios"));
+    runQuery(connection, QStringLiteral("UPDATE Instalaciones SET Cambios = 0"));
 }
 
 const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps()
@@ -119,6 +117,7 @@ const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps()
         {kFirstBuildsStamp, kFirstBuildsSchema, [](Connection&, const SchemaUpgradeContext&) {}},
         // A database of the previous major version of the program.
         {kPreviousMajorSchemaVersion, 3, upgradeFromPreviousMajor},
+        {3, 4, addChangeCounter},
     };
     return steps;
 }
@@ -137,7 +136,7 @@ SchemaUpgradeResult upgradeInTransaction(
             QStringLiteral("La base de datos \"%1\" es de una versión más reciente del programa (versión de "
                            "esquema %2; este programa trabaja con la %3). Instale una versión del programa "
                            "que la admita.")
-                .arg(QDir::toNativeSeparators(connection.filePath()))
+                .arg(connection.location().shown())
                 .arg(result.found)
                 .arg(kSchemaVersion));
 
@@ -157,7 +156,7 @@ SchemaUpgradeResult upgradeInTransaction(
         result.reached = step->to;
     }
     if (result.reached != result.found)
-        stamp(connection, result.reached);
+        stampSchemaVersion(connection, result.reached);
     transaction.commit();
     return result;
 }
@@ -167,15 +166,7 @@ SchemaUpgradeResult upgradeInTransaction(
 SchemaUpgradeResult upgradeSchema(
     Connection& connection, const SchemaUpgradeContext& context, const std::vector<SchemaUpgradeStep>& steps)
 {
-    SchemaUpgradeResult result;
-    try {
-        result = upgradeInTransaction(connection, context, steps);
-    } catch (...) {
-        detachReference(connection);
-        throw;
-    }
-    detachReference(connection);
-    return result;
+    return upgradeInTransaction(connection, context, steps);
 }
 
 } // namespace storage

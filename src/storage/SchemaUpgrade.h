@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catalog.h"
 #include "Schema.h"
 
 #include <QString>
@@ -10,9 +11,6 @@
 namespace storage {
 
 class Connection;
-
-// The schema version stamped in a database (PRAGMA user_version; 0 when never stamped).
-int schemaVersion(Connection& connection);
 
 // The stamp that the first builds of this program gave their databases, which already had
 // the schema of version 3.
@@ -42,9 +40,12 @@ struct SchemaUpgradeStep {
 
 // The step from the previous major version: the columns and the company's bookkeeping
 // that version 3 added, the removal of Instalaciones.ForzarMemoriaKJ where present, and the
-// reference tables copied from the reference database (attached as "referencia" and
-// detached by upgradeSchema once the transaction ends). Throws errors::AppError.
+// reference tables copied from the reference database (read on a connection of its own).
+// Throws errors::AppError.
 void upgradeFromPreviousMajor(Connection& connection, const SchemaUpgradeContext& context);
+
+// The step from 3 to 4: the installations' change counter, 0 for every stored one.
+void addChangeCounter(Connection& connection, const SchemaUpgradeContext& context);
 
 // The steps of this program, one per version it can upgrade from.
 const std::vector<SchemaUpgradeStep>& schemaUpgradeSteps();

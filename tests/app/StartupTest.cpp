@@ -72,7 +72,7 @@ TEST_F(StartupTest, MainSeedsTheFolderAndShowsTheMainWindow)
 TEST_F(StartupTest, ADatabaseOfANewerVersionIsReportedAndNothingIsShown)
 {
     prepareFolder();
-    storage::conectar(common::shared().connection(), "PRAGMA user_version = 4");
+    storage::conectar(common::shared().connection(), "PRAGMA user_version = 5");
     common::shared().connection().close();
     app::CommandLine commandLine;
     commandLine.folder = folder();

@@ -1,4 +1,5 @@
 #include "common/ApplicationFolder.h"
+#include "storage/Schema.h"
 #include "common/Deployment.h"
 #include "common/SharedState.h"
 #include "storage/Connection.h"
@@ -86,7 +87,7 @@ TEST_F(FolderPreparationTest, AnExistingDatabaseIsBroughtToTodaysSchema)
 
     auto q = storage::conectar(common::shared().connection(), "PRAGMA user_version");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(0).toInt(), storage::kSchemaVersion);
 }
 
 TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeploymentSettings)

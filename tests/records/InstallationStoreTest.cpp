@@ -480,6 +480,10 @@ TEST_F(InstallationStoreTest, AnInstallationAsLoadedSavesBackUnchanged)
         const std::size_t c = std::size_t(i);
         const std::string where
             = c < table->columns.size() ? table->columns[c].name.toStdString() : "pisos #" + std::to_string(i);
+        if (where == "Cambios") { // the count of the installation's saves
+            EXPECT_EQ(after[i].toInt(), before[i].toInt() + 1);
+            continue;
+        }
         EXPECT_EQ(after[i].toString(), before[i].toString()) << where;
         EXPECT_EQ(after[i].isNull(), before[i].isNull()) << where;
     }

@@ -118,12 +118,26 @@ TEST_F(SchemaTest, KeysAreAssignedByTheDatabaseAndHold32Bits)
     EXPECT_EQ(insert.lastInsertId().toLongLong(), 40001);
 }
 
-TEST_F(SchemaTest, TodaysSchemaIsTheOneTheFirstBuildsMade)
+TEST_F(SchemaTest, VersionThreeIsTheOneTheFirstBuildsMadeAndTodaysAddsTheChangeCounter)
 {
     // schema-3.txt was read from a database made by the first builds, stamped 1. Their
     // databases are taken as version 3 with no change but the stamp, so version 3 must
     // stay exactly this: every table, column, ordinal, type and index.
-    EXPECT_EQ(schema_dump::entries(m_connection), linesOf(QStringLiteral(STORAGE_TEST_DATA "/schema-3.txt")));
+    const QStringList three = linesOf(QStringLiteral(STORAGE_TEST_DATA "/schema-3.txt"));
+    storage::Connection built(m_dir.path() + "/tres.db");
+    QFile(built.filePath()).open(QIODevice::WriteOnly);
+    {
+        storage::Transaction transaction(built);
+        storage::createSchema(built, {}, 3);
+        transaction.commit();
+    }
+    EXPECT_EQ(schema_dump::entries(built), three);
+
+    // Version 4: the installations' count of changes, last, every other place kept.
+    QStringList four = three;
+    ASSERT_TRUE(four[0].endsWith(", \"Adjunto\" INTEGER)"));
+    four[0].insert(four[0].size() - 1, QStringLiteral(", \"Cambios\" INTEGER DEFAULT 0"));
+    EXPECT_EQ(schema_dump::entries(m_connection), four);
 }
 
 TEST_F(SchemaTest, OnlyTheVersionsThatCanBeDescribedAreCreated)
@@ -147,13 +161,13 @@ TEST_F(SchemaTest, TableAndColumnNamesIgnoreLetterCase)
 
 namespace {
 
-// What version 3 brought to the database of the previous major version, listed here on
-// its own so that a wrong mark in the schema's description shows.
+// What versions 3 and 4 brought to the database of the previous major version, listed here
+// on its own so that a wrong mark in the schema's description shows.
 const QStringList kTablesAddedIn3 = {"PROVINCIA", "MUNICIPIO", "LOCALIDAD", "CALLES", "SUMINISTRADORA", "Usos"};
 const std::map<QString, QStringList> kColumnsAddedIn3 = {
     {"Instalaciones",
         {"PortalTit", "CODPROVTIT", "CODPROVINS", "CODMUNITIT", "CODLOCALTIT", "CODMUNIINS", "CODLOCALINS",
-            "CODSUMINISTRADORA", "CodigoUso", "IdCalle1", "IdCalle2"}},
+            "CODSUMINISTRADORA", "CodigoUso", "IdCalle1", "IdCalle2", "Cambios"}},
     {"Memoria",
         {"OtraMemoPor", "OtraPtaTierra", "OtroPuntoConexion", "OtroTipoLGA", "OtroTipoAcom", "Recuadro",
             "CircuitoGIF"}},

@@ -46,19 +46,34 @@ protected:
     storage::Connection m_previous{m_dir.path() + "/anterior.db"};
 };
 
-TEST_F(SchemaUpgradeTest, ADatabaseOfTheFirstBuildsIsStampedThreeWithNoOtherChange)
+TEST_F(SchemaUpgradeTest, ADatabaseOfTheFirstBuildsIsTakenAsThreeAndGetsTheChangeCounter)
 {
-    stampWith(1);
-    const QStringList schema = schema_dump::entries(m_connection);
-    const QStringList company = companyRow(m_connection);
+    // The first builds' database: version 3's tables, stamped 1, with an installation.
+    storage::Connection first(m_dir.path() + "/primera.db");
+    QFile(first.filePath()).open(QIODevice::WriteOnly);
+    {
+        storage::Transaction transaction(first);
+        storage::createSchema(first, {}, 3);
+        storage::runQuery(first, "INSERT INTO Instalaciones (NombreTitular) VALUES ('ANTIGUA')");
+        storage::stampSchemaVersion(first, 1);
+        transaction.commit();
+    }
+    const QStringList company = companyRow(first);
 
-    const auto result = storage::upgradeSchema(m_connection);
+    const auto result = storage::upgradeSchema(first);
 
     EXPECT_EQ(result.found, 1);
-    EXPECT_EQ(result.reached, 3);
-    EXPECT_EQ(schema_dump::userVersion(m_connection), 3);
-    EXPECT_EQ(schema_dump::entries(m_connection), schema);
-    EXPECT_EQ(companyRow(m_connection), company);
+    EXPECT_EQ(result.reached, 4);
+    EXPECT_EQ(schema_dump::userVersion(first), 4);
+    for (const QString& kind : {"table", "index"})
+        EXPECT_EQ(schema_dump::names(first, kind), schema_dump::names(m_connection, kind));
+    for (const QString& table : schema_dump::names(m_connection, "table"))
+        EXPECT_EQ(schema_dump::columns(first, table), schema_dump::columns(m_connection, table)) << table.toStdString();
+    EXPECT_EQ(companyRow(first), company);
+    auto q = storage::runQuery(first, "SELECT NombreTitular, Cambios FROM Instalaciones");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "ANTIGUA");
+    EXPECT_EQ(q.value(1), QVariant(0));
 }
 
 TEST_F(SchemaUpgradeTest, TodaysDatabaseIsLeftUntouched)
@@ -100,7 +115,7 @@ TEST_F(SchemaUpgradeTest, ADatabaseOfANewerVersionIsRefusedUnchanged)
         FAIL() << "a newer database was accepted";
     } catch (const errors::AppError& e) {
         EXPECT_TRUE(e.description().contains("es de una versión más reciente del programa")) << e.what();
-        EXPECT_TRUE(e.description().contains("versión de esquema 4; este programa trabaja con la 3")) << e.what();
+        EXPECT_TRUE(e.description().contains("versión de esquema 5; este programa trabaja con la 4")) << e.what();
         EXPECT_TRUE(e.description().contains("Corvalia.db")) << e.what();
     }
     EXPECT_EQ(schema_dump::userVersion(m_connection), storage::kSchemaVersion + 1);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "filing/ui/DocumentsMode.h"
 #include "records/Installation.h"
 #include "records/InstallationFields.h"
@@ -54,6 +57,9 @@ public:
     // Checks the window and stores it; nothing while an installation is loading. Whether
     // the installation was stored.
     bool Guardar();
+    // A save refused because another workstation stored the installation meanwhile: the
+    // user chooses between loading what is stored now and keeping the edits on screen.
+    void offerReload(qint32 key);
     // Accept: checks, stores, and updates the main window; the window stays open.
     void Command1_Click();
     // Exit: offers to store the changes, then closes the window.
@@ -199,6 +205,9 @@ private:
     memory::MemoryTabs* m_memoryTabs = nullptr;
     schematic::SchematicTab* m_schematicTab = nullptr;
     QString m_idInstal = QStringLiteral("0");
+    // The installation shown, as loaded or last stored here: its key and its count of
+    // changes, by which a save after another workstation's is refused.
+    std::optional<std::pair<qint32, qint32>> m_loadedChanges;
     bool m_settingTab = false;
     // Above 0 while the program itself fills the window: not the user's edits.
     int m_filling = 0;

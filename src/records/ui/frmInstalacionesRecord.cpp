@@ -99,6 +99,8 @@ Installation frmInstalaciones::readRecord() const
 {
     Installation r;
     r.key = common::shared().CurrentInstallationId;
+    if (m_loadedChanges && m_loadedChanges->first == r.key)
+        r.changes = m_loadedChanges->second;
     for (const FieldSpec& def : installationFields())
         if (const TextColumn* column = columnOf(def))
             column->member(r) = fieldText(def.index);
@@ -161,8 +163,18 @@ bool frmInstalaciones::Guardar()
             if (txtCUPS->text().isEmpty())
                 txtCUPS->setText(QStringLiteral(" "));
             step = 40;
-            const qint32 key = saveInstallation(db(), record);
+            qint32 changes = 0;
+            qint32 key = 0;
+            try {
+                key = saveInstallation(db(), record, &changes);
+            } catch (const errors::AppError& e) {
+                if (e.number() != kChangedElsewhere)
+                    throw;
+                offerReload(record.key);
+                return;
+            }
             step = 50;
+            m_loadedChanges = std::pair(key, changes);
             state.CurrentInstallationId = key;
             m_idInstal = QString::number(key);
             stored = true;
@@ -171,6 +183,20 @@ bool frmInstalaciones::Guardar()
                 m_schematicTab->showInstallation(key);
         });
     return stored;
+}
+
+void frmInstalaciones::offerReload(qint32 key)
+{
+    const platform::Answer answer = platform::showMessage(changedElsewhereText() + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("¿Quiere volver a cargarla con lo que hay guardado ahora? Se perderán los cambios "
+                             "hechos aquí desde que la abrió. Si prefiere anotarlos antes, responda No: seguirán en "
+                             "pantalla, sin guardar."),
+        platform::Icon::Warning, QStringLiteral("Instalación guardada en otro puesto"), platform::Buttons::YesNo,
+        platform::Answer::No);
+    if (answer != platform::Answer::Yes)
+        return;
+    Cargar(key);
+    common::shared().RecordChanged = false;
 }
 
 bool frmInstalaciones::ComprobarDatos()
@@ -365,6 +391,7 @@ void frmInstalaciones::Cargar(qint32 key)
         });
     if (!read || !found)
         return;
+    m_loadedChanges = std::pair(key, found->changes.value_or(0));
     // Nothing of the installation shown before may survive into this one.
     clearRecord();
     showRecord(*found);
