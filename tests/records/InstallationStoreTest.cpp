@@ -40,13 +40,16 @@ protected:
     static QVariant stored(qint32 key, const QString& column)
     {
         QSqlQuery q
-            = sql(QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?").arg(column), {key});
+            = sql(QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(column), {key});
         return q.next() ? q.value(0) : QVariant(QStringLiteral("<no row>"));
     }
+    // The type of the value a column holds ("integer", "text"): SQLite keeps one per value.
     static QString storedType(qint32 key, const QString& column)
     {
+        const QString type = db().engine() == storage::Engine::Sqlite ? QStringLiteral("typeof(%1)")
+                                                                      : QStringLiteral("pg_typeof(%1)::text");
         QSqlQuery q = sql(
-            QStringLiteral("SELECT typeof(\"%1\") FROM Instalaciones WHERE idInstalacion = ?").arg(column), {key});
+            QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(type.arg(column)), {key});
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
     }
     static int count(const QString& table, std::optional<qint32> key = std::nullopt)
@@ -68,20 +71,22 @@ protected:
     {
         QVariantList values;
         for (const char* table : {"Instalaciones", "pisos"}) {
-            QSqlQuery q = sql(QStringLiteral("SELECT * FROM %1 WHERE idInstalacion = ? ORDER BY rowid")
-                                  .arg(QString::fromLatin1(table)),
+            QSqlQuery q = sql(QStringLiteral("SELECT * FROM %1 WHERE idInstalacion = ? ORDER BY %2")
+                                  .arg(QString::fromLatin1(table),
+                                      storage::storedOrder(*storage::findTable(QString::fromLatin1(table)))),
                 {key});
             while (q.next())
                 for (int c = 0; c < q.record().count(); ++c)
-                    values << q.value(c);
+                    if (q.record().fieldName(c) != QLatin1String("rowid")) // the server's numbering of rows
+                        values << q.value(c);
         }
         return values;
     }
     // An installation row written past the store, with only a holder's name.
     static qint32 bareRow()
     {
-        QSqlQuery q = sql(QStringLiteral("INSERT INTO Instalaciones (NombreTitular) VALUES ('SIN MEMORIA')"));
-        return q.lastInsertId().toInt();
+        return storage::insertRow(db(), QStringLiteral("INSERT INTO Instalaciones (NombreTitular) VALUES ('SIN MEMORIA')"),
+            {}, QStringLiteral("idInstalacion"));
     }
 };
 
@@ -431,7 +436,13 @@ TEST_F(InstallationStoreTest, ASaveThatFailsHalfwayStoresNothing)
     old.memory.fields[3] = "REFORMA";
     old.key = saveInstallation(db(), old);
 
-    sql("CREATE TRIGGER no_lines BEFORE INSERT ON pisos BEGIN SELECT RAISE(ABORT, 'sin pisos'); END;");
+    if (db().engine() == storage::Engine::Sqlite) {
+        sql("CREATE TRIGGER no_lines BEFORE INSERT ON pisos BEGIN SELECT RAISE(ABORT, 'sin pisos'); END;");
+    } else {
+        sql("CREATE FUNCTION sin_pisos() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'sin pisos'; "
+            "END $$");
+        sql("CREATE TRIGGER no_lines BEFORE INSERT ON pisos FOR EACH ROW EXECUTE FUNCTION sin_pisos()");
+    }
     const int installations = count("Instalaciones");
     const int memories = count("Memoria");
 
@@ -451,7 +462,7 @@ TEST_F(InstallationStoreTest, ASaveThatFailsHalfwayStoresNothing)
     EXPECT_EQ(back.memory.fields[3], "REFORMA");
 
     // The failed save left no transaction open behind it.
-    sql("DROP TRIGGER no_lines");
+    sql(db().engine() == storage::Engine::Sqlite ? "DROP TRIGGER no_lines" : "DROP TRIGGER no_lines ON pisos");
     EXPECT_EQ(saveInstallation(db(), changed), old.key);
     EXPECT_EQ(reload(old.key).holder.name, "CAMBIADO");
 }

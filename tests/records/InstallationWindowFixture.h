@@ -67,7 +67,7 @@ protected:
     QVariant stored(const QString& column)
     {
         auto q = storage::conectar(db(),
-            QStringLiteral("SELECT \"%1\" FROM Instalaciones WHERE idInstalacion = ?").arg(column),
+            QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(column),
             {common::shared().CurrentInstallationId});
         return q.next() ? q.value(0) : QVariant();
     }

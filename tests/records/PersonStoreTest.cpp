@@ -78,7 +78,7 @@ protected:
     QVariant column(PersonKind kind, qint32 key, const QString& name)
     {
         auto q = storage::conectar(
-            db(), QStringLiteral("SELECT \"%1\" FROM %2 WHERE %3 = ?").arg(name, tableOf(kind), keyOf(kind)), {key});
+            db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(name, tableOf(kind), keyOf(kind)), {key});
         return q.next() ? q.value(0) : QVariant();
     }
 };

@@ -3,9 +3,13 @@
 #include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
+#include "storage/Schema.h"
+#include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -26,11 +30,57 @@ AppFolderTest::AppFolderTest()
 AppFolderTest::~AppFolderTest()
 {
     common::shared().connection().close();
+    dropServerTestDatabase(m_serverDatabase);
     m_services.reset();
 }
 
+void AppFolderTest::SetUp()
+{
+    if (onServerEngine() && !testServer())
+        GTEST_SKIP() << "no database server: PARVENZA_TEST_SERVER is not set (scripts/test starts one)";
+}
+
+namespace {
+
+// The database every test on the server starts from, built once on the server by the
+// program's own first use of a folder, for all the test programs alike.
+QString serverTemplate()
+{
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    const QString wanted = QStringLiteral("plantilla_parvenza_%1").arg(storage::kSchemaVersion);
+    storage::Connection maintenance(*testServer());
+    storage::Transaction transaction(maintenance);
+    storage::runQuery(maintenance, QStringLiteral("SELECT pg_advisory_xact_lock(7301)"));
+    QSqlQuery there = storage::runQuery(maintenance, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted});
+    const bool exists = there.next();
+    there.finish();
+    if (!exists) {
+        QTemporaryDir folder;
+        const QString building = QStringLiteral("%1_%2").arg(wanted).arg(QCoreApplication::applicationPid());
+        pointFolderAtServer(folder.path(), sourceDataFolder(), building);
+        common::prepareApplicationFolder(folder.path(), sourceDataFolder());
+        // Renamed once complete: a test program stopped while building leaves no template.
+        storage::runQuery(maintenance, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
+    }
+    transaction.commit();
+    name = wanted;
+    return name;
+}
+
+} // namespace
+
 void AppFolderTest::prepareFolder()
 {
+    if (onServerEngine()) {
+        if (!testServer())
+            return; // skipped
+        m_serverDatabase = createServerTestDatabase(serverTemplate());
+        pointFolderAtServer(folder(), sourceDataFolder(), m_serverDatabase);
+        common::prepareApplicationFolder(folder(), sourceDataFolder());
+        return;
+    }
     // Building a database with the whole reference data takes a while: build it once per
     // test program and give every test a copy.
     static QTemporaryDir cache;

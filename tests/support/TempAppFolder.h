@@ -11,13 +11,18 @@ namespace testing_support {
 
 // A test in its own application folder, with its own settings and scripted services.
 // The shared state points at the folder; the database is built only when asked.
+// On the server engine (TestServer.h) the folder's database is one of its own on the server,
+// dropped when the test ends; without a server named the test is skipped.
 class AppFolderTest : public ::testing::Test {
 protected:
     AppFolderTest();
     ~AppFolderTest() override;
+    void SetUp() override;
 
     // Seeds the folder from the delivered data and builds its database.
     void prepareFolder();
+    // The database's name on the server; empty on SQLite.
+    const QString& serverDatabaseName() const { return m_serverDatabase; }
 
     QString folder() const { return m_dir.path() + QStringLiteral("/app"); }
     QString databasePath() const;
@@ -31,6 +36,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDatabase;
     std::unique_ptr<ScriptedServices> m_services;
 };
 
