@@ -3,6 +3,7 @@
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "platform/Network.h"
+#include "storage/Catalog.h"
 #include "storage/Connection.h"
 
 #include <QDir>
@@ -167,6 +168,17 @@ bool UpdateRun::procesar(const QString& path)
             const QStringList lines = fileText(file.readAll()).split(u'\n');
             file.close();
             storage::Transaction transaction(m_db);
+            // Workstations sharing the database apply a file one at a time, and a file that
+            // another one applied meanwhile is not applied again.
+            storage::lockUntilCommit(m_db, storage::Lock::ReferenceUpdate);
+            const QString fileNumber = QFileInfo(path).fileName().left(5);
+            bool numbered = false;
+            if (const int number = fileNumber.toInt(&numbered); numbered && number < firstPendingNumber(m_db)) {
+                transaction.commit();
+                QFile::remove(path);
+                applied = true;
+                return;
+            }
             FileStatements statements(m_db);
             step = 20;
             int lineNumber = 0;
@@ -207,6 +219,8 @@ bool UpdateRun::procesar(const QString& path)
                     m_step();
             }
             step = 30;
+            // The bookkeeping goes with the file: stored together, or neither.
+            storeBookkeeping(lastDate ? lastDate : UpdateDate, fileNumber);
             transaction.commit();
             step = 40;
             if (!QFile::remove(path))
@@ -237,17 +251,15 @@ int UpdateRun::applyFolder(const QString& folder, const std::function<void(const
         if (m_step)
             m_step();
     }
-    if (applied > 0)
-        storeBookkeeping();
     return applied;
 }
 
-void UpdateRun::storeBookkeeping()
+void UpdateRun::storeBookkeeping(const std::optional<QDate>& date, const QString& fileNumber)
 {
     storage::runQuery(m_db,
         QStringLiteral("UPDATE Empresa SET FechaActualizacion = coalesce(?, FechaActualizacion), UltimaActualizacion "
                        "= ? WHERE rowid = (SELECT min(rowid) FROM Empresa)"),
-        {UpdateDate ? QVariant(UpdateDate->toString(Qt::ISODate)) : QVariant(), LastFileNumber});
+        {date ? QVariant(date->toString(Qt::ISODate)) : QVariant(), fileNumber});
 }
 
 } // namespace update

@@ -47,19 +47,19 @@ public:
 
     // Applies every "*.txt" file of the folder in ascending order, as long as each applies
     // whole; a file that fails stays, with those after it, for the next run. `applying` is
-    // told each file's name. Then stores the bookkeeping when a file was applied. Returns
-    // how many files were applied.
+    // told each file's name. Returns how many files were applied.
     int applyFolder(const QString& folder, const std::function<void(const QString& name)>& applying = {});
 
     // One file in one transaction: each line applied, a line that fails reported (module
     // "frmAviso", "Actualizar", shown) and undone alone; a file that cannot be read or holds
     // a line of more than 15 fields reported ("frmAviso", "procesar", shown) and undone whole.
-    // The file is deleted once applied. Returns whether it was applied.
+    // The file is deleted once applied. The company's bookkeeping (FechaActualizacion, the
+    // last dated line's date; UltimaActualizacion, the file's number) is stored in the same
+    // transaction. The file is applied under the update's lock (storage::lockUntilCommit), so
+    // that one another workstation on the same database applies at the same time waits; a
+    // file whose number the bookkeeping has passed meanwhile is deleted without applying it.
+    // Returns whether it was applied (or had been).
     bool procesar(const QString& path);
-
-    // FechaActualizacion and UltimaActualizacion of the Empresa row from UpdateDate and
-    // LastFileNumber.
-    void storeBookkeeping();
 
     // The counters of the applied files.
     const Counters& counters() const { return m_counters; }
@@ -69,6 +69,8 @@ public:
     QString LastFileNumber; // the first five characters of the last applied file's name
 
 private:
+    void storeBookkeeping(const std::optional<QDate>& date, const QString& fileNumber);
+
     // The statements of the file being applied, each prepared once for the whole file.
     class FileStatements;
     // One line, whose first field reads as date, inside the file's transaction; throws

@@ -5,6 +5,7 @@
 #include "memory/SummaryStore.h"
 #include "records/InstallationColumns.h"
 #include "records/InstallationFields.h"
+#include "records/InstallationLifecycle.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 #include "support/QtPrint.h"
@@ -721,6 +722,73 @@ TEST(InstallationColumns, EveryTextColumnIsAColumnOfItsTypeAndAppearsOnce)
         EXPECT_EQ(records::findTextColumn(column.name.toUpper()), &column) << name;
     }
     EXPECT_EQ(records::findTextColumn("NoEsUnaColumna"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations on one database: each loads the installation on its own connection.
+TEST_F(InstallationStoreTest, ASaveAfterAnotherWorkstationStoredTheInstallationIsRefusedAndStoresNothing)
+{
+    Installation first;
+    first.holder.name = "ORIGINAL";
+    first.memory.fields[3] = "REFORMA";
+    const qint32 key = saveInstallation(db(), first);
+
+    storage::Connection other(db().location());
+    Installation here = reload(key);
+    std::optional<Installation> there = loadInstallation(other, key);
+    ASSERT_TRUE(there.has_value());
+    ASSERT_EQ(here.changes, there->changes);
+
+    there->holder.name = "DESDE OTRO PUESTO";
+    there->gridLines[0].cells = QStringList{"segundo"};
+    qint32 storedThere = 0;
+    saveInstallation(other, *there, &storedThere);
+    EXPECT_EQ(storedThere, *here.changes + 1);
+
+    here.holder.name = "DESDE AQUÍ";
+    here.memory.fields[3] = "AMPLIACIÓN";
+    try {
+        saveInstallation(db(), here);
+        ADD_FAILURE() << "the save overwrote the other workstation's";
+    } catch (const errors::AppError& e) {
+        EXPECT_EQ(e.number(), records::kChangedElsewhere);
+        EXPECT_EQ(e.description(), records::changedElsewhereText());
+    }
+    Installation back = reload(key);
+    EXPECT_EQ(back.holder.name, "DESDE OTRO PUESTO");
+    EXPECT_EQ(back.gridLines[0].cells.value(0), "segundo");
+    EXPECT_EQ(back.memory.fields[3], "REFORMA");
+    EXPECT_EQ(back.changes, storedThere);
+
+    // Loaded again, it is stored, and the other workstation's count is now the old one.
+    back.holder.name = "DESDE AQUÍ";
+    qint32 storedHere = 0;
+    saveInstallation(db(), back, &storedHere);
+    EXPECT_EQ(storedHere, storedThere + 1);
+    EXPECT_THROW(saveInstallation(other, *there), errors::AppError);
+    EXPECT_EQ(reload(key).holder.name, "DESDE AQUÍ");
+
+    // A record that was not loaded carries no count and is stored as it is.
+    Installation unloaded;
+    unloaded.key = key;
+    unloaded.holder.name = "SIN CARGAR";
+    EXPECT_EQ(saveInstallation(other, unloaded), key);
+    EXPECT_EQ(reload(key).holder.name, "SIN CARGAR");
+}
+
+// A copy is a new installation: its count starts again.
+TEST_F(InstallationStoreTest, ACopyStartsItsOwnCountOfChanges)
+{
+    Installation in;
+    in.holder.name = "COPIADA";
+    const qint32 key = saveInstallation(db(), in);
+    saveInstallation(db(), reload(key));
+    const records::CopiedInstallation copy = records::copyInstallation(db(), folder(), key);
+    EXPECT_EQ(reload(copy.key).changes, 0);
+    EXPECT_EQ(reload(key).changes, 2);
 }
 
 } // namespace

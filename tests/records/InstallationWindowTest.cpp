@@ -689,3 +689,51 @@ TEST(SaveRules, StreetCodesDniAndCups)
 }
 
 } // namespace
+
+namespace {
+
+// Another workstation stores the installation while it is open here: the save here is
+// refused with the offer to load what is stored now.
+class ChangedElsewhereTest : public InstallationWindowTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ChangedElsewhereTest, TheSaveIsRefusedAndTheUserChoosesToReloadOrKeepTheEdits)
+{
+    const bool reload = GetParam();
+    typeMinimum(*m_window);
+    m_window->Command1_Click();
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
+    auto w = reopened();
+
+    storage::Connection other(db().location());
+    records::Installation there = *records::loadInstallation(other, key);
+    there.holder.name = "DESDE OTRO PUESTO";
+    records::saveInstallation(other, there);
+
+    w->field(1)->setText("DESDE AQUÍ");
+    messages().clear();
+    messages().answerNext(reload ? platform::Answer::Yes : platform::Answer::No);
+    w->Command1_Click();
+
+    ASSERT_EQ(messages().shown().size(), 1u);
+    const platform::Message& m = messages().shown().front();
+    EXPECT_TRUE(m.text.startsWith(records::changedElsewhereText() + "\r\n\r\n¿Quiere volver a cargarla")) << m.text.toStdString();
+    EXPECT_EQ(m.title, "Instalación guardada en otro puesto");
+    EXPECT_EQ(m.icon, platform::Icon::Warning);
+    EXPECT_EQ(m.buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(stored("NombreTitular").toString(), "DESDE OTRO PUESTO");
+    EXPECT_EQ(w->fieldText(1), reload ? "DESDE OTRO PUESTO" : "DESDE AQUÍ");
+
+    // Reloaded, the next save goes through; kept, it is refused again.
+    w->field(1)->setText("OTRA VEZ");
+    messages().clear();
+    messages().answerNext(platform::Answer::No);
+    w->Command1_Click();
+    EXPECT_EQ(stored("NombreTitular").toString(), reload ? "OTRA VEZ" : "DESDE OTRO PUESTO");
+    EXPECT_EQ(messages().shown().size(), reload ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedElsewhereTest, ::testing::Values(true, false),
+    [](const auto& info) { return info.param ? "Reload" : "Keep"; });
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "common/SharedState.h"
 #include "platform/desktop/Desktop.h"
+#include "storage/Catalog.h"
 #include "storage/Connection.h"
 #include "support/LoopbackServer.h"
 #include "support/TempAppFolder.h"
@@ -327,6 +328,45 @@ TEST_F(UpdateTest, WithoutAConnectionTheMenuSaysSo)
         QStringLiteral("Debe establecer la conexión con Internet antes de hacer la Actualización de datos."));
     ASSERT_EQ(services().connection().asked.size(), 1);
     EXPECT_EQ(services().connection().asked[0].host(), QStringLiteral("actualizaciones.invalid"));
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations on one database, each with the files it downloaded in a folder of its own.
+TEST_F(UpdateTest, TwoWorkstationsApplyAFileOnceAndOneAtATime)
+{
+    const QStringList street = {QStringLiteral("1/12/2026,Calles,A,48,44,1,1,CALLE COMPARTIDA,CL")};
+    pending(QStringLiteral("00001.txt"), street);
+    const QString otherTemporal = QDir(folder()).filePath(QStringLiteral("OtroPuesto"));
+    QDir().mkpath(otherTemporal);
+    QFile::copy(QDir(temporal()).filePath(QStringLiteral("00001.txt")), QDir(otherTemporal).filePath("00001.txt"));
+    storage::Connection other(db().location());
+    other.setBusyTimeoutMs(200);
+
+    // While this workstation applies a file, the other one cannot: its file stays for later.
+    {
+        storage::Transaction applying(db());
+        storage::lockUntilCommit(db(), storage::Lock::ReferenceUpdate);
+        update::UpdateRun blocked(other);
+        EXPECT_EQ(blocked.applyFolder(otherTemporal), 0);
+        EXPECT_TRUE(QFile::exists(QDir(otherTemporal).filePath("00001.txt")));
+    }
+    messages().clear();
+
+    update::UpdateRun here(db());
+    EXPECT_EQ(here.applyFolder(temporal()), 1);
+    EXPECT_EQ(counter(here.counters(), CounterRow::Streets, Operation::Add), 1);
+
+    // The other one's copy of the same file is not applied again, and goes.
+    update::UpdateRun there(other);
+    EXPECT_EQ(there.applyFolder(otherTemporal), 1);
+    EXPECT_EQ(counter(there.counters(), CounterRow::Streets, Operation::Add), 0);
+    EXPECT_TRUE(QDir(otherTemporal).entryList({"*.txt"}, QDir::Files).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT UltimaActualizacion FROM Empresa")).toString(), QStringLiteral("00001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CALLES WHERE IdMunicipio = 44")), 1);
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 } // namespace
