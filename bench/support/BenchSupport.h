@@ -7,21 +7,43 @@
 #include "QuietMessages.h"
 #include "app/Startup.h"
 #include "common/ApplicationFolder.h"
+#include "common/Deployment.h"
 #include "common/SharedState.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
-// A new application folder inside dir, in use by the shared state.
+// A new application folder inside dir, in use by the shared state. With
+// PARVENZA_BENCH_SERVER ("host:port" of a PostgreSQL server whose user PARVENZA_BENCH_USER
+// may create databases) its database is a new one on that server, as an office has it.
 inline QString freshApplicationFolder(const QTemporaryDir& dir)
 {
     const QString folder = dir.path() + QStringLiteral("/app");
+    if (const QString server = qEnvironmentVariable("PARVENZA_BENCH_SERVER"); !server.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString ini = folder + u'/' + QString::fromLatin1(common::kDeploymentFileName);
+        QFile::copy(common::deliveredDataFolder() + u'/' + QString::fromLatin1(common::kDeploymentFileName), ini);
+        QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("BaseDatos/Motor"), QStringLiteral("postgresql"));
+        settings.setValue(QStringLiteral("BaseDatos/Servidor"), server.section(u':', 0, 0));
+        settings.setValue(QStringLiteral("BaseDatos/Puerto"), server.section(u':', 1, 1));
+        settings.setValue(QStringLiteral("BaseDatos/Base"),
+            QStringLiteral("banco_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch()));
+        settings.setValue(QStringLiteral("BaseDatos/Usuario"), qEnvironmentVariable("PARVENZA_BENCH_USER", QStringLiteral("parvenza")));
+    }
     common::useApplicationFolder(folder);
-    common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    const common::FolderPreparation prepared = common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    if (prepared.database == common::DatabaseOutcome::Unusable)
+        qFatal("the benchmark's database cannot be used: %s", qPrintable(prepared.found.finding));
     return folder;
 }
 

@@ -190,7 +190,8 @@ QString deliveredDataFolder()
     if (QFileInfo(beside + QStringLiteral("/BD")).isDir())
         return beside;
     // Installed: bin/parvenza and share/parvenza.
-    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/parvenza"));
+    const QString installed
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/parvenza"));
     if (QFileInfo(installed + QStringLiteral("/BD")).isDir())
         return installed;
     return QString::fromUtf8(kSourceDataFolder);
@@ -207,7 +208,8 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
     try {
         // The folder's own settings; a new folder gets the delivered ones.
         const bool ownSettings = QFileInfo::exists(target.filePath(QString::fromLatin1(kDeploymentFileName)));
-        const storage::DatabaseLocation chosen = databaseLocation(ownSettings || delivered.isEmpty() ? folder : delivered);
+        const storage::DatabaseLocation chosen
+            = databaseLocation(ownSettings || delivered.isEmpty() ? folder : delivered);
         if (chosen.isServer())
             result.location = chosen;
     } catch (const errors::AppError& e) {

@@ -117,11 +117,11 @@ CopiedInstallation copyInstallation(storage::Connection& connection, const QStri
             sources << (column.name == QLatin1String("Emplazamiento")
                     ? QStringLiteral("'Copia de ' || COALESCE(Emplazamiento, '')")
                     : column.name == QLatin1String("Cambios") ? QStringLiteral("0") // a new installation
-                                                               : column.name);
+                                                              : column.name);
         }
         QSqlQuery insert = storage::runQuery(connection,
-            QStringLiteral(
-                "INSERT INTO Instalaciones (%1) SELECT %2 FROM Instalaciones WHERE idInstalacion = ? RETURNING idInstalacion")
+            QStringLiteral("INSERT INTO Instalaciones (%1) SELECT %2 FROM Instalaciones WHERE idInstalacion = ? "
+                           "RETURNING idInstalacion")
                 .arg(targets.join(u','), sources.join(u',')),
             {key});
         if (!insert.next())

@@ -236,13 +236,13 @@ qint32 saveInstallation(storage::Connection& connection, const Installation& ins
     QSqlQuery counted = storage::runQuery(connection,
         expected ? QStringLiteral("UPDATE Instalaciones SET Cambios = COALESCE(Cambios, 0) + 1 WHERE idInstalacion = ? "
                                   "AND COALESCE(Cambios, 0) = ? RETURNING Cambios")
-                 : QStringLiteral(
-                     "UPDATE Instalaciones SET Cambios = COALESCE(Cambios, 0) + 1 WHERE idInstalacion = ? RETURNING Cambios"),
+                 : QStringLiteral("UPDATE Instalaciones SET Cambios = COALESCE(Cambios, 0) + 1 WHERE idInstalacion = ? "
+                                  "RETURNING Cambios"),
         expected ? QVariantList{key, *expected} : QVariantList{key});
     if (!counted.next()) {
         counted.finish();
-        QSqlQuery there
-            = storage::runQuery(connection, QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
+        QSqlQuery there = storage::runQuery(
+            connection, QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
         if (there.next())
             throw errors::AppError(kChangedElsewhere, changedElsewhereText());
         throw errors::AppError(

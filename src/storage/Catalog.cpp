@@ -54,8 +54,8 @@ QSet<QString> tableNames(Connection& connection)
 {
     const QStringList names = lowerNames(onServer(connection)
             ? runQuery(connection,
-                  QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                 "current_schema() AND table_type = 'BASE TABLE'"))
+                QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                               "current_schema() AND table_type = 'BASE TABLE'"))
             : runQuery(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
     return QSet<QString>(names.begin(), names.end());
 }
@@ -67,7 +67,8 @@ QStringList columnNames(Connection& connection, const QString& table)
             QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                            "AND table_name = ? ORDER BY ordinal_position"),
             {table.toLower()}));
-    return lowerNames(runQuery(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}));
+    return lowerNames(
+        runQuery(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}));
 }
 
 void continueKeys(Connection& connection, const Table& table)

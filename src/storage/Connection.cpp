@@ -4,8 +4,8 @@
 #include "errors/ErrorReport.h"
 
 #include <QFileInfo>
-#include <QStringList>
 #include <QSqlError>
+#include <QStringList>
 #include <QUrl>
 
 #include <atomic>
@@ -253,7 +253,8 @@ qint32 insertRow(Connection& connection, const QString& insertSql, const QVarian
     QSqlQuery q = runQuery(connection, insertSql + QStringLiteral(" RETURNING ") + keyColumn, values);
     const qint32 key = q.next() ? q.value(0).toInt() : 0;
     if (key <= 0)
-        throw errors::AppError(errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la fila nueva."));
+        throw errors::AppError(
+            errors::kDatabaseError, QStringLiteral("La base de datos no ha dado clave a la fila nueva."));
     return key;
 }
 

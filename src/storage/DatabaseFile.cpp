@@ -1,8 +1,8 @@
 #include "DatabaseFile.h"
 
 #include "Catalog.h"
-#include "NewDatabase.h"
 #include "Connection.h"
+#include "NewDatabase.h"
 #include "Schema.h"
 #include "SchemaUpgrade.h"
 #include "errors/AppError.h"

@@ -160,7 +160,8 @@ ListEntries streets(Connection& c, qint32 province, qint32 municipality, qint32 
 
 ListEntries supplyCompanies(Connection& c)
 {
-    return entries(c, QStringLiteral("SELECT C8_SOCNOMBRE, idSuministradora FROM SUMINISTRADORA ORDER BY idSuministradora"));
+    return entries(
+        c, QStringLiteral("SELECT C8_SOCNOMBRE, idSuministradora FROM SUMINISTRADORA ORDER BY idSuministradora"));
 }
 
 QString typeCode(Connection& c, qint32 description)

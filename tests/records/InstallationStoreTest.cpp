@@ -40,8 +40,7 @@ protected:
     // One column of the installation's row, read past the store.
     static QVariant stored(qint32 key, const QString& column)
     {
-        QSqlQuery q
-            = sql(QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(column), {key});
+        QSqlQuery q = sql(QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(column), {key});
         return q.next() ? q.value(0) : QVariant(QStringLiteral("<no row>"));
     }
     // The type of the value a column holds ("integer", "text"): SQLite keeps one per value.
@@ -49,8 +48,8 @@ protected:
     {
         const QString type = db().engine() == storage::Engine::Sqlite ? QStringLiteral("typeof(%1)")
                                                                       : QStringLiteral("pg_typeof(%1)::text");
-        QSqlQuery q = sql(
-            QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(type.arg(column)), {key});
+        QSqlQuery q
+            = sql(QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(type.arg(column)), {key});
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
     }
     static int count(const QString& table, std::optional<qint32> key = std::nullopt)
@@ -86,8 +85,9 @@ protected:
     // An installation row written past the store, with only a holder's name.
     static qint32 bareRow()
     {
-        return storage::insertRow(db(), QStringLiteral("INSERT INTO Instalaciones (NombreTitular) VALUES ('SIN MEMORIA')"),
-            {}, QStringLiteral("idInstalacion"));
+        return storage::insertRow(db(),
+            QStringLiteral("INSERT INTO Instalaciones (NombreTitular) VALUES ('SIN MEMORIA')"), {},
+            QStringLiteral("idInstalacion"));
     }
 };
 

@@ -717,7 +717,8 @@ TEST_P(ChangedElsewhereTest, TheSaveIsRefusedAndTheUserChoosesToReloadOrKeepTheE
 
     ASSERT_EQ(messages().shown().size(), 1u);
     const platform::Message& m = messages().shown().front();
-    EXPECT_TRUE(m.text.startsWith(records::changedElsewhereText() + "\r\n\r\n¿Quiere volver a cargarla")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.startsWith(records::changedElsewhereText() + "\r\n\r\n¿Quiere volver a cargarla"))
+        << m.text.toStdString();
     EXPECT_EQ(m.title, "Instalación guardada en otro puesto");
     EXPECT_EQ(m.icon, platform::Icon::Warning);
     EXPECT_EQ(m.buttons, platform::Buttons::YesNo);

@@ -116,7 +116,8 @@ TEST_P(InspectionTest, TellsWhatTheFileIsWithoutChangingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InspectionTest,
-    ::testing::Values(InspectionCase{"Today", [](DatabaseFileTest&) {}, DatabaseState::Ours, {}, storage::kSchemaVersion},
+    ::testing::Values(
+        InspectionCase{"Today", [](DatabaseFileTest&) {}, DatabaseState::Ours, {}, storage::kSchemaVersion},
         InspectionCase{"FirstBuilds", changed({"PRAGMA user_version = 1"}), DatabaseState::Ours, {}, 1},
         InspectionCase{"PreviousVersion",
             [](DatabaseFileTest& t) {

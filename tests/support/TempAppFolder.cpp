@@ -1,14 +1,14 @@
 #include "TempAppFolder.h"
 
+#include "TestServer.h"
 #include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
 #include "storage/Schema.h"
-#include "TestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -53,7 +53,8 @@ QString serverTemplate()
     storage::Connection maintenance(*testServer());
     storage::Transaction transaction(maintenance);
     storage::runQuery(maintenance, QStringLiteral("SELECT pg_advisory_xact_lock(7301)"));
-    QSqlQuery there = storage::runQuery(maintenance, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted});
+    QSqlQuery there
+        = storage::runQuery(maintenance, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted});
     const bool exists = there.next();
     there.finish();
     if (!exists) {

@@ -42,8 +42,7 @@ storage::DatabaseLocation serverDatabase(const QString& name)
 QString createServerTestDatabase(const QString& templateName)
 {
     static std::atomic<int> counter{0};
-    const QString name
-        = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    const QString name = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     storage::Connection maintenance(*testServer());
     storage::runQuery(maintenance,
         templateName.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
