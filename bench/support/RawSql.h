@@ -71,7 +71,7 @@ inline QStringList columnNames(const QString& table, const std::function<bool(co
     QStringList names;
     for (const storage::Column& column : storage::findTable(table)->columns)
         if (keep(column))
-            names << QStringLiteral("\"%1\"").arg(column.name);
+            names << column.name;
     return names;
 }
 
