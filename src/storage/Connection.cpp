@@ -36,13 +36,25 @@ QVariant bound(const QVariant& value)
     return value;
 }
 
-} // namespace
+// A statement run as the connection opens; a failure closes it again and is thrown.
+void runOnOpening(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        const QSqlError error = q.lastError();
+        q = QSqlQuery();
+        db.close();
+        throw databaseError(error);
+    }
+}
 
 const QString& driverName(Engine engine)
 {
     static const QString sqlite = QStringLiteral("QSQLITE"), postgresql = QStringLiteral("QPSQL");
     return engine == Engine::Postgresql ? postgresql : sqlite;
 }
+
+} // namespace
 
 Connection::Connection(QString filePath) : Connection(DatabaseLocation::file(filePath))
 {
@@ -130,18 +142,9 @@ void Connection::openFile(QSqlDatabase& db)
         throw databaseError(db.lastError());
 
     // SQLite reads the file lazily: make it show now whether this is a database at all.
-    auto check = [&](const QString& sql) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            const QSqlError error = q.lastError();
-            q = QSqlQuery();
-            db.close();
-            throw databaseError(error);
-        }
-    };
-    check(QStringLiteral("PRAGMA schema_version"));
+    runOnOpening(db, QStringLiteral("PRAGMA schema_version"));
     if (!readOnly)
-        check(QStringLiteral("PRAGMA journal_mode=WAL"));
+        runOnOpening(db, QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 void Connection::openServer(QSqlDatabase& db)
@@ -160,19 +163,10 @@ void Connection::openServer(QSqlDatabase& db)
     }
     // The same session on every workstation: messages in the program's own words only,
     // the same wait for another's lock as on a file, and nothing written when only reading.
-    QStringList settings = {QStringLiteral("SET client_min_messages TO warning"),
-        QStringLiteral("SET lock_timeout = %1").arg(m_busyTimeoutMs)};
+    runOnOpening(db, QStringLiteral("SET client_min_messages TO warning"));
+    runOnOpening(db, QStringLiteral("SET lock_timeout = %1").arg(m_busyTimeoutMs));
     if (m_readOnly)
-        settings << QStringLiteral("SET default_transaction_read_only = on");
-    for (const QString& sql : settings) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            const QSqlError error = q.lastError();
-            q = QSqlQuery();
-            db.close();
-            throw databaseError(error);
-        }
-    }
+        runOnOpening(db, QStringLiteral("SET default_transaction_read_only = on"));
 }
 
 void Connection::close()
