@@ -64,11 +64,11 @@ void saveMemory(storage::Connection& connection, int key, const MemoryRecord& m)
     storage::runQuery(connection, QStringLiteral("DELETE FROM Cargas WHERE idinstalacion = ?"), {key});
     QStringList columns, marks;
     QVariantList row = {key};
-    columns << QStringLiteral("%1").arg(columnAt(cargas, 0));
+    columns << columnAt(cargas, 0);
     marks << QStringLiteral("?");
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 4; ++c) {
-            columns << QStringLiteral("%1").arg(columnAt(cargas, 4 * r + c + 1));
+            columns << columnAt(cargas, 4 * r + c + 1);
             marks << QStringLiteral("?");
             row << m.loads[std::size_t(r)][std::size_t(c)];
         }

@@ -140,7 +140,7 @@ void saveSummary(storage::Connection& connection, int key, const SummaryTables& 
     const storage::Table& t = cuadroResumen();
     QStringList columns, marks;
     for (std::size_t ordinal = 1; ordinal < t.columns.size(); ++ordinal) {
-        columns << QStringLiteral("%1").arg(t.columns[ordinal].name);
+        columns << t.columns[ordinal].name;
         marks << QStringLiteral("?");
     }
     storage::Statement insert(connection,

@@ -101,12 +101,10 @@ void storeRow(storage::Connection& connection, qint32 key, const Installation& i
     if (in.garages)
         a.set(QStringLiteral("NumGarajes"), *in.garages);
     a.values << key;
-    const QSqlQuery update = storage::runQuery(connection,
+    // The row is there: the save counted it first (saveInstallation).
+    storage::runQuery(connection,
         QStringLiteral("UPDATE Instalaciones SET %1 WHERE idInstalacion = ?").arg(a.columns.join(QStringLiteral(", "))),
         a.values);
-    if (update.numRowsAffected() != 1)
-        throw errors::AppError(
-            3021, QStringLiteral("La instalación %1 ya no está en la base de datos: no se ha guardado nada.").arg(key));
 }
 
 void storeGridLines(storage::Connection& connection, qint32 key, const std::array<Installation::GridLine, 3>& lines)
@@ -115,7 +113,7 @@ void storeGridLines(storage::Connection& connection, qint32 key, const std::arra
     const storage::Table* pisos = storage::findTable(QStringLiteral("pisos"));
     QStringList columns, marks;
     for (const storage::Column& c : pisos->columns) {
-        columns << QStringLiteral("%1").arg(c.name);
+        columns << c.name;
         marks << QStringLiteral("?");
     }
     storage::Statement insert(

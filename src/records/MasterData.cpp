@@ -25,10 +25,10 @@ KindTable tableOf(PersonKind kind)
                                          : KindTable{QStringLiteral("Tecnicos"), QStringLiteral("idtecnico")};
 }
 
-// The name of the column a field is stored in, quoted for a statement.
+// The name of the column a field is stored in.
 QString columnOf(const KindTable& t, const PersonField& field)
 {
-    return QStringLiteral("%1").arg(storage::findTable(t.table)->columns.at(std::size_t(field.column)).name);
+    return storage::findTable(t.table)->columns.at(std::size_t(field.column)).name;
 }
 
 } // namespace

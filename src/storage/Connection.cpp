@@ -82,10 +82,7 @@ void Connection::setFilePath(const QString& filePath)
 
 void Connection::setLocation(const DatabaseLocation& location)
 {
-    if (location.engine == m_location.engine && location.filePath == m_location.filePath
-        && location.host == m_location.host && location.port == m_location.port
-        && location.database == m_location.database && location.user == m_location.user
-        && location.password == m_location.password)
+    if (location == m_location)
         return;
     close();
     if (location.engine != m_location.engine) {

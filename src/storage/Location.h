@@ -25,6 +25,7 @@ struct DatabaseLocation {
     static DatabaseLocation file(const QString& path);
 
     bool isServer() const { return engine == Engine::Postgresql; }
+    bool operator==(const DatabaseLocation&) const = default;
     // How the location is named to the user: the file's path, or "database on host:port"
     // (never the password).
     QString shown() const;

@@ -4,12 +4,12 @@
 #include "common/ApplicationFolder.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
+#include "storage/NewDatabase.h"
 #include "storage/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -53,11 +53,7 @@ QString serverTemplate()
     storage::Connection maintenance(*testServer());
     storage::Transaction transaction(maintenance);
     storage::runQuery(maintenance, QStringLiteral("SELECT pg_advisory_xact_lock(7301)"));
-    QSqlQuery there
-        = storage::runQuery(maintenance, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted});
-    const bool exists = there.next();
-    there.finish();
-    if (!exists) {
+    if (storage::serverHasDatabase(serverDatabase(wanted)) != true) {
         QTemporaryDir folder;
         const QString building = QStringLiteral("%1_%2").arg(wanted).arg(QCoreApplication::applicationPid());
         pointFolderAtServer(folder.path(), sourceDataFolder(), building);
