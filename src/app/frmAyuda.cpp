@@ -21,8 +21,8 @@ namespace app {
 
 frmAyuda::frmAyuda(QWidget* parent)
     : QWidget(parent), m_text(new QTextEdit(this)), m_buttons(new QFrame(this)),
-      m_print(new QPushButton(QStringLiteral("&Imprimir"), m_buttons)),
-      m_close(new QPushButton(QStringLiteral("&Salir"), m_buttons))
+      m_print(new QPushButton(QStringLiteral("Impri&mir"), m_buttons)),
+      m_close(new QPushButton(QStringLiteral("Sa&lir"), m_buttons))
 {
     setObjectName(QStringLiteral("frmAyuda"));
     m_text->setObjectName(QStringLiteral("rtfAyuda"));

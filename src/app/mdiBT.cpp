@@ -10,16 +10,19 @@
 #include "filing/ui/FilingCommand.h"
 #include "filing/ui/PrintCommands.h"
 #include "frmAyuda.h"
+#include "platform/Services.h"
 #include "memory/ui/frmCaida.h"
 #include "update/ui/frmAviso.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace app {
 
@@ -70,7 +73,7 @@ void mdiBT::on(const QString& objectName, const QString& reportName, std::functi
 void mdiBT::bindHandlers()
 {
     // Entries of windows not built yet have no handler and do nothing.
-    on(QStringLiteral("mnuSalir"), QStringLiteral("mnuSalir_Click"), [this] { m_exit(); });
+    on(QStringLiteral("mnuSalir"), QStringLiteral("mnuSalir_Click"), [this] { mnuSalir_Click(); });
     on(QStringLiteral("mnuNueva"), QStringLiteral("mnuNueva_Click"), [this] { mnuNueva_Click(); });
     on(QStringLiteral("mnuLoc"), QStringLiteral("mnuLoc_Click"), [this] { mnuLoc_Click(); });
     on(QStringLiteral("mnuModificar"), QStringLiteral("mnuModificar_Click"), [this] { mnuModificar_Click(); });
@@ -132,6 +135,51 @@ frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
     sub->showMaximized();
     help->loadDocument(common::shared().DataFolder + u'/' + fileName);
     return help;
+}
+
+void mdiBT::showStatus(const QString& text)
+{
+    statusBar()->showMessage(text, 10000);
+}
+
+bool mdiBT::settleUnsavedWork(const QString& question)
+{
+    std::vector<ui_common::UnsavedWork*> pending;
+    for (QMdiSubWindow* sub : m_workspace->subWindowList())
+        if (auto* work = dynamic_cast<ui_common::UnsavedWork*>(sub->widget()); work && work->hasUnsavedWork())
+            pending.push_back(work);
+    if (pending.empty())
+        return true;
+    const platform::Answer answer = platform::showMessage(question, platform::Icon::Question,
+        QStringLiteral("Confirme acción"), platform::Buttons::YesNoCancel, platform::Answer::Yes);
+    if (answer == platform::Answer::No)
+        return true;
+    if (answer != platform::Answer::Yes)
+        return false;
+    bool stored = true;
+    for (ui_common::UnsavedWork* work : pending)
+        stored = work->storeUnsavedWork() && stored;
+    return stored;
+}
+
+void mdiBT::mnuSalir_Click()
+{
+    if (!settleUnsavedWork(QStringLiteral("Hay cambios de la instalación que no se han guardado. ¿Desea guardarlos "
+                                          "antes de salir del programa?\r\n\r\nSi responde No, se perderán.")))
+        return;
+    m_quitting = true;
+    m_exit();
+}
+
+void mdiBT::closeEvent(QCloseEvent* event)
+{
+    // Closing the window is "Salir": the program ends with it.
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    trigger(QStringLiteral("mnuSalir"));
 }
 
 void mdiBT::setCaption(const QString& caption)

@@ -37,6 +37,7 @@ public:
     bool isMenuEnabled(const QString& objectName) const override;
     QWidget* frame() override { return this; }
     QMdiArea* workspace() override { return m_workspace; }
+    void showStatus(const QString& text) override;
 
     QAction* menuAction(const QString& objectName) const;
 
@@ -46,6 +47,14 @@ public:
 
     // What "Salir" does; ends the event loop at once unless a test puts another in place.
     void setExitAction(std::function<void()> exit) { m_exit = std::move(exit); }
+
+    // Before the program ends, or before an installation is loaded over the one on screen:
+    // when an open window holds edits not stored, asks whether to store them (Sí), drop
+    // them (No) or go back (Cancelar). Whether to go on; after Sí, only when all was stored.
+    bool settleUnsavedWork(const QString& question);
+    // "Salir" and closing the main window: ends the program once the open windows' edits
+    // are settled.
+    void mnuSalir_Click();
 
     // Runs a menu entry as a click would.
     void trigger(const QString& objectName);
@@ -73,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Handler {
@@ -92,6 +102,7 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, Handler> m_handlers;
     std::function<void()> m_exit;
+    bool m_quitting = false; // "Salir" has settled the edits: the window may close
     QPointer<records::frmInstalaciones> m_installation;
     QPointer<records::frmLista> m_list;
     QPointer<records::frmInstaladores> m_people;

@@ -55,6 +55,7 @@ void mdiBT::mnuNueva_Click()
     state.RecordChanged = false;
     records::frmInstalaciones* window = showInstallationWindow();
     window->showMemoryTabs(false);
+    window->storeAsNew();
     // The fields stay as they are, to be stored as a new installation; the schematic
     // belongs to the installation shown before, and stays with it.
     window->schematicTab()->clear();
@@ -81,8 +82,16 @@ void mdiBT::mnuLoc_Click()
 
 void mdiBT::mnuModificar_Click()
 {
+    // The installation on screen is replaced by the one chosen; storing it first makes it
+    // the current one for a moment.
+    const qint32 chosen = common::shared().CurrentInstallationId;
+    if (!settleUnsavedWork(QStringLiteral("La instalación abierta tiene cambios que no se han guardado. ¿Desea "
+                                          "guardarlos antes de abrir la instalación seleccionada?\r\n\r\nSi responde "
+                                          "No, se perderán.")))
+        return;
     const ui_common::BusyPointer busy;
     common::SharedState& state = common::shared();
+    state.CurrentInstallationId = chosen;
     state.RecordChanged = false;
     state.LoadingRecord = true;
     struct Loaded { // LoadingRecord ends with the operation, whatever happens

@@ -58,6 +58,12 @@ void setCaption(const QString& caption)
         s->setCaption(caption);
 }
 
+void showStatus(const QString& text)
+{
+    if (MainShell* s = mainShell())
+        s->showStatus(text);
+}
+
 int twipsToPixels(int twips, const QWidget* widget)
 {
     qreal dpi = 96;

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryEntryWithItsCaptionInOrder)
     for (const QAction* a : m_window.menuBar()->actions())
         bar << a->text();
     EXPECT_EQ(bar,
-        (QStringList{"&Instalaciones", "&Acciones", "&Imprimir", "&Configuración", "&Utilidades", "&Ayuda",
+        (QStringList{"&Instalaciones", "&Acciones", "Im&primir", "&Configuración", "&Utilidades", "A&yuda",
             "S&oporte Técnico", "&Salir"}));
 
     auto menu = [&](const char* name) { return m_window.findChild<QMenu*>(QString::fromLatin1(name)); };
@@ -69,18 +69,18 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryEntryWithItsCaptionInOrder)
     EXPECT_EQ(visibleCaptions(menu("mnuacciones")),
         (QStringList{"&Modificar", "&Copiar", "&Eliminar", "-", "&Tramitación a Industria"}));
     EXPECT_EQ(visibleCaptions(menu("mnuImprimir")),
-        (QStringList{"&Certificado de Instalación", "&Memoria Técnica", "&Certificado de Dirección",
+        (QStringList{"&Certificado de Instalación", "&Memoria Técnica", "Certificado de &Dirección",
             "&Solicitud de puesta en Servicio"}));
     EXPECT_EQ(visibleCaptions(menu("mnuConf")),
         (QStringList{"&Datos de la Empresa", "Datos de &Instaladores", "Datos de &Técnicos Titulados"}));
     EXPECT_EQ(visibleCaptions(menu("mnuUtili")),
-        (QStringList{"&Documentación a presentar", "&Cálculo de la caida de tensión", "&Documentos en blanco"}));
+        (QStringList{"&Documentación a presentar", "&Cálculo de la caida de tensión", "Documentos en &blanco"}));
     EXPECT_EQ(visibleCaptions(menu("mnudocb")),
-        (QStringList{"&Certificado de instalación", "&Memoria Técnica", "&Certificado de Dirección",
+        (QStringList{"&Certificado de instalación", "&Memoria Técnica", "Certificado de &Dirección",
             "&Solicitud de Puesta en Servicio"}));
     EXPECT_EQ(visibleCaptions(menu("mnuAyuda")),
         (QStringList{"&Demo del Parvenza", "&Tramitación a Industria", "-", "&Instrucciones de uso",
-            "&Tipos de locales", "&Requisitos", "-", "&Tabla de Intensidades Máximas Admisibles"}));
+            "Tipos de &locales", "&Requisitos", "-", "Tabla de Intensidades &Máximas Admisibles"}));
     EXPECT_EQ(visibleCaptions(menu("mnuSoporte")),
         (QStringList{"&Actualización de Tablas", "A&ctualización de Programa", "-", "&Web de Industria"}));
 }

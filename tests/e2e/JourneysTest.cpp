@@ -437,7 +437,8 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
     w->optTension[0]->setChecked(true);
     w->chkMemoria->setChecked(true);
     memory::MemoryTabs* m = w->memoryTabs();
-    w->tabs()->setCurrentIndex(4); // stores what is typed so far: nothing is missing yet
+    w->tabs()->setCurrentIndex(4);
+    w->Command1->click(); // stores what is typed so far: nothing is missing yet
     ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
     const qint32 key = common::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
@@ -498,10 +499,9 @@ TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
     typeDwelling(*w);
     type(w->field(5), "944555666");
     w->chkMemoria->setChecked(true);
-    w->tabs()->setCurrentIndex(5); // changing tabs stores the installation and its memory
+    w->tabs()->setCurrentIndex(5); // changing tabs stores nothing
     ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
-    const qint32 key = common::shared().CurrentInstallationId;
-    ASSERT_GT(key, 0);
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
     schematic::SchematicTab* tab = w->schematicTab();
     ASSERT_TRUE(tab->isVisible());
     ASSERT_TRUE(tab->cmdCrear->isEnabled());
@@ -522,11 +522,15 @@ TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
             messages().answerNext(platform::Answer::No);
             e.action("mnuSalirEsquema")->trigger();
         });
+        // The schematic is stored with the installation: "Sí" stores it before the editor opens.
+        messages().answerNext(platform::Answer::Yes);
         QTest::mouseClick(tab->cmdCrear, Qt::LeftButton);
         ASSERT_TRUE(editor.handled());
         EXPECT_FALSE(editor.leftOpen());
     }
-    ASSERT_EQ(titles(), QStringList{"Salir"});
+    ASSERT_EQ(titles(), (QStringList{"Esquema", "Salir"}));
+    const qint32 key = common::shared().CurrentInstallationId;
+    ASSERT_GT(key, 0);
     QStringList symbols;
     for (const auto& shape : drawn.shapes)
         if (shape && shape->kind == schematic::kGroup && shape->owner == -1)

@@ -412,13 +412,14 @@ TEST_F(CircuitTablesTest, ACircuitWithADropButMissingCellsStopsTheSave)
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
 }
 
-TEST_F(CircuitTablesTest, ChangingTheCircuitTabSavesWhatChangedAndTabIIIOpensOnTheFirstTable)
+TEST_F(CircuitTablesTest, ChangingTheCircuitTabStoresNothingAndTabIIIOpensOnTheFirstTable)
 {
     typeMinimum(*m_window);
     common::shared().RecordChanged = true;
     m->SSTab2->setCurrentIndex(2);
-    EXPECT_GT(common::shared().CurrentInstallationId, 0);
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_TRUE(messages().shown().empty());
     m_window->chkMemoria->setChecked(true);
     m_window->tabs()->setCurrentIndex(3);
     m_window->tabs()->setCurrentIndex(4);

@@ -493,20 +493,24 @@ TEST_F(InstallationWindowTest, NothingIsStoredWhileAnInstallationLoads)
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(InstallationWindowTest, ChangingTabStoresPendingChangesAndEscapeLeaves)
+TEST_F(InstallationWindowTest, ChangingTabStoresNothingAsksNothingAndEscapeOffersToStore)
 {
     typeMinimum(*m_window);
-    ASSERT_TRUE(common::shared().RecordChanged);
-    m_window->tabs()->setCurrentIndex(1); // as a click on the tab does
-    EXPECT_EQ(rows(), 1);
-    EXPECT_FALSE(common::shared().RecordChanged);
-    m_window->tabs()->setCurrentIndex(0); // nothing pending: nothing stored again
-    EXPECT_EQ(rows(), 1);
+    m_window->showMemoryTabs(true);
+    for (int tab : {1, 2, 3, 4, 5, 0}) // as clicks on the tabs do
+        m_window->tabs()->setCurrentIndex(tab);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join(" | ").toStdString();
+    EXPECT_TRUE(common::shared().RecordChanged);
 
+    // Leaving asks, and "No" drops the edits: nothing was stored on the way.
     m_window->show();
+    messages().answerNext(platform::Answer::No);
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(messages().shown().empty()); // nothing pending, no question
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].title, "Confirme acción");
     EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(rows(), 0);
 }
 
 TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBack)

@@ -223,7 +223,7 @@ TEST_F(MemoryTabsTest, AnInstallationWithoutAMemoryShowsANewOneEvenInAWindowLeft
     choose(m->cmbMemoria, "NU (NUEVO)");
     m_window->Command1_Click();
     const qint32 first = common::shared().CurrentInstallationId;
-    common::shared().CurrentInstallationId = 0;
+    m_window->storeAsNew(); // "Nueva" with the window open
     m_window->Command1_Click(); // the same data as a second installation
     const qint32 second = common::shared().CurrentInstallationId;
     ASSERT_NE(first, second);
@@ -250,7 +250,7 @@ TEST_F(MemoryTabsTest, AStoredMemoryWithoutItsTotalsShowsTheCalculatedOnes)
     const qint32 first = common::shared().CurrentInstallationId;
     ASSERT_GT(first, 0);
     m_window->field(1)->setText("SEGUNDA");
-    common::shared().CurrentInstallationId = 0;
+    m_window->storeAsNew();
     m_window->Command1_Click();
     const qint32 second = common::shared().CurrentInstallationId;
     ASSERT_NE(first, second);

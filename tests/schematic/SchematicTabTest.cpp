@@ -140,9 +140,9 @@ protected:
 
 TEST_F(SchematicTabTest, TheButtonsFollowWhetherAPictureIsStored)
 {
-    EXPECT_EQ(tab.cmdCrear->text(), "&Crear");
+    EXPECT_EQ(tab.cmdCrear->text(), "C&rear");
     EXPECT_EQ(tab.cmdEditar->text(), "&Editar");
-    EXPECT_EQ(tab.cmdEliminar->text(), "E&liminar");
+    EXPECT_EQ(tab.cmdEliminar->text(), "Elimi&nar");
     EXPECT_EQ(tab.cmdCrear->toolTip(), "Crea un nuevo Esquema");
     EXPECT_EQ(tab.cmdEditar->toolTip(), "Edita el Esquema");
     EXPECT_EQ(tab.cmdEliminar->toolTip(), "Quita el Esquema de la Memoria Técnica");

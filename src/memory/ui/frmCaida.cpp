@@ -102,13 +102,13 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
     m_prompt = label(QString(), this, "lblPrompt");
     m_prompt->setWordWrap(true);
 
-    auto* calc = new QPushButton(QStringLiteral("&Calcular"), this);
+    auto* calc = new QPushButton(QStringLiteral("Calcula&r"), this);
     calc->setObjectName(QStringLiteral("cmdCalcular"));
     m_toggle = new QPushButton(QStringLiteral("Intensidad"), this);
     m_toggle->setObjectName(QStringLiteral("cmdIntensidad"));
     m_table = new QPushButton(QStringLiteral("Tabla de Secciones"), this);
     m_table->setObjectName(QStringLiteral("cmdTabla"));
-    auto* leave = new QPushButton(QStringLiteral("&Salir"), this);
+    auto* leave = new QPushButton(QStringLiteral("Sa&lir"), this);
     leave->setObjectName(QStringLiteral("cmdSalir"));
 
     m_reference = new QFrame(this);

@@ -144,11 +144,11 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     txtObservaciones->setObjectName(QStringLiteral("txtObservaciones"));
     chkDocumento = new QCheckBox(QStringLiteral("¿Documento adjunto?"), this);
     chkDocumento->setObjectName(QStringLiteral("chkDocumento"));
-    Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Command1 = new QPushButton(QStringLiteral("Acep&tar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("&Salir"), this);
+    Command2 = new QPushButton(QStringLiteral("Sa&lir"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("Añadir Modalidad"), this);
+    Command3 = new QPushButton(QStringLiteral("Añadir &Modalidad"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
 
     m_memoryTabs = new memory::MemoryTabs(this);

@@ -7,6 +7,7 @@
 #include "records/Installation.h"
 #include "records/InstallationFields.h"
 #include "ui_common/ChoiceList.h"
+#include "ui_common/MainShell.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ class BuildingLines;
 // The installation window: holder, installer, site and characteristics of the
 // installation, and the certificate data, on tabs; the memory and schematic tabs are
 // shown only when the installation has a technical memory.
-class frmInstalaciones final : public QWidget, public filing::DocumentsModeView {
+class frmInstalaciones final : public QWidget, public filing::DocumentsModeView, public ui_common::UnsavedWork {
     Q_OBJECT
 public:
     explicit frmInstalaciones(QWidget* parent = nullptr);
@@ -52,6 +53,9 @@ public:
     // the next); a value the record lacks leaves its field as showing has made it.
     Installation readRecord() const;
     void showRecord(const Installation& record);
+    // The fields on screen are stored as a new installation at the next save ("Nueva" with
+    // the window open).
+    void storeAsNew();
     // Empties every field, list, option and grid of the window and its memory.
     void clearRecord();
     // Checks the window and stores it; nothing while an installation is loading. Whether
@@ -64,6 +68,9 @@ public:
     void Command1_Click();
     // Exit: offers to store the changes, then closes the window.
     void Command2_Click();
+    // UnsavedWork: the record on screen holds edits not stored; storing them is "Aceptar".
+    bool hasUnsavedWork() const override;
+    bool storeUnsavedWork() override;
     // Add modality.
     void Command3_Click();
     // The check a field makes on losing the focus.

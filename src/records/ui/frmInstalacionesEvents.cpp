@@ -11,6 +11,7 @@
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
+#include "schematic/ui/SchematicTab.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
 
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTime>
 #include <QTimer>
 
 #include <utility>
@@ -87,10 +89,19 @@ void frmInstalaciones::connectFields()
     };
     connect(dtpfecha, &QDateEdit::dateChanged, this, edited);
     connect(txtObservaciones, &QPlainTextEdit::textChanged, this, edited);
-    // Moving between the circuit tables with something changed stores it.
+    // Moving between the circuit tables commits the cell being edited; it stores nothing.
     connect(m_memoryTabs, &memory::MemoryTabs::circuitTabChanged, this, [this] {
-        if (common::shared().RecordChanged)
-            Command1_Click();
+        errors::guarded(logged("SSTab2_Click"), [&](errors::Step&) { commitGridEditors(); });
+    });
+    // The schematic is stored with the installation: the editor opens on a stored one.
+    m_schematicTab->setBeforeEditing([this] {
+        if (!common::shared().RecordChanged && m_schematicTab->installationKey() != 0)
+            return true;
+        const auto answer = platform::showMessage(
+            QStringLiteral("El esquema se guarda con la instalación, y ésta tiene cambios que aún no se han "
+                           "guardado. ¿Desea guardar ahora la instalación para abrir el diseñador de esquemas?"),
+            platform::Icon::Question, QStringLiteral("Esquema"), platform::Buttons::YesNo, platform::Answer::Yes);
+        return answer == platform::Answer::Yes && storeUnsavedWork() && m_schematicTab->installationKey() != 0;
     });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_settingTab)
@@ -272,8 +283,12 @@ void frmInstalaciones::Command1_Click()
         step = 20;
         // A save that a check refused, or that failed, leaves the record changed, so
         // that leaving still offers to store it.
-        if (Guardar())
+        if (Guardar()) {
             state.RecordChanged = false;
+            ui_common::showStatus(QStringLiteral("Instalación %1 guardada a las %2.")
+                                      .arg(state.CurrentInstallationId)
+                                      .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+        }
         step = 30;
         step = 40;
         QStringList site;
@@ -309,6 +324,17 @@ void frmInstalaciones::Command2_Click()
     });
 }
 
+bool frmInstalaciones::hasUnsavedWork() const
+{
+    return common::shared().RecordChanged;
+}
+
+bool frmInstalaciones::storeUnsavedWork()
+{
+    Command1_Click();
+    return !common::shared().RecordChanged;
+}
+
 void frmInstalaciones::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -320,12 +346,13 @@ void frmInstalaciones::keyPressEvent(QKeyEvent* event)
 
 void frmInstalaciones::SSTab1_Click(int index)
 {
+    // A tab change stores nothing and asks nothing: the tabs show the record on screen,
+    // with the figures that follow from it brought up to date.
     errors::guarded(logged("SSTab1_Click"), [&](errors::Step& step) {
         step = 10;
         commitGridEditors();
         step = 20;
-        if (common::shared().RecordChanged)
-            Command1_Click();
+        m_memoryTabs->CalcularPotencia();
         step = 30;
         if (index == 4) // the circuit tables open on their first one
             m_memoryTabs->SSTab2->setCurrentIndex(0);

@@ -98,7 +98,9 @@ bool frmInstalaciones::minimumDataPresent()
 Installation frmInstalaciones::readRecord() const
 {
     Installation r;
-    r.key = common::shared().CurrentInstallationId;
+    // The installation the window shows, whatever the menus have chosen since: a save never
+    // writes what is on screen over another installation.
+    r.key = m_idInstal.toInt();
     if (m_loadedChanges && m_loadedChanges->first == r.key)
         r.changes = m_loadedChanges->second;
     for (const FieldSpec& def : installationFields())
@@ -378,6 +380,12 @@ void frmInstalaciones::showRecord(const Installation& r)
             step = 150;
             m_schematicTab->showInstallation(r.key);
         });
+}
+
+void frmInstalaciones::storeAsNew()
+{
+    m_idInstal = QStringLiteral("0");
+    m_loadedChanges.reset();
 }
 
 void frmInstalaciones::Cargar(qint32 key)

@@ -19,10 +19,10 @@ frmInstaladores::frmInstaladores(QWidget* parent) : QWidget(parent), m_list(new 
 {
     setObjectName(QStringLiteral("frmInstaladores"));
     m_list->setObjectName(QStringLiteral("lstEmpleados"));
-    auto* add = button(this, "cmdAñadir", "&Añadir", "Añade un nuevo elemento a la base de datos");
+    auto* add = button(this, "cmdAñadir", "Aña&dir", "Añade un nuevo elemento a la base de datos");
     auto* remove = button(this, "cmdEliminar", "&Eliminar", "Elimina el elemento seleccionado de la Base de Datos");
     auto* modify = button(this, "cmdModificar", "&Modificar", "Modifica los datos del elemento seleccionado");
-    auto* leave = button(this, "cmdSalir", "&Salir", "Cierra la ventana actual");
+    auto* leave = button(this, "cmdSalir", "Sa&lir", "Cierra la ventana actual");
     connect(add, &QPushButton::clicked, this, &frmInstaladores::cmdAnadir_Click);
     connect(remove, &QPushButton::clicked, this, &frmInstaladores::cmdEliminar_Click);
     connect(modify, &QPushButton::clicked, this, &frmInstaladores::cmdModificar_Click);

@@ -121,8 +121,8 @@ const InstallationListRow* InstallationListModel::rowAt(int row) const
 frmLista::frmLista(QWidget* parent)
     : QWidget(parent), m_model(new InstallationListModel(this)),
       m_filterLabel(new QLabel(QStringLiteral("&Buscar:"), this)), m_filter(new QLineEdit(this)),
-      m_grid(new QTableView(this)), m_select(new QPushButton(QStringLiteral("&Seleccionar"), this)),
-      m_close(new QPushButton(QStringLiteral("&Salir"), this))
+      m_grid(new QTableView(this)), m_select(new QPushButton(QStringLiteral("S&eleccionar"), this)),
+      m_close(new QPushButton(QStringLiteral("Sa&lir"), this))
 {
     setObjectName(QStringLiteral("frmLista"));
     setWindowTitle(QStringLiteral("Listado de Instalaciones"));

@@ -80,10 +80,10 @@ SchematicTab::SchematicTab(QWidget* parent) : QWidget(parent)
     picCircuito->setMinimumSize(200, 120);
     picCircuito->installEventFilter(this);
 
-    cmdCrear = button(this, "cmdCrear", QStringLiteral("&Crear"), QStringLiteral("Crea un nuevo Esquema"));
+    cmdCrear = button(this, "cmdCrear", QStringLiteral("C&rear"), QStringLiteral("Crea un nuevo Esquema"));
     cmdEditar = button(this, "cmdEditar", QStringLiteral("&Editar"), QStringLiteral("Edita el Esquema"));
     cmdEliminar = button(
-        this, "cmdEliminar", QStringLiteral("E&liminar"), QStringLiteral("Quita el Esquema de la Memoria Técnica"));
+        this, "cmdEliminar", QStringLiteral("Elimi&nar"), QStringLiteral("Quita el Esquema de la Memoria Técnica"));
     cmdEditar->setEnabled(false);
     cmdEliminar->setEnabled(false);
 
@@ -175,8 +175,15 @@ void SchematicTab::openEditor(frmesquema& editor)
     editor.exec();
 }
 
+bool SchematicTab::readyToEdit()
+{
+    return !m_beforeEditing || m_beforeEditing();
+}
+
 void SchematicTab::cmdCrear_Click()
 {
+    if (!readyToEdit())
+        return;
     if (m_key == 0) {
         // The schematic is stored in the installation's memory, which does not exist yet.
         platform::showMessage(
@@ -191,6 +198,8 @@ void SchematicTab::cmdCrear_Click()
 
 void SchematicTab::cmdEditar_Click()
 {
+    if (!readyToEdit())
+        return;
     try {
         const CurrentInstallation current(m_key);
         const QString folder = common::shared().applicationFolder;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QByteArray;
@@ -35,6 +36,9 @@ public:
     void clear();
 
     qint32 installationKey() const { return m_key; }
+    // Asked before the editor opens: the schematic is stored with the installation, so the
+    // window that holds it makes sure the installation is stored; false keeps it closed.
+    void setBeforeEditing(std::function<bool()> ready) { m_beforeEditing = std::move(ready); }
     // The picture shown at its own size; null when none.
     const QImage& picture() const { return m_picture; }
 
@@ -64,8 +68,11 @@ private:
     // the tab.
     void openEditor(frmesquema& editor);
 
+    bool readyToEdit();
+
     qint32 m_key = 0;
     QImage m_picture;
+    std::function<bool()> m_beforeEditing;
 };
 
 } // namespace schematic
