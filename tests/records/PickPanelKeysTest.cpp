@@ -1,6 +1,6 @@
-// The memory's pick panels from the keyboard: F4 or Alt+Down open a field's panel, the
-// arrows move its highlight, Enter or Space choose as a click does, Escape closes it; the
-// focus stays in the field throughout.
+// The memory's pick panels from the keyboard: F4, Alt+Down or an arrow up or down hand a
+// field's panel the keys, the arrows move its highlight, Enter or Space choose as a click
+// does, Escape closes it; the focus stays in the field throughout.
 
 #include "InstallationWindowFixture.h"
 #include "memory/ui/CircuitTable.h"
@@ -150,6 +150,9 @@ TEST_F(PickPanelKeysTest, EachPanelChoosesFromTheKeyboardWhatAClickWould)
         {15, "frmSit", nullptr, {}, kF4, {kDown}, kEnter, {{15, "CUARTO DE CENTRALIZACIÓN"}}},
         {15, "frmSit", nullptr, {}, kAltDown, {kDown, kDown, kDown, kDown}, kSpace, {{15, "FACHADA"}}},
         {15, "frmSit", nullptr, {}, kF4, {kRight, kRight, kLeft}, kEnter, {{15, "CUARTO DE CENTRALIZACIÓN"}}},
+        // The arrows work as soon as the panel shows: the first hands it the keys.
+        {15, "frmSit", nullptr, {}, kDown, {kDown}, kEnter, {{15, "CUARTO DE CENTRALIZACIÓN"}}},
+        {61, "frmAisla", nullptr, {}, kUp, {kDown}, kEnter, {{61, "750"}}},
         {15, "frmSit", nullptr, {{15, "FACHADA"}}, kF4, {kUp, kUp, kUp}, kEnter, {{15, "INTERIOR"}}},
         // 4 dwellings of 7360 W: 29440 × 3,8 / 4.
         {28, "frmbasico", "BÁSICA", {{26, "4"}}, kF4, {kDown}, kEnter, {{28, "7360"}, {32, "27968"}, {40, "27968"}}},

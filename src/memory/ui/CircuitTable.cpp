@@ -160,7 +160,7 @@ CircuitDelegate* delegateOf(const CircuitTable* table)
 
 } // namespace
 
-CircuitTable::CircuitTable(Table table, QWidget* parent) : QTableWidget(0, 14, parent), m_table(table)
+CircuitTable::CircuitTable(Table table, QWidget* parent) : ui_common::CellGrid(0, 14, parent), m_table(table)
 {
     const char* names[] = {"", "grdInstalaciones", "grdDer", "grdviv", "grdSer"};
     setObjectName(QString::fromLatin1(names[int(table)]));

@@ -3,7 +3,7 @@
 #include "memory/Circuits.h"
 
 #include <QPointer>
-#include <QTableWidget>
+#include "ui_common/Keyboard.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ class PickPanel;
 // cell by cell, with lists for the type, phases and section, the installation-method and
 // insulation panels, key navigation, and the row's current and drop recalculated when a
 // cell is left.
-class CircuitTable final : public QTableWidget {
+class CircuitTable final : public ui_common::CellGrid {
     Q_OBJECT
 public:
     using Table = circuits::Table;
@@ -70,6 +70,9 @@ Q_SIGNALS:
     void changed();
     // A row's data gave a current or drop without a finite value; its cell kept its text.
     void noResult();
+
+protected:
+    bool skipsCell(int row, int column) const override { return isReadOnly(row, column); }
 
 private:
     void appendRow(const Row& row);

@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-LoadGrid::LoadGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent)
+LoadGrid::LoadGrid(QWidget* parent) : ui_common::CellGrid(kRows, kColumns, parent)
 {
     setObjectName(QStringLiteral("grdCarga"));
     const char* headings[] = {"Denominación", "Potencia (W)", "Denominación", "Potencia (W)"};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableWidget>
+#include "ui_common/Keyboard.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ namespace memory {
 // The free load list of industrial, agricultural and service installations: nine rows of
 // lighting and power-circuit loads, each a description and a power in W. A cell is edited
 // in a box over it; the arrows and Enter move from cell to cell.
-class LoadGrid final : public QTableWidget {
+class LoadGrid final : public ui_common::CellGrid {
     Q_OBJECT
 public:
     using Rows = std::array<std::array<QString, 4>, 9>;

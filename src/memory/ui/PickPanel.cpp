@@ -228,7 +228,8 @@ PickPanel::KeyAction PickPanel::actionOf(const QKeyEvent* key) const
     const int k = key->key();
     const bool plain = modifiers == Qt::NoModifier;
     if (!m_active) {
-        if (opensFromKeyboard(key))
+        // The arrows up and down work as soon as the panel shows, as F4 would.
+        if (opensFromKeyboard(key) || (plain && (k == Qt::Key_Up || k == Qt::Key_Down)))
             return KeyAction::Activate;
         if ((k == Qt::Key_Escape && plain) || (k == Qt::Key_Up && modifiers == Qt::AltModifier))
             return KeyAction::Close;

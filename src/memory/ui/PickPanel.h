@@ -18,8 +18,8 @@ namespace memory {
 // goes anywhere but that widget or the panel itself.
 //
 // From the keyboard the panel works as a list's does, while the focus stays in the
-// field it serves (so that no leaving of the field runs): F4 or Alt+Down hands it the
-// keys (activate()); the arrows, Tab and Home/End move a highlight between its entries,
+// field it serves (so that no leaving of the field runs): F4, Alt+Down or the arrows up
+// and down hand it the keys (activate()); then the arrows, Tab and Home/End move a highlight between its entries,
 // Enter or Space chooses the highlighted value as a click does, and Escape, F4 or Alt+Up
 // close it. On an editable entry (a description or a free box) the typing goes into the
 // entry and Enter chooses it as its double click does. Escape closes a shown panel even

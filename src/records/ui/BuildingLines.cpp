@@ -1,11 +1,14 @@
 #include "BuildingLines.h"
 
+#include "ui_common/Keyboard.h"
+
 #include "common/FieldRules.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
 #include "platform/Services.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/GridEditing.h"
+#include "ui_common/Keyboard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -155,7 +158,7 @@ const QStringList& BuildingLines::useTypes()
 }
 
 BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
-    : QWidget(parent), m_window(window), m_grid(new QTableWidget(3, 14, this))
+    : QWidget(parent), m_window(window), m_grid(new ui_common::CellGrid(3, 14, this))
 {
     setObjectName(QStringLiteral("BuildingLines"));
     m_grid->setObjectName(QStringLiteral("grdpisos"));

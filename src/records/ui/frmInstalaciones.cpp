@@ -5,6 +5,7 @@
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "schematic/ui/SchematicTab.h"
+#include "ui_common/Keyboard.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/TextBox.h"
@@ -156,6 +157,8 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     buildTabs();
     connectLists();
     connectFields();
+    ui_common::addTabKeys(this, SSTab1);
+    ui_common::skipReadOnlyBoxes(this);
 }
 
 QLineEdit* frmInstalaciones::makeField(const FieldSpec& def)

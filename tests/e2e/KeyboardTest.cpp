@@ -1,0 +1,127 @@
+// The installation window from the keyboard alone: tabs changed with Ctrl+Tab and
+// Ctrl+PgDn, the Tab key passing over what takes no input and out of the grids.
+
+#include "app/mdiBT.h"
+#include "common/SharedState.h"
+#include "memory/ui/CircuitTable.h"
+#include "memory/ui/MemoryTabs.h"
+#include "records/ui/BuildingLines.h"
+#include "records/ui/frmInstalaciones.h"
+#include "support/TempAppFolder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using records::frmInstalaciones;
+namespace col = memory::circuits::col;
+
+namespace {
+
+class KeyboardTest : public testing_support::AppFolderTest {
+protected:
+    KeyboardTest()
+    {
+        prepareFolder();
+        m_main.resize(1366, 768);
+        m_main.show();
+        m_main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
+        m_main.trigger("mnuNueva");
+        w = m_main.installationWindow();
+    }
+
+    static QWidget* focus() { return QApplication::focusWidget(); }
+
+    app::mdiBT m_main;
+    frmInstalaciones* w = nullptr;
+};
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysChangeTheShownTabsAndStoreNothing)
+{
+    ASSERT_NE(w, nullptr);
+    QTabWidget* tabs = w->tabs();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    // Without a memory only the first two tabs are shown: the keys go round them.
+    const Step project[] = {{Qt::Key_Tab, Qt::ControlModifier, 1}, {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1}, {Qt::Key_PageDown, Qt::ControlModifier, 0}};
+    for (const Step& s : project) {
+        QTest::keyClick(focus(), s.key, s.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), s.tab);
+    }
+    w->chkMemoria->click();
+    const Step memory[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1}, {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 3}, {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1}};
+    for (const Step& s : memory) {
+        QTest::keyClick(focus() ? focus() : w, s.key, s.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), s.tab);
+    }
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+}
+
+TEST_F(KeyboardTest, ALockedFieldIsNoTabStopUntilItTakesInput)
+{
+    QLineEdit* other = w->field(23); // the other voltage, locked until "Otra" is chosen
+    ASSERT_TRUE(other->isReadOnly());
+    EXPECT_EQ(other->focusPolicy(), Qt::ClickFocus);
+    w->optTension[2]->click();
+    EXPECT_FALSE(other->isReadOnly());
+    EXPECT_EQ(other->focusPolicy(), Qt::StrongFocus);
+    w->optTension[1]->click();
+    EXPECT_EQ(other->focusPolicy(), Qt::ClickFocus);
+}
+
+// Whether the focus is in the grid or in an editor over one of its cells.
+bool inside(const QWidget* grid)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == grid || grid->isAncestorOf(f));
+}
+
+TEST_F(KeyboardTest, TabLeavesTheBuildingLinesFromTheirLastCell)
+{
+    w->tabs()->setCurrentIndex(1);
+    QTableWidget* grid = w->buildingLines()->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_TRUE(inside(grid)); // inside, Tab goes from cell to cell
+    EXPECT_EQ(grid->currentColumn(), 1);
+
+    grid->setFocus(Qt::TabFocusReason);
+    int last = grid->columnCount() - 1;
+    while (grid->isColumnHidden(last))
+        --last;
+    grid->setCurrentCell(grid->rowCount() - 1, last);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_FALSE(inside(grid));
+}
+
+TEST_F(KeyboardTest, TabPassesOverTheCalculatedCircuitCellsAndLeavesAtTheEnd)
+{
+    w->chkMemoria->click();
+    w->tabs()->setCurrentIndex(4);
+    memory::CircuitTable* grid = w->memoryTabs()->circuitTable(memory::circuits::Table::Installations);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    std::vector<int> visited;
+    for (int i = 0; i <= grid->columnCount() && inside(grid); ++i) {
+        visited.push_back(grid->currentColumn());
+        EXPECT_FALSE(grid->isReadOnly(grid->currentRow(), grid->currentColumn())) << grid->currentColumn();
+        QTest::keyClick(focus(), Qt::Key_Tab);
+    }
+    EXPECT_FALSE(inside(grid)); // from the last cell that takes input, on to the next control
+    EXPECT_GT(visited.size(), 3u);
+}
+
+} // namespace
