@@ -6,11 +6,17 @@
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/MemoryTabs.h"
 #include "records/ui/BuildingLines.h"
+#include "memory/ui/frmTabla.h"
+#include "records/PersonFields.h"
+#include "records/ui/PersonDialog.h"
+#include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
+#include "update/ui/frmAviso.h"
 #include "support/TempAppFolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -122,6 +128,33 @@ TEST_F(KeyboardTest, TabPassesOverTheCalculatedCircuitCellsAndLeavesAtTheEnd)
     }
     EXPECT_FALSE(inside(grid)); // from the last cell that takes input, on to the next control
     EXPECT_GT(visited.size(), 3u);
+}
+
+TEST_F(KeyboardTest, EnterPressesTheDefaultButtonOfEveryDialog)
+{
+    records::PersonDialog installer(records::PersonKind::Installer);
+    records::PersonDialog technician(records::PersonKind::Technician);
+    records::frmEmpresa company;
+    update::frmAviso notice;
+    memory::frmTabla table;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&installer, &technician, &company, &notice, &table}) {
+        int defaults = 0;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            defaults += b->isDefault() ? 1 : 0;
+        EXPECT_EQ(defaults, 1) << dialog->metaObject()->className();
+    }
+
+    // In the installer's window, whose buttons take no focus: Enter in a field accepts.
+    int accepted = 0;
+    QObject::connect(&installer, &QDialog::finished, [&] { ++accepted; });
+    installer.show();
+    installer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&installer));
+    installer.field(1)->setFocus();
+    QTest::keyClicks(installer.field(1), "Mikel Arana");
+    QTest::keyClick(installer.field(1), Qt::Key_Return);
+    // "Aceptar" ran: it stored and closed the window, or told what is missing.
+    EXPECT_TRUE(accepted > 0 || !messages().shown().empty());
 }
 
 } // namespace

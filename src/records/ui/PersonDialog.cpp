@@ -82,6 +82,7 @@ void PersonDialog::build()
     auto* leave
         = button(this, "Command2", "&Salir", isInstaller() ? "Cierra la ventan actual" : "Cierra la ventana actual");
     connect(accept, &QPushButton::clicked, this, &PersonDialog::Command1_Click);
+    accept->setDefault(true); // Enter accepts, from whichever field
     if (isInstaller()) {
         // The buttons take no focus, so that pressing them does not count as leaving a field.
         accept->setFocusPolicy(Qt::NoFocus);
