@@ -1,11 +1,17 @@
 #include "Keyboard.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVariant>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace ui_common {
 
@@ -89,7 +95,58 @@ private:
     Qt::FocusPolicy m_editable; // the policy while the box takes input
 };
 
+void collectLayout(QLayout* layout, std::vector<QWidget*>& out);
+
+void collectWidget(QWidget* w, std::vector<QWidget*>& out)
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        out.push_back(tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            collectWidget(tabs->widget(i), out);
+        return;
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(w)) {
+        if (area->widget())
+            collectWidget(area->widget(), out);
+        return;
+    }
+    if (w->layout())
+        collectLayout(w->layout(), out);
+    else if (w->focusPolicy() & Qt::TabFocus)
+        out.push_back(w);
+}
+
+void collectLayout(QLayout* layout, std::vector<QWidget*>& out)
+{
+    std::vector<std::tuple<int, int, QLayoutItem*>> items;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = i, column = 0, rowSpan = 1, columnSpan = 1;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.emplace_back(row, column, layout->itemAt(i));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    for (const auto& [row, column, item] : items) {
+        if (QWidget* w = item->widget())
+            collectWidget(w, out);
+        else if (QLayout* inner = item->layout())
+            collectLayout(inner, out);
+    }
+}
+
 } // namespace
+
+void setTabOrderFromLayout(QWidget* window)
+{
+    std::vector<QWidget*> order;
+    if (window->layout())
+        collectLayout(window->layout(), order);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
 
 void addTabKeys(QWidget* window, QTabWidget* tabs)
 {

@@ -26,6 +26,12 @@ protected:
 // to the previous one, from anywhere inside `window`.
 void addTabKeys(QWidget* window, QTabWidget* tabs);
 
+// Sets the Tab order of `window` to its layouts' order: the rows of a grid from top to
+// bottom and each row from left to right, boxes in their order, frames and tab pages
+// entered in turn. Widgets outside the layouts (floating panels, hidden holders) keep
+// their place after them.
+void setTabOrderFromLayout(QWidget* window);
+
 // Keeps the read-only boxes of `window` (calculated results, locked fields) out of the Tab
 // order while they are read-only; a click still puts the cursor there to copy from them.
 void skipReadOnlyBoxes(QWidget* window);

@@ -15,9 +15,12 @@
 #include "support/TempAppFolder.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -73,6 +76,61 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysChangeTheShownTabsAndStoreNothing)
     }
     EXPECT_TRUE(messages().shown().empty());
     EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+}
+
+// The frame a widget sits in, or the page itself.
+QWidget* frameOf(QWidget* widget, QWidget* page)
+{
+    for (QWidget* p = widget->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p))
+            return p;
+    return page;
+}
+
+// Whether `b` comes after `a` in reading order: to the right on the same row (tops within
+// half a height), else below.
+bool readsAfter(const QRect& a, const QRect& b)
+{
+    const bool sameRow = std::abs(a.center().y() - b.center().y()) < std::max(a.height(), b.height()) / 2;
+    return sameRow ? b.x() > a.x() : b.center().y() > a.center().y();
+}
+
+TEST_F(KeyboardTest, TabFollowsTheLayoutFrameByFrameRowByRowFromLeftToRight)
+{
+    w->chkMemoria->click();
+    for (int tab : {0, 1, 2, 3, 4}) {
+        w->tabs()->setCurrentIndex(tab);
+        auto* area = qobject_cast<QScrollArea*>(w->tabs()->currentWidget());
+        ASSERT_NE(area, nullptr);
+        QWidget* page = area->widget(); // where the fields are laid out, however it scrolls
+        // The building lines go their own way: a grid of three lines spans their rows.
+        const QWidget* lines = w->buildingLines();
+        // From the tab's own caption into the page, as the user goes.
+        w->tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->tabs()->tabBar(), Qt::Key_Tab);
+        QWidget* previous = nullptr;
+        int visited = 0;
+        auto placeOf = [page](QWidget* x) { return QRect(x->mapTo(page, QPoint(0, 0)), x->size()); };
+        while (focus() && page->isAncestorOf(focus()) && visited < 120) {
+            QWidget* f = focus();
+            QTest::keyClick(f, Qt::Key_Tab);
+            ++visited;
+            if (f == previous || lines->isAncestorOf(f))
+                continue; // a date's sections, the building lines
+            if (previous) {
+                QWidget* frame = frameOf(f, page);
+                QWidget* before = frameOf(previous, page);
+                const bool inOrder = frame == before ? readsAfter(placeOf(previous), placeOf(f))
+                                                     : frame->isAncestorOf(before) || before->isAncestorOf(frame)
+                        || readsAfter(placeOf(before), placeOf(frame));
+                EXPECT_TRUE(inOrder) << "tab " << tab << ": " << f->objectName().toStdString() << " after "
+                                     << previous->objectName().toStdString();
+            }
+            previous = f;
+        }
+        EXPECT_GT(visited, 8) << "tab " << tab;
+    }
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 TEST_F(KeyboardTest, ALockedFieldIsNoTabStopUntilItTakesInput)

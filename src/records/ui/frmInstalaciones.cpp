@@ -159,6 +159,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     connectFields();
     ui_common::addTabKeys(this, SSTab1);
     ui_common::skipReadOnlyBoxes(this);
+    ui_common::setTabOrderFromLayout(this);
 }
 
 QLineEdit* frmInstalaciones::makeField(const FieldSpec& def)
@@ -200,6 +201,7 @@ void frmInstalaciones::buildTabs()
         area->setWidget(page);
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus); // no stop of its own: Tab goes into the page, which follows it
         return area;
     };
     SSTab1->addTab(scrolled(buildCommonTab()), QStringLiteral("Datos Comunes"));
