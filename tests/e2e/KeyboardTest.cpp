@@ -11,6 +11,8 @@
 #include "records/ui/PersonDialog.h"
 #include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
+#include "schematic/ui/frmAsistenteBis.h"
+#include "schematic/ui/frmesquema.h"
 #include "update/ui/frmAviso.h"
 #include "support/TempAppFolder.h"
 
@@ -195,11 +197,16 @@ TEST_F(KeyboardTest, EnterPressesTheDefaultButtonOfEveryDialog)
     records::frmEmpresa company;
     update::frmAviso notice;
     memory::frmTabla table;
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&installer, &technician, &company, &notice, &table}) {
+    schematic::frmesquema editor;
+    schematic::frmAsistenteBis wizard(editor); // a default on each of its two pages
+    for (QDialog* dialog :
+        std::initializer_list<QDialog*>{&installer, &technician, &company, &notice, &table, &wizard}) {
+        dialog->show();
         int defaults = 0;
         for (const QPushButton* b : dialog->findChildren<QPushButton*>())
-            defaults += b->isDefault() ? 1 : 0;
+            defaults += b->isDefault() && b->isVisible() ? 1 : 0;
         EXPECT_EQ(defaults, 1) << dialog->metaObject()->className();
+        dialog->hide();
     }
 
     // In the installer's window, whose buttons take no focus: Enter in a field accepts.

@@ -89,6 +89,7 @@ frmAsistenteBis::frmAsistenteBis(frmesquema& editor)
         QStringLiteral("Dibuja el esquema en el diseñador de esquemas y cierra el asistente"));
     auto* leave = commandButton(
         m_wizardPage, QStringLiteral("&Salir"), QStringLiteral("cmdSalir"), QStringLiteral("Cierra el asistente"));
+    preview->setDefault(true); // Enter outside the tree shows the preview, which changes nothing
     connect(preview, &QPushButton::clicked, this, &frmAsistenteBis::VistaPrevia);
     connect(generate, &QPushButton::clicked, this, &frmAsistenteBis::GenerarEsquema);
     connect(leave, &QPushButton::clicked, this, &frmAsistenteBis::Salir);
@@ -213,6 +214,7 @@ QGroupBox* frmAsistenteBis::buildPreviewFrame()
         QStringLiteral("Dibuja este esquema en el diseñador de esquemas y cierra el asistente"));
     auto* back = commandButton(
         frame, QStringLiteral("&Volver"), QStringLiteral("cmdVolver"), QStringLiteral("Vuelve al asistente"));
+    generate->setDefault(true); // Enter on the preview draws what it shows
     connect(generate, &QPushButton::clicked, this, &frmAsistenteBis::generateFromPreview);
     connect(back, &QPushButton::clicked, this, &frmAsistenteBis::Volver);
     auto* buttons = new QHBoxLayout;
