@@ -427,7 +427,7 @@ class PrintEntriesTest : public MemoryPrintTest {
 protected:
     PrintEntriesTest()
     {
-        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document) {
+        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document, const QString&) {
             m_previewed = document.report().name;
             m_holders.clear();
             for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)

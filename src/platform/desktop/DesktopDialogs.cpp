@@ -27,6 +27,15 @@ std::optional<QString> QtFileDialog::openFile(const FileDialogRequest& request)
     return path;
 }
 
+std::optional<QString> QtFileDialog::saveFile(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.folder,
+        request.filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::shared_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
