@@ -5,12 +5,16 @@
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
 #include "storage/Connection.h"
+#include "support/OnModal.h"
 #include "support/PdfWords.h"
 #include "support/TempAppFolder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -284,6 +288,33 @@ TEST_F(DocumentFilesTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     messages().clear();
     EXPECT_EQ(filing::saveDocumentAsPdf(document, proposed), std::nullopt);
     EXPECT_TRUE(messages().shown().empty());
+}
+
+TEST_F(DocumentFilesTest, ThePreviewSavesThePdfUnderTheProposedName)
+{
+    // The dialog, as the user leaves it, gives back the proposed file.
+    const QString proposed = filing::proposedPdfPath(Document::Certificate, m_key);
+    const QString path = m_out.filePath(QFileInfo(proposed).fileName());
+    services().files().answers.push_back(path);
+    QString docName;
+    testing_support::OnModal<QPrintPreviewDialog> save([&](QPrintPreviewDialog& dialog) {
+        auto* action = dialog.findChild<QAction*>(QStringLiteral("cmdGuardarPdf"));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QStringLiteral("Guardar en PDF…"));
+        docName = dialog.printer()->docName();
+        action->trigger();
+        dialog.reject();
+    });
+    for (const filing::PrintEntry& entry : filing::printEntries())
+        if (QLatin1String(entry.menu) == QLatin1String("mnuCIBT"))
+            ASSERT_TRUE(filing::runPrintEntry(entry));
+    EXPECT_TRUE(save.handled());
+    ASSERT_EQ(services().files().saveRequests.size(), 1u);
+    EXPECT_EQ(services().files().saveRequests[0].folder, proposed);
+    EXPECT_EQ(docName, QFileInfo(proposed).completeBaseName()); // the print dialog's file name too
+    const std::vector<PdfWord> words = pdfWords(path);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().page, 2);
 }
 
 } // namespace
