@@ -44,6 +44,9 @@ public:
 struct PrintRequest {
     bool allowPageSelection = true;
     bool allowSelection = false; // offer "print selection"
+    // Offer "print to file"; off where the program saves the PDF itself (and asks before it
+    // replaces a file).
+    bool allowPrintToFile = true;
 };
 
 class PrinterChoice {

@@ -10,6 +10,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,6 +316,40 @@ TEST_F(DocumentFilesTest, ThePreviewSavesThePdfUnderTheProposedName)
     const std::vector<PdfWord> words = pdfWords(path);
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.back().page, 2);
+}
+
+TEST_F(DocumentFilesTest, ThePreviewPrintsOnAPrinterWithoutOfferingAFile)
+{
+    const QString printed = m_out.filePath(QStringLiteral("impresora.pdf")); // the printer stand-in's output
+    services().printers().pdfPath = printed;
+    bool qtPrintShown = true;
+    testing_support::OnModal<QPrintPreviewDialog> print([&](QPrintPreviewDialog& dialog) {
+        const QString qtPrint = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        int qtPrintActions = 0;
+        qtPrintShown = false;
+        for (QAction* action : dialog.findChildren<QAction*>())
+            if (action->text() == qtPrint) {
+                ++qtPrintActions;
+                qtPrintShown = qtPrintShown || action->isVisible();
+            }
+        EXPECT_GE(qtPrintActions, 1); // the preview's own, hidden
+        auto* action = dialog.findChild<QAction*>(QStringLiteral("cmdImprimir"));
+        ASSERT_NE(action, nullptr);
+        action->trigger(); // the document printed, the preview closes
+    });
+    for (const filing::PrintEntry& entry : filing::printEntries())
+        if (QLatin1String(entry.menu) == QLatin1String("mnuCIBT"))
+            ASSERT_TRUE(filing::runPrintEntry(entry));
+    EXPECT_TRUE(print.handled());
+    EXPECT_FALSE(print.leftOpen());
+    EXPECT_FALSE(qtPrintShown);
+    ASSERT_EQ(services().printers().requests.size(), 1u);
+    EXPECT_FALSE(services().printers().requests[0].allowPrintToFile);
+    EXPECT_FALSE(services().printers().requests[0].allowPageSelection);
+    const std::vector<PdfWord> words = pdfWords(printed);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().page, 2);
+    EXPECT_TRUE(services().files().saveRequests.empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui_common/MainShell.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -45,7 +46,21 @@ void showPreview(const reports::ReportDocument& document, const QString& propose
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
         [&document](QPrinter* target) { document.print(*target); });
     if (auto* tools = dialog.findChild<QToolBar*>()) {
+        // The preview's own "print" is replaced by one whose dialog offers printers only: a
+        // PDF file is saved with "Guardar en PDF", which proposes the document's own name and
+        // asks before it replaces a file.
+        const QString qtPrint = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : tools->actions())
+            if (action->text() == qtPrint)
+                action->setVisible(false);
         tools->addSeparator();
+        QAction* print = tools->addAction(QStringLiteral("Imprimir…"));
+        print->setObjectName(QStringLiteral("cmdImprimir"));
+        print->setToolTip(QStringLiteral("Imprimir el documento en una impresora"));
+        QObject::connect(print, &QAction::triggered, &dialog, [&document, &dialog, proposedPath] {
+            if (printOnPrinter(document, QFileInfo(proposedPath).completeBaseName()))
+                dialog.accept();
+        });
         QAction* save = tools->addAction(QStringLiteral("Guardar en PDF…"));
         save->setObjectName(QStringLiteral("cmdGuardarPdf"));
         save->setToolTip(QStringLiteral("Guardar el documento en un archivo PDF"));
@@ -83,6 +98,24 @@ QString proposedPdfPath(Document document, qint32 key)
     const QString holder = key == 0 ? QString() : holderForFileName(common::shared().connection(), key);
     return QDir(documentsFolder(common::shared().applicationFolder))
         .filePath(documentFileName(documentTitle(document), key, holder));
+}
+
+bool printOnPrinter(const reports::ReportDocument& document, const QString& documentName)
+{
+    platform::PrintRequest request;
+    request.allowPageSelection = false; // the document is printed whole
+    request.allowPrintToFile = false;
+    const std::shared_ptr<QPrinter> printer = platform::services().printers().choose(request);
+    if (!printer)
+        return false;
+    return errors::guarded(
+        {QStringLiteral("mdiBT"), QStringLiteral("ImprimirDocumento"), errors::Show::Yes}, [&](errors::Step& step) {
+            const ui_common::BusyPointer busy;
+            step = 10;
+            printer->setFullPage(true);
+            printer->setDocName(documentName);
+            document.print(*printer);
+        });
 }
 
 std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document, const QString& proposedPath)

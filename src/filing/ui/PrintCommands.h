@@ -66,6 +66,11 @@ QString proposedPdfPath(Document document, qint32 key);
 // "GuardarPdf", shown). Returns the file written; nothing when cancelled or refused.
 std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document, const QString& proposedPath);
 
+// "Imprimir" of the preview: the print dialog, offering printers and not a file (the PDF is
+// saved with saveDocumentAsPdf), then the whole document on the printer chosen. A failure is
+// reported ("mdiBT", "ImprimirDocumento", shown). Returns whether it was printed.
+bool printOnPrinter(const reports::ReportDocument& document, const QString& documentName);
+
 // What shows a filled document to the user, with the PDF file proposed for it: the print
 // preview unless a test puts another in place. Returns the one it replaces; an empty
 // function restores the preview.

@@ -42,6 +42,7 @@ std::shared_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.allowPageSelection);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.allowSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, request.allowPrintToFile);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
