@@ -296,7 +296,18 @@ reports::QueryResult annexRows(const std::vector<AnnexBlock>& blocks)
     return r;
 }
 
-// One page of a circuit table: its rows numbered as in the table.
+// The rows of a table that hold data, each with its number in the table: a row that holds
+// only the table's fixed name ("Portal", "A Servicios Generales") is not printed.
+std::vector<std::pair<int, const circuits::Row*>> printedRows(const circuits::Rows& rows)
+{
+    std::vector<std::pair<int, const circuits::Row*>> out;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (holdsData(rows[i]))
+            out.emplace_back(int(i) + 1, &rows[i]);
+    return out;
+}
+
+// One page of a circuit table: its printed rows, numbered as in the table.
 reports::QueryResult circuitRows(const circuits::Rows& rows, int page)
 {
     reports::QueryResult r;
@@ -305,11 +316,12 @@ reports::QueryResult circuitRows(const circuits::Rows& rows, int page)
         QStringLiteral("Conductores"), QStringLiteral("Seccion"), QStringLiteral("Aislamiento"),
         QStringLiteral("TipoInst"), QStringLiteral("IMA"), QStringLiteral("PIA"), QStringLiteral("Longitud"),
         QStringLiteral("Caida")};
+    const auto printed = printedRows(rows);
     const int first = (page - 1) * memory::summary::kRowsPerPage;
-    const int last = std::min(int(rows.size()), first + memory::summary::kRowsPerPage);
+    const int last = std::min(int(printed.size()), first + memory::summary::kRowsPerPage);
     for (int i = first; i < last; ++i) {
-        QVariantList values{i + 1};
-        for (const QString& cell : rows[std::size_t(i)])
+        QVariantList values{printed[std::size_t(i)].first};
+        for (const QString& cell : *printed[std::size_t(i)].second)
             values << cell;
         r.rows.push_back(std::move(values));
     }
@@ -329,7 +341,13 @@ std::optional<QString> memoryTemplate(storage::Connection& connection, qint32 ke
         QStringLiteral("SELECT Pagina FROM CuadroResumen WHERE idInstalacion = ? ORDER BY Pagina DESC"), {key});
     if (!pages.next())
         return std::nullopt;
-    const int page = std::clamp(pages.value(0).toInt(), 1, 3);
+    // The pages the printed rows fill: rows without data are not printed, so that a stored
+    // empty seventh row does not make a page of its own.
+    const circuits::SummaryTables tables = memory::summary::loadSummary(connection, key);
+    std::size_t longest = 0;
+    for (const CircuitTableInfo& info : kCircuitTables)
+        longest = std::max(longest, printedRows(memory::summary::rowsOf(tables, info.table)).size());
+    const int page = std::clamp(int((longest + memory::summary::kRowsPerPage - 1) / memory::summary::kRowsPerPage), 1, 3);
     return QString::fromLatin1(kMemoryTemplates[page - 1][picture ? 1 : 0]);
 }
 

@@ -27,8 +27,10 @@ inline constexpr auto kNoMemoryTitle = "No hay Memoria Técnica";
 inline constexpr auto kNoMemoryMessage
     = "Esta instalación no tiene creada Memoria Técnica, por lo que no se puede imprimir.";
 
-// The template that prints the installation's memory; nothing when it has no memory row or
-// no circuit rows (kNoMemoryMessage). Throws errors::AppError for a database error.
+// The template that prints the installation's memory, by the pages its circuit rows with
+// data fill (six a page; the rows that hold nothing are not printed) and its picture;
+// nothing when it has no memory row or no stored circuit rows (kNoMemoryMessage). Throws
+// errors::AppError for a database error.
 std::optional<QString> memoryTemplate(storage::Connection& connection, qint32 key);
 
 // One block of the annex of calculations: a supply line or a circuit.
@@ -48,7 +50,8 @@ struct AnnexBlock {
 std::vector<AnnexBlock> calculationAnnex(const memory::MemoryRecord& memory);
 
 // The rows a memory template reads from the program: "calculos" (the annex) and, for each
-// table and printed page, "instalaciones1" ... "servicios3" (six rows a page). An
+// table and printed page, "instalaciones1" ... "servicios3": the rows with data, six a
+// page, each with its number in the table. An
 // installation without a memory gives the columns and no rows. Throws errors::AppError.
 reports::TemplateData memoryData(storage::Connection& connection, qint32 key);
 

@@ -200,6 +200,12 @@ QString postedExpediente(const QByteArray& expedienteText)
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-3\" ?> ") + text;
 }
 
+QString submissionAddress(const QString& deploymentAddress, const QString& storedAddress)
+{
+    const QString configured = deploymentAddress.trimmed();
+    return configured.isEmpty() ? storedAddress.trimmed() : configured;
+}
+
 QByteArray submissionPage(const QByteArray& expedienteText, const QString& address)
 {
     const QString page = QStringLiteral(

@@ -11,6 +11,11 @@ namespace filing {
 
 class XmlDocument;
 
+// The one address the filing posts to and the connection test asks: the receiving service of
+// the deployment settings (ServicioTramitacion with its fixed path) whenever it is set, else
+// the address stored in the company row (Empresa.DireccionWeb); empty when neither is.
+QString submissionAddress(const QString& deploymentAddress, const QString& storedAddress);
+
 // The page's text in Windows-1252, followed by one line break: the department's heading, the
 // form "MIFORM" posting to `address` with the hidden field "XMLPET" (the declaration
 // '<?xml version="1.0" encoding="ISO-8859-3" ?> ' and the expediente) and the button

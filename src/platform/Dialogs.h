@@ -19,10 +19,10 @@ public:
         = 0;
 };
 
-// The file-open dialog. Nothing when the user cancels.
+// The file-open and file-save dialogs. Nothing when the user cancels.
 struct FileDialogRequest {
     QString title;
-    QString folder;
+    QString folder; // for saving, the proposed file's full path
     QString filter; // Qt filter text, e.g. "Dibujos (*.cad)"
 };
 
@@ -30,6 +30,13 @@ class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    // The file to write. The dialog does not ask about an existing file: the caller does,
+    // through the message service.
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
 };
 
 // The print dialog: the printer the user chose, or nothing when cancelled. Shared, so that
@@ -37,6 +44,9 @@ public:
 struct PrintRequest {
     bool allowPageSelection = true;
     bool allowSelection = false; // offer "print selection"
+    // Offer "print to file"; off where the program saves the PDF itself (and asks before it
+    // replaces a file).
+    bool allowPrintToFile = true;
 };
 
 class PrinterChoice {

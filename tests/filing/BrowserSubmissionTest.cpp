@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -255,7 +256,13 @@ TEST_F(BrowserSubmissionTest, TheBrowserPostsExactlyTheExpedienteOfThePage)
     ASSERT_TRUE(service.start()) << "the loopback receiving service could not listen";
 
     const qint32 key = storeInstallation();
-    sql(QStringLiteral("UPDATE Empresa SET DireccionWeb = ?"), {service.address()});
+    // The receiving service is the host of the deployment settings; the address stored when
+    // the database was built is not the one posted to.
+    sql(QStringLiteral("UPDATE Empresa SET DireccionWeb = 'https://stale.invalid/o35/o35RespTramitadoraServlet'"));
+    {
+        QSettings ini(QDir(folder()).filePath(QStringLiteral("Despliegue.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Despliegue/ServicioTramitacion"), QStringLiteral("http://127.0.0.1:%1").arg(service.port));
+    }
     common::shared().MemoryRequired = true; // the memory section carries the doubled quotes
     services().connection().online = true;
 

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSettings>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,25 @@ protected:
         for (const auto& m : messages().shown())
             out << m.title;
         return out;
+    }
+    // Sets the receiving service's host in the folder's Despliegue.ini ("" leaves it empty).
+    void setDeployedService(const QString& host)
+    {
+        QSettings ini(QDir(folder()).filePath(QStringLiteral("Despliegue.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Despliegue/ServicioTramitacion"), host);
+        ini.sync();
+    }
+    QString postedAddress() const
+    {
+        QFile page(pagePath());
+        if (!page.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray text = page.readAll();
+        const qsizetype start = text.indexOf("action='");
+        if (start < 0)
+            return {};
+        const qsizetype end = text.indexOf('\'', start + 8);
+        return QString::fromLatin1(text.mid(start + 8, end - start - 8));
     }
     QString xmlPath() const { return filing::expedientePath(m_key); }
     QString pagePath() const { return filing::submissionPagePath(m_key); }
@@ -266,6 +287,7 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         bool online;
         QStringList titles;
         bool xmlLeft;
+        const char* deployedService = nullptr; // ServicioTramitacion, when the case sets it
     } cases[] = {
         {"the pre-check refuses", {"UPDATE Memoria SET MemoPor = 'AR (AMPLIACIÓN-REFORMA)'"}, true, {"Error en datos"},
             false},
@@ -276,9 +298,11 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         {"the schema refuses", {"UPDATE Instalaciones SET CODPROVINS = 123"}, true,
             {"Error en datos de la Instalación"}, true},
         {"no connection", {}, false, {"Parvenza", "Sin Conexión Internet"}, true},
-        {"no filing address", {"UPDATE Empresa SET DireccionWeb = ''"}, true, {"Parvenza", "Error grave"}, true},
+        {"no filing address", {"UPDATE Empresa SET DireccionWeb = ''"}, true, {"Parvenza", "Error grave"}, true, ""},
         {"no filing address ever stored", {"UPDATE Empresa SET DireccionWeb = NULL"}, true, {"Parvenza", "Error grave"},
-            true},
+            true, ""},
+        {"no address and no connection", {"UPDATE Empresa SET DireccionWeb = NULL"}, false,
+            {"Parvenza", "Error grave"}, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +310,7 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         QFile::remove(pagePath());
         messages().clear();
         services().connection().online = c.online;
+        setDeployedService(QString::fromLatin1(c.deployedService ? c.deployedService : "https://tramitacion.invalid"));
         storage::Transaction t(db());
         for (const QString& statement : c.statements)
             sql(statement);
@@ -295,6 +320,39 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         EXPECT_FALSE(QFileInfo::exists(pagePath()));
         EXPECT_TRUE(services().shell().opened.isEmpty());
     } // each case's changes are rolled back
+}
+
+TEST_F(FilingTest, OneAddressServesTheConnectionTestAndThePage)
+{
+    const struct {
+        const char* name;
+        const char* deployed; // ServicioTramitacion
+        const char* stored; // Empresa.DireccionWeb
+        const char* expected;
+    } cases[] = {
+        {"the setting changed after the database was built", "http://127.0.0.1:8089/", "https://old.invalid/o35/x",
+            "http://127.0.0.1:8089/o35/o35RespTramitadoraServlet"},
+        {"the setting holds when nothing is stored", "https://industria.example", nullptr,
+            "https://industria.example/o35/o35RespTramitadoraServlet"},
+        {"the stored address when the setting is empty", "", "https://stored.example/o35/o35RespTramitadoraServlet",
+            "https://stored.example/o35/o35RespTramitadoraServlet"},
+        {"the stored address when the setting is blanks", "   ", "https://stored.example/servicio",
+            "https://stored.example/servicio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDeployedService(QString::fromLatin1(c.deployed));
+        sql(QStringLiteral("UPDATE Empresa SET DireccionWeb = ?"),
+            {c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant()});
+        QFile::remove(pagePath());
+        messages().clear();
+        services().connection().asked.clear();
+        EXPECT_EQ(filing::filingAddress(), QString::fromLatin1(c.expected));
+        ASSERT_TRUE(filing::mnuTramitac_Click(m_key));
+        ASSERT_EQ(services().connection().asked.size(), 1);
+        EXPECT_EQ(services().connection().asked[0], QUrl(QString::fromLatin1(c.expected)));
+        EXPECT_EQ(postedAddress(), QString::fromLatin1(c.expected));
+    }
 }
 
 TEST_F(FilingTest, TheMessagesSayWhatIsWrong)

@@ -94,25 +94,31 @@ TEST_F(MemoryPrintTest, TheTemplateFollowsTheHighestCircuitPageAndThePicture)
     storePicture(key);
     EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT2C.rpt"));
 
+    // The pages are those the rows with data fill, six a page: a stored row that holds
+    // nothing (an empty seventh row, the fixed names of the other tables) makes no page.
     const struct {
-        int page;
+        int filled;
+        int empty; // rows without data after them
         bool picture;
         const char* expected;
-    } cases[] = {{1, false, "MT.rpt"}, {1, true, "MTC.rpt"}, {2, false, "MT2.rpt"}, {3, false, "MT3.rpt"},
-        {3, true, "MT3C.rpt"}};
+    } cases[] = {{6, 0, false, "MT.rpt"}, {6, 1, false, "MT.rpt"}, {6, 6, true, "MTC.rpt"}, {7, 0, false, "MT2.rpt"},
+        {12, 0, true, "MT2C.rpt"}, {13, 0, false, "MT3.rpt"}, {18, 0, true, "MT3C.rpt"}, {0, 3, false, "MT.rpt"}};
     for (const auto& c : cases) {
-        sql(QStringLiteral("UPDATE CuadroResumen SET Pagina = min(Pagina, ?) WHERE idInstalacion = ?"), {c.page, key});
-        sql(QStringLiteral("UPDATE CuadroResumen SET Pagina = ? WHERE idNumero = (SELECT max(idNumero) FROM "
-                           "CuadroResumen WHERE idInstalacion = ?)"),
-            {c.page, key});
-        sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = NULL WHERE idInstalacion = ?"), {key});
+        records::Installation in = testing_support::memoryInstallation(db());
+        memory::circuits::Rows& rows = in.memory.circuits.installations;
+        const memory::circuits::Row filled = rows.back();
+        rows.assign(std::size_t(c.filled), filled);
+        rows.resize(std::size_t(c.filled + c.empty));
+        const qint32 stored = records::saveInstallation(db(), in);
         if (c.picture)
-            storePicture(key);
-        EXPECT_EQ(filing::memoryTemplate(db(), key), QString::fromLatin1(c.expected)) << c.page << c.picture;
+            storePicture(stored);
+        EXPECT_EQ(filing::memoryTemplate(db(), stored), QString::fromLatin1(c.expected)) << c.filled << " " << c.empty;
     }
+    sql(QStringLiteral("UPDATE CuadroResumen SET Pagina = 3 WHERE idInstalacion = ?"), {key});
+    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT2C.rpt")); // the rows, not the stored page
     // An empty picture is no picture.
     sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {QByteArray(""), key});
-    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT3.rpt"));
+    EXPECT_EQ(filing::memoryTemplate(db(), key), QStringLiteral("MT2.rpt"));
 
     // Without circuit rows, or without a memory, there is nothing to print.
     sql(QStringLiteral("DELETE FROM CuadroResumen WHERE idInstalacion = ?"), {key});
@@ -198,8 +204,63 @@ TEST_F(MemoryPrintTest, TheBlankMemoryHoldsItsLabelsAndNoValue)
     EXPECT_FALSE(all.contains(QStringLiteral(" X ")));
     for (const char* label : {"MEMORIA TÉCNICA DE DISEÑO", "PREVISIÓN DE CARGAS", "CUADRO RESUMEN DE CIRCUITOS",
              "Derivaciones individuales", "MEMORIA DESCRIPTIVA", "Firma del autor de la memoria",
-             "CÁLCULOS JUSTIFICATIVOS", "I = P / (√3 · U · cos φ)"})
+             "CÁLCULOS JUSTIFICATIVOS", "I = P / (√3 · U · cos φ)", "5.1 Edificios de viviendas",
+             "5.2 Edificios de oficinas", "5.3 Relación de receptores", "Representante (en su caso)",
+             "Técnico titulado", "Total servicios generales (W)", "Método de instalación F:", "7.1 Instalaciones",
+             "7.4 Servicios comunes", "Línea general de alim."})
         EXPECT_TRUE(all.contains(QString::fromUtf8(label))) << label;
+    // The form for filling by hand keeps every empty row: six blocks of the annex, six rows
+    // of each circuit table, nine of the receivers.
+    EXPECT_EQ(all.count(QStringLiteral("Límite de caída")), 6);
+    EXPECT_GE(pdfPage(words, 2).count(QStringLiteral("Denominación")), 2);
+}
+
+TEST_F(MemoryPrintTest, ASingleDwellingPrintsOnlyWhatItHolds)
+{
+    const records::Installation dwelling = testing_support::dwellingInstallation(db());
+    const qint32 key = records::saveInstallation(db(), dwelling);
+    const std::optional<QString> templateName = filing::documentTemplate(filing::Document::Memory, key);
+    ASSERT_EQ(templateName, QStringLiteral("MT.rpt"));
+    const std::vector<PdfWord> words = pdfWords(printed(*templateName, key));
+    ASSERT_FALSE(words.empty());
+    // General data, loads, the circuits, the description and the annex: each page holds data.
+    EXPECT_EQ(words.back().page, 5);
+    const QString all = joined(words);
+
+    // The circuits: the individual branch and the dwelling's five, numbered as in their
+    // tables; no table without rows, no row of a fixed name without data.
+    const QString circuits = pdfPage(words, 3);
+    for (const char* value : {"7.2 Derivaciones individuales", "2 A Planta", "7.3 Viviendas tipo", "1 C1 ILUMINACIÓN",
+             "5 C5 BAÑO Y COCINA"})
+        EXPECT_TRUE(circuits.contains(QString::fromUtf8(value))) << value << " in " << circuits.toStdString();
+    for (const char* placeholder :
+        {"Portal", "Escaleras", "Garaje", "Ascensor", "A Servicios Generales", "Circuito 1", "Circuito 2",
+            "7.1 Instalaciones", "Servicios comunes"})
+        EXPECT_FALSE(circuits.contains(QString::fromUtf8(placeholder)))
+            << placeholder << " in " << circuits.toStdString();
+    EXPECT_EQ(circuits.count(QStringLiteral("MONOFÁSICA")), 6) << circuits.toStdString(); // no empty row
+
+    // The loads: the dwelling's forecast, without the methods it does not use nor their totals.
+    const QString loads = pdfPage(words, 2);
+    for (const char* value : {"5.1 Edificios de viviendas", "BÁSICA", "5750"})
+        EXPECT_TRUE(loads.contains(QString::fromUtf8(value))) << value << " in " << loads.toStdString();
+    for (const char* unused : {"5.2 Edificios de oficinas", "5.3 Relación de receptores", "Total servicios generales",
+             "Total locales y oficinas", "Potencia total de los receptores", "Método de instalación D:",
+             "Acometida general"})
+        EXPECT_FALSE(loads.contains(QString::fromUtf8(unused))) << unused << " in " << loads.toStdString();
+
+    // The general data: no representative nor technician rows for a memory by the installer.
+    const QString general = pdfPage(words, 1);
+    EXPECT_TRUE(general.contains(QStringLiteral("MAITE GARCÍA LÓPEZ"))) << general.toStdString();
+    EXPECT_FALSE(general.contains(QStringLiteral("Representante"))) << general.toStdString();
+    EXPECT_FALSE(general.contains(QStringLiteral("Nº colegiado"))) << general.toStdString();
+
+    // The annex: one block for each line with data, and no empty block.
+    memory::MemoryRecord m = dwelling.memory;
+    const std::size_t blocks = filing::calculationAnnex(m).size();
+    ASSERT_EQ(blocks, 6u); // the branch and five circuits
+    EXPECT_EQ(all.count(QStringLiteral("Límite de caída")), qsizetype(blocks));
+    EXPECT_FALSE(all.contains(QStringLiteral("Acometida general")));
 }
 
 // The annex: every supply line and circuit with data, its formula with the values put in and
@@ -366,7 +427,7 @@ class PrintEntriesTest : public MemoryPrintTest {
 protected:
     PrintEntriesTest()
     {
-        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document) {
+        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document, const QString&) {
             m_previewed = document.report().name;
             m_holders.clear();
             for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)

@@ -169,4 +169,105 @@ records::Installation memoryInstallation(storage::Connection& connection)
     return in;
 }
 
+records::Installation dwellingInstallation(storage::Connection& connection)
+{
+    records::Installation in = printedInstallation(connection);
+    in.holder = {};
+    in.holder.name = QStringLiteral("MAITE");
+    in.holder.surname1 = QStringLiteral("GARCÍA");
+    in.holder.surname2 = QStringLiteral("LÓPEZ");
+    in.holder.street = QStringLiteral("CALLE LICENCIADO POZA");
+    in.holder.streetNumber = QStringLiteral("31");
+    in.holder.telephone = QStringLiteral("944556677");
+    in.holder.postcode = QStringLiteral("48011");
+    in.holder.nif = QStringLiteral("16051234D");
+    in.holder.province = QStringLiteral("BIZKAIA");
+    in.holder.municipality = QStringLiteral("BILBAO");
+    in.holder.locality = QStringLiteral("BILBAO");
+    in.representative = {};
+    in.site = {};
+    in.site.province = QStringLiteral("BIZKAIA");
+    in.site.municipality = QStringLiteral("BILBAO");
+    in.site.locality = QStringLiteral("BILBAO");
+    in.site.street = QStringLiteral("CALLE LICENCIADO POZA");
+    in.site.portal = QStringLiteral("31");
+    in.site.floor = QStringLiteral("3");
+    in.site.door = QStringLiteral("IZQ");
+    in.site.postcode = QStringLiteral("48011");
+    in.installer.modality = {};
+    in.kind = records::Installation::Kind{16, QStringLiteral("o 2"), 2, 2}; // reform of a dwelling's installation
+    in.useDescription = {};
+    in.surface = QStringLiteral("85");
+    in.supply = {};
+    in.supply.companyName = QStringLiteral("I-DE REDES ELÉCTRICAS INTELIGENTES");
+    in.supply.cups = QStringLiteral("ES0021000098765432ZF");
+    in.supply.forecastPower = QStringLiteral("5750");
+    in.supply.complementaryDescription = QStringLiteral("REFORMA INTEGRAL DE LA INSTALACIÓN INTERIOR DE LA VIVIENDA");
+    in.voltage = records::Installation::Voltage::V230;
+    in.buildingLines = {};
+    in.certificate.earthResistance = QStringLiteral("22");
+    in.certificate.deliveryLocality = QStringLiteral("BILBAO");
+    in.certificate.remarks = {};
+
+    memory::MemoryRecord m;
+    const auto set = [&](MemoryField f, const char* value) { m[f] = QString::fromUtf8(value); };
+    set(MemoryField::Voltage, "230");
+    set(MemoryField::ForecastPower, "5750");
+    set(MemoryField::Reason, "AR (AMPLIACIÓN-REFORMA)");
+    set(MemoryField::ConnectionPoint, "RBT (RED DE BAJA TENSIÓN)");
+    set(MemoryField::FeederType, "EMPOTRADA");
+    set(MemoryField::FeederSection, "6");
+    set(MemoryField::FeederMaterial, "CU");
+    set(MemoryField::MeteringType, "CENTRALIZACIÓN");
+    set(MemoryField::MeteringLocation, "CUARTO DE CONTADORES DEL PORTAL");
+    set(MemoryField::GeneralSwitch, "25");
+    set(MemoryField::BreakingCapacity, "4,5");
+    set(MemoryField::ResidualCurrentSwitch, "40");
+    set(MemoryField::Sensitivity, "30");
+    set(MemoryField::EarthingType, "PI -PICAS");
+    set(MemoryField::Electrodes, "1");
+    set(MemoryField::EarthLinkSection, "16");
+    set(MemoryField::MainEarthSection, "16");
+    set(MemoryField::DeliveryLocality, "BILBAO");
+    set(MemoryField::Budget, "3200");
+    set(MemoryField::FinalInstallations, "1");
+    set(MemoryField::Dwellings1, "1");
+    set(MemoryField::Surface1, "85");
+    set(MemoryField::Demand1, "5750");
+    // The forecast's results as the memory's tab computes them: 0 for the ways not used.
+    set(MemoryField::DwellingsTotal, "5750");
+    set(MemoryField::ServicesTotal, "0");
+    set(MemoryField::BuildingTotal, "5750");
+    set(MemoryField::OfficeBuildingTotal, "0");
+    set(MemoryField::CosLighting, "1");
+    set(MemoryField::CosPower, "0,9");
+    set(MemoryField::CosBranches, "1");
+    m.grade1 = QStringLiteral("BÁSICA");
+    m.material = 1;
+    m.date = QStringLiteral("2026-12-14");
+    m.description = QStringLiteral("Reforma de la instalación interior de una vivienda de electrificación básica: "
+                                   "cuadro con IGA de 25 A, diferencial de 40 A / 30 mA y cinco circuitos.");
+    const QString lighting = QStringLiteral("ALUMBRADO"), power = QStringLiteral("FUERZA");
+    const QString one = QStringLiteral("MONOFÁSICA");
+    m.circuits = memory::summary::loadSummary(connection, 0); // the tables as a new memory shows them
+    m.circuits.branches[1] = circuit({}, {}, one, QStringLiteral("5750"), QStringLiteral("230"), QStringLiteral("6"),
+        QStringLiteral("36"), QStringLiteral("25"), QStringLiteral("12"));
+    m.circuits.dwellings = {circuit(QStringLiteral("C1 ILUMINACIÓN"), lighting, one, QStringLiteral("2300"),
+                                QStringLiteral("230"), QStringLiteral("1,5"), QStringLiteral("15"),
+                                QStringLiteral("10"), QStringLiteral("18")),
+        circuit(QStringLiteral("C2 TOMAS DE USO GENERAL"), power, one, QStringLiteral("3450"), QStringLiteral("230"),
+            QStringLiteral("2,5"), QStringLiteral("21"), QStringLiteral("16"), QStringLiteral("22")),
+        circuit(QStringLiteral("C3 COCINA Y HORNO"), power, one, QStringLiteral("5400"), QStringLiteral("230"),
+            QStringLiteral("6"), QStringLiteral("36"), QStringLiteral("25"), QStringLiteral("10")),
+        circuit(QStringLiteral("C4 LAVADORA Y TERMO"), power, one, QStringLiteral("3450"), QStringLiteral("230"),
+            QStringLiteral("4"), QStringLiteral("27"), QStringLiteral("20"), QStringLiteral("12")),
+        circuit(QStringLiteral("C5 BAÑO Y COCINA"), power, one, QStringLiteral("3450"), QStringLiteral("230"),
+            QStringLiteral("2,5"), QStringLiteral("21"), QStringLiteral("16"), QStringLiteral("14")),
+        memory::circuits::Row{}};
+    memory::recalculateMemory(m);
+    in.memory = m;
+    in.memoryStored = true;
+    return in;
+}
+
 } // namespace testing_support

@@ -212,8 +212,9 @@ TEST_P(DeliveredDocumentTest, FilledForAnInstallationItShowsItsStoredValues)
     for (const char* value : values)
         EXPECT_GE(findWords(words, QString::fromUtf8(value)), 0) << value;
     // The voltage, the project (the request marks it twice: described and attached), the
-    // installer's category and the attachment are marked; the other options and the boxes
-    // ticked by hand are not.
+    // installer's category and the attachment are marked; the request also marks the
+    // certificate of installation and, with a project, the certificate of works direction
+    // among the documents it goes with; the other options and the boxes ticked by hand are not.
     EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const Word& w) { return w.text == "X"; }), c.marks);
 }
 
@@ -271,7 +272,7 @@ TEST_P(DeliveredDocumentTest, LongValuesStayInsideTheirBoxes)
 INSTANTIATE_TEST_SUITE_P(Documents, DeliveredDocumentTest,
     ::testing::Values(
         DocumentCase{"CDBT.rpt", "CERTIFICADO DE DIRECCIÓN DE OBRA", {"12,5", "COLEGIO OFICIAL DE PERITOS"}, 4},
-        DocumentCase{"SPSBT.rpt", "SOLICITUD DE PUESTA EN SERVICIO", {"COLEGIO OFICIAL DE PERITOS"}, 5}),
+        DocumentCase{"SPSBT.rpt", "SOLICITUD DE PUESTA EN SERVICIO", {"COLEGIO OFICIAL DE PERITOS"}, 7}),
     [](const ::testing::TestParamInfo<DocumentCase>& info) {
         return QString::fromUtf8(info.param.file).section(u'.', 0, 0).toStdString();
     });

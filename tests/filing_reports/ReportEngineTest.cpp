@@ -95,6 +95,14 @@ QString refusal(const QString& text)
     return {};
 }
 
+QueryResult givenRows(const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    QueryResult r;
+    r.columns = columns;
+    r.rows = rows;
+    return r;
+}
+
 const QString kCertificate = QStringLiteral(R"(# A small certificate
 font title "Arial" 14 bold
 font body "Arial" 10
@@ -334,6 +342,19 @@ TEST(ReportTemplateReader, RefusesDamagedTemplatesWithTheirLineAndReason)
         {QStringLiteral("query q SELECT 'a WHERE idInstalacion = ?\n"), 1, "no se cierran"},
         {QStringLiteral("query q SELECT 1 WHERE 1 = ? -- ; DROP\n"), 1, "comentario «--»"},
         {QStringLiteral("query q\n"), 1, "la consulta está vacía"},
+        // What a filled document leaves out.
+        {query + QStringLiteral("page portrait\nstrip q.A top=10\n"), 3, "«strip» necesita"},
+        {query + QStringLiteral("page portrait\nstrip r top=10 height=5\n"), 3, "la consulta «r» no está declarada"},
+        {query + QStringLiteral("page portrait\nstrip q.A|| top=10 height=5\n"), 3, "la condición «q.A||»"},
+        {query + QStringLiteral("page portrait\nstrip q top=10 height=0\n"), 3, "height está fuera de los límites"},
+        {QStringLiteral("strip q top=10 height=5\n"), 1, "una franja fuera de una página"},
+        {query + QStringLiteral("page portrait\nband q top=1 height=5 rows=2\nstrip q top=1 height=5\n"), 4,
+            "una franja dentro de una banda"},
+        {query + QStringLiteral("page portrait when=z\n"), 2, "la consulta «z» no está declarada"},
+        {query + QStringLiteral("page portrait if=q\n"), 2, "la opción «if=q» no vale aquí"},
+        {query + QStringLiteral("page portrait\nband q top=1 height=5 rows=2 shrink shrink\n"), 3, "«band» necesita"},
+        {query + QStringLiteral("page portrait\nband q top=1 height=5 shrink\nend\n"), 3, "«band» necesita"},
+        {QStringLiteral("page portrait\nbox 1 2 3 4 fixed=yes\n"), 2, "la opción «fixed=yes» no vale aquí"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -346,6 +367,86 @@ TEST(ReportTemplateReader, RefusesDamagedTemplatesWithTheirLineAndReason)
         else
             EXPECT_FALSE(description.contains(QStringLiteral("línea"))) << description.toStdString();
         EXPECT_TRUE(description.contains(QString::fromUtf8(c.reason))) << description.toStdString();
+    }
+}
+
+// A filled document leaves out what holds no data and moves what follows up; the blank form
+// keeps everything in its place.
+TEST_F(ReportEngineTest, AFilledDocumentLeavesOutWhatHoldsNoDataAndTheBlankFormKeepsIt)
+{
+    const QByteArray text = QByteArrayLiteral(
+        "query inst SELECT NombreTitular, Observaciones, SumNormal, '0' AS Cero, '  ' AS Blancos FROM Instalaciones "
+        "WHERE idInstalacion = :key\n"
+        "data rows\n"
+        "data none\n"
+        "page portrait\n"
+        "text 20 20 100 8 \"CABECERA\"\n"
+        "text 20 30 100 8 \"SIN DATOS\"\n"
+        "strip inst.Cero|inst.Blancos|none top=30 height=10\n"
+        "text 20 40 100 8 \"CON DATOS\"\n"
+        "strip none|inst.SumNormal top=40 height=10\n"
+        "band rows top=50 height=10 rows=4 shrink\n"
+        "  field 20 0 100 8 rows.Tramo\n"
+        "end\n"
+        "text 20 90 100 8 \"DEBAJO\"\n"
+        "text 20 280 100 8 \"PIE\" fixed\n"
+        "page portrait when=none|inst.Cero\n"
+        "text 20 20 100 8 \"VACIA\"\n"
+        "page portrait when=rows\n"
+        "text 20 20 100 8 \"LLENA\"\n");
+    const ReportTemplate report = readTemplate(QStringLiteral("huecos.txt"), text);
+    // The writer keeps every new word.
+    const QString written = writeTemplate(report);
+    EXPECT_EQ(writeTemplate(readTemplate(QStringLiteral("huecos.txt"), written.toUtf8())), written);
+    for (const char* line : {"strip inst.Cero|inst.Blancos|none top=30 height=10", "page portrait when=none|inst.Cero",
+             "band rows top=50 height=10 rows=4 shrink"})
+        EXPECT_TRUE(written.split(u'\n').contains(QString::fromLatin1(line))) << line;
+    EXPECT_TRUE(written.contains(QStringLiteral("\"PIE\" align=left valign=middle fit=shrink fixed")));
+
+    const QStringList columns{QStringLiteral("Tramo")};
+    const TemplateData data{{QStringLiteral("rows"),
+                                givenRows(columns, {{QStringLiteral("UNO")}, {QStringLiteral("DOS")}})},
+        {QStringLiteral("none"), givenRows(columns, {})}};
+    const qint32 key = addInstallation(QStringLiteral("GARCIA"));
+    const auto printed = [&](qint32 k) {
+        const QString path = m_out.filePath(QStringLiteral("huecos%1.pdf").arg(k));
+        QPdfWriter writer(path);
+        ReportDocument::fill(report, db(), k, {}, data).print(writer);
+        return path;
+    };
+
+    // Filled: the strip of a 0, blanks and no rows is left out and what follows moves up
+    // 10 mm; the band prints its two rows and what follows it moves up by its two empty
+    // slots; the footer stays; the page without data is not printed.
+    EXPECT_EQ(ReportDocument::fill(report, db(), key, {}, data).pageCount(), 2);
+    std::vector<Word> words = pdfWords(printed(key));
+    EXPECT_EQ(texts(words, 1),
+        (QStringList{"CABECERA", "CON", "DATOS", "UNO", "DOS", "DEBAJO", "PIE"}));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 30, 100, 8)).join(u' '), QStringLiteral("CON DATOS"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 40, 100, 8)).join(u' '), QStringLiteral("UNO"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 50, 100, 8)).join(u' '), QStringLiteral("DOS"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 60, 100, 8)).join(u' '), QStringLiteral("DEBAJO"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 280, 100, 8)).join(u' '), QStringLiteral("PIE"));
+    EXPECT_EQ(texts(words, 2), QStringList{"LLENA"});
+
+    // Blank: every part in its place, the band's empty slots drawn, every page printed.
+    EXPECT_EQ(ReportDocument::fill(report, db(), 0, {}, data).pageCount(), 3);
+    words = pdfWords(printed(0));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 30, 100, 8)).join(u' '), QStringLiteral("SIN DATOS"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 40, 100, 8)).join(u' '), QStringLiteral("CON DATOS"));
+    EXPECT_EQ(wordsIn(words, QRectF(20, 90, 100, 8)).join(u' '), QStringLiteral("DEBAJO"));
+    EXPECT_EQ(texts(words, 2), QStringList{"VACIA"});
+
+    // A condition naming a column its query lacks is refused with its line.
+    const ReportTemplate wrong = readTemplate(QStringLiteral("huecos.txt"),
+        QByteArrayLiteral("query inst SELECT NombreTitular FROM Instalaciones WHERE idInstalacion = :key\n"
+                          "page portrait\nstrip inst.Falta top=1 height=2\n"));
+    try {
+        ReportDocument::fill(wrong, db(), key);
+        ADD_FAILURE() << "a missing column was not refused";
+    } catch (const errors::AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("línea 3: la consulta «inst» no tiene la columna «Falta»")))
+            << e.description().toStdString();
     }
 }
 
@@ -471,13 +572,6 @@ TEST(ReportValues, YesNoValuesOfTheDatabase)
 namespace {
 
 // Rows the program gives a template's `data` declaration.
-QueryResult givenRows(const QStringList& columns, const std::vector<QVariantList>& rows)
-{
-    QueryResult r;
-    r.columns = columns;
-    r.rows = rows;
-    return r;
-}
 
 } // namespace
 

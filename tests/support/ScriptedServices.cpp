@@ -54,6 +54,14 @@ std::optional<QString> ScriptedFileDialog::openFile(const platform::FileDialogRe
     return takeFront(answers);
 }
 
+std::optional<QString> ScriptedFileDialog::saveFile(const platform::FileDialogRequest& request)
+{
+    saveRequests.push_back(request);
+    if (answers.empty())
+        return std::nullopt;
+    return takeFront(answers);
+}
+
 std::shared_ptr<QPrinter> ScriptedPrinterChoice::choose(const platform::PrintRequest& request)
 {
     requests.push_back(request);

@@ -39,8 +39,10 @@ public:
 class ScriptedFileDialog final : public platform::FileDialog {
 public:
     std::optional<QString> openFile(const platform::FileDialogRequest& request) override;
-    std::deque<std::optional<QString>> answers; // empty: cancelled
+    std::optional<QString> saveFile(const platform::FileDialogRequest& request) override;
+    std::deque<std::optional<QString>> answers; // empty: cancelled; for opening and saving
     std::vector<platform::FileDialogRequest> requests;
+    std::vector<platform::FileDialogRequest> saveRequests;
 };
 
 // Never prints: answers "cancelled" unless a test gives a PDF path to print to.

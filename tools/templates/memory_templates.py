@@ -38,6 +38,13 @@ FONTS = [
 VOLTS = "CASE WHEN trim(coalesce(m.Tension, '')) <> '' THEN trim(m.Tension) || ' V' END"
 
 
+def nz(column, alias=None):
+    """A figure the program stores even when nothing was counted: empty when it is 0."""
+    name = alias or column.split(".")[-1]
+    return (f"CASE WHEN trim(coalesce({column}, '')) IN ('', '0', '0,0', '0,00') THEN NULL ELSE {column} END "
+            f"AS {name}")
+
+
 def other(column, free, pattern):
     """A list's text, followed by its free text when the entry is the list's 'other' one."""
     return (f"trim(coalesce(m.{column}, '') || CASE WHEN m.{column} LIKE '{pattern}' AND "
@@ -76,11 +83,12 @@ QUERIES = [
         "m.SeccionL", "m.MaterialL", "m.TipoMM", "m.Situacion", "m.IGA", "m.ICC", "m.id AS Diferencial",
         "m.Sensibilidad", other("TipoPT", "OtraPtaTierra", "O -%") + " AS TipoTierra",
         "m.Electrodos", "m.LineaEnlace", "m.LineaPrincipal", "m.LocalidadEntrega", "m.Presupuesto",
-        "m.Grado1", "m.NumViv1", "m.Sup1", "m.Demanda1", "m.Grado2", "m.NumViv2", "m.Sup2", "m.Demanda2",
-        "m.Nocturna1", "m.TotalViviendas", "m.Ascensores", "m.Escaleras", "m.Otros", "m.TotalServicios",
-        "m.SuperfLocales", "m.PotenLocales", "m.TotalLocales", "m.TotalEdificio", "m.Oficinas",
-        "m.SupOficinas", "m.demandaofici", "m.Estab", "m.SupEstab", "m.demandaestab", "m.ascensores2",
-        "m.escaleras2", "m.otros2", "m.Descripcion AS OtrasCargas", "m.pototros", "m.cargas2", "m.InsIndFin",
+        "m.Grado1", nz("m.NumViv1"), nz("m.Sup1"), nz("m.Demanda1"), "m.Grado2", nz("m.NumViv2"), nz("m.Sup2"),
+        nz("m.Demanda2"), "m.Nocturna1", nz("m.TotalViviendas"), nz("m.Ascensores"), nz("m.Escaleras"),
+        nz("m.Otros"), nz("m.TotalServicios"), nz("m.SuperfLocales"), nz("m.PotenLocales"), nz("m.TotalLocales"),
+        nz("m.TotalEdificio"), nz("m.Oficinas"), nz("m.SupOficinas"), nz("m.demandaofici"), nz("m.Estab"),
+        nz("m.SupEstab"), nz("m.demandaestab"), nz("m.ascensores2"), nz("m.escaleras2"), nz("m.otros2"),
+        "m.Descripcion AS OtrasCargas", nz("m.pototros"), nz("m.cargas2"), "m.InsIndFin",
         "m.fase1", "m.fase2", "m.CosAcometida", "m.CosLinea", "m.CosAlumbrado", "m.CosFuerza",
         "m.CosDerivacion", "m.Intens1", "m.Intens2", "m.Conduc1", "m.Conduc2", "m.Seccion1", "m.Seccion2",
         "m.Aislam1", "m.Aislam2", "m.Tipo1", "m.Tipo2", "m.ima1", "m.ima2", "m.Cpia1", "m.Cpia2", "m.Long1",
@@ -89,10 +97,12 @@ QUERIES = [
         VOLTS + " AS Tension", "m.FechaMemoria", "m.RealTecnico", "m.RealInstal", "m.MemoriaDescriptiva",
         "m.CircuitoJPG",
     ]) + " FROM Memoria m WHERE m.idInstalacion = :key"),
+    # The receivers' rows that hold one, in their order.
     ("cargas", "SELECT Fila, D1, P1, D2, P2 FROM (" + " UNION ALL ".join(
         f"SELECT {r} AS Fila, C{4 * r - 3} AS D1, C{4 * r - 2} AS P1, C{4 * r - 1} AS D2, C{4 * r} AS P2 "
-        f"FROM Cargas WHERE idinstalacion = :key" for r in range(1, 10)) + ") ORDER BY Fila"),
-    ("total", "SELECT Total FROM Cargas WHERE idinstalacion = :key"),
+        f"FROM Cargas WHERE idinstalacion = :key" for r in range(1, 10)) + ") AS filas WHERE trim(coalesce(D1, '') || "
+     "coalesce(P1, '') || coalesce(D2, '') || coalesce(P2, '')) <> '' ORDER BY Fila"),
+    ("total", "SELECT " + nz("Total") + " FROM Cargas WHERE idinstalacion = :key"),
 ]
 
 # The program's rows: the annex, and the circuit tables by page.
@@ -116,6 +126,7 @@ def quote(text):
 class Page:
     def __init__(self, orientation="portrait"):
         self.orientation = orientation
+        self.when = None
         self.lines = []
         self.bands = []
 
@@ -141,15 +152,21 @@ class Page:
         self.add(f"picture {num(x)} {num(y)} {num(w)} {num(h)} {column}")
 
     def pagenumber(self, x, y, w, h):
-        self.add(f"pagenumber {num(x)} {num(y)} {num(w)} {num(h)} font=lbl align=right")
+        self.add(f"pagenumber {num(x)} {num(y)} {num(w)} {num(h)} font=lbl align=right fixed")
 
-    def band(self, data, top, height, rows):
+    def strip(self, when, top, bottom):
+        """What lies from top to bottom is printed only with data for `when`; what is below moves up."""
+        self.add(f"strip {'|'.join(when)} top={num(top)} height={num(bottom - top)}")
+
+    def band(self, data, top, height, rows, shrink=False):
         band = Page()
-        self.bands.append((f"band {data} top={num(top)} height={num(height)} rows={rows}", band))
+        self.bands.append((f"band {data} top={num(top)} height={num(height)} rows={rows}"
+                           + (" shrink" if shrink else ""), band))
         return band
 
     def text_lines(self):
-        out = ["", f"page {self.orientation}"] + self.lines
+        heading = f"page {self.orientation}" + (f" when={'|'.join(self.when)}" if self.when else "")
+        out = ["", heading] + self.lines
         for head, band in self.bands:
             out.append(head)
             out += ["  " + line for line in band.lines]
@@ -164,6 +181,8 @@ def options(o):
             out += f" {key}={o[key]}"
     if o.get("date"):
         out += " date"
+    if o.get("fixed"):
+        out += " fixed"
     return out
 
 
@@ -180,7 +199,7 @@ def header(p, title, right=RIGHT):
 
 
 def footer(p, right=RIGHT, bottom=284):
-    p.text(LEFT, bottom, 120, 5, "Memoria Técnica de Diseño", "lbl")
+    p.text(LEFT, bottom, 120, 5, "Memoria Técnica de Diseño", "lbl", fixed=True)
     p.pagenumber(right - 58, bottom, 58, 5)
 
 
@@ -243,8 +262,10 @@ def general_page():
                    (56, "Teléfono", "inst.Telefono")])
     y = row(p, y, [(62, "Localidad", "inst.Localidad"), (62, "Municipio", "inst.Municipio"),
                    (62, "Provincia / Territorio histórico", "inst.Territorio")])
+    top = y
     y = row(p, y, [(150, "Representante (en su caso)", "inst.Representante"),
                    (36, "NIF del representante", "inst.NifRepresentante")])
+    p.strip(["inst.Representante", "inst.NifRepresentante"], top, y)
 
     y = section(p, y + 4, "2. EMPLAZAMIENTO, USO Y CARACTERÍSTICAS DE LA INSTALACIÓN")
     y = row(p, y, [(86, "Calle, plaza o lugar", "inst.Emplazamiento"), (14, "Número", "inst.Portal"),
@@ -271,8 +292,10 @@ def general_page():
     y = row(p, y, [(100, "Instalador en baja tensión", "inst.Instalador"), (36, "Nº de carné", "inst.numCarne"),
                    (50, "Categoría", checks(p, [(2, "inst.CatBasica", "Básica"),
                                                 (24, "inst.CatEspec", "Especialista")]))])
+    top = y
     y = row(p, y, [(70, "Técnico titulado", "tec.Nombre"), (50, "Titulación", "tec.Titulacion"),
                    (46, "Colegio profesional", "tec.Colegio"), (20, "Nº colegiado", "tec.NumColegiado")])
+    p.strip(["tec"], top, y)
 
     y = section(p, y + 4, "4. DATOS TÉCNICOS DE LA INSTALACIÓN DE ENLACE")
     y = row(p, y, [(62, "Acometida: punto de conexión", "mem.PuntoConexion"),
@@ -321,6 +344,18 @@ def loads_page():
     p = Page()
     header(p, "MEMORIA TÉCNICA DE DISEÑO")
     y = section(p, 36, "5. PREVISIÓN DE CARGAS (ITC-BT-10)")
+    # Each way of forecasting the loads, and each of its rows, only with its figures.
+    lines = [[f"mem.Grado{n}", f"mem.NumViv{n}", f"mem.Sup{n}", f"mem.Demanda{n}"] for n in (1, 2)]
+    services = ["mem.Ascensores", "mem.Escaleras", "mem.Otros", "mem.TotalServicios"]
+    premises = ["mem.SuperfLocales", "mem.PotenLocales", "mem.TotalLocales"]
+    dwellings = lines[0] + lines[1] + ["mem.TotalViviendas"] + services + premises + ["mem.TotalEdificio"]
+    offices = ["mem.Oficinas", "mem.SupOficinas", "mem.demandaofici"]
+    industry = ["mem.Estab", "mem.SupEstab", "mem.demandaestab"]
+    services2 = ["mem.ascensores2", "mem.escaleras2", "mem.otros2"]
+    others = ["mem.OtrasCargas", "mem.pototros"]
+    buildings = offices + industry + services2 + others + ["mem.cargas2"]
+    p.strip(dwellings + buildings + ["cargas", "total.Total"], 36, y)
+    block = y
     y = subsection(p, y, "5.1 Edificios de viviendas")
     grades = [(12, "Línea"), (46, "Grado de electrificación"), (40, "Nº de viviendas"),
               (44, "Superficie unitaria (m²)"), (44, "Demanda máxima por vivienda (W)")]
@@ -329,36 +364,50 @@ def loads_page():
         table_cells(p, y, [(12, None, {}), (46, f"mem.Grado{line}", {}), (40, f"mem.NumViv{line}", R),
                            (44, f"mem.Sup{line}", R), (44, f"mem.Demanda{line}", W)], 6, "val")
         p.text(LEFT + 1, y, 10, 6, f"{line}", "val", align="center")
+        p.strip(lines[line - 1], y, y + 6)
         y += 6
     y = row(p, y, [(93, "Total viviendas (W)", "mem.TotalViviendas", W),
                    (93, "Tarifa nocturna", checks(p, [(2, "mem.Nocturna1", "Viviendas con tarifa nocturna")]))])
+    top = y
     y = row(p, y, [(46.5, "Servicios generales: ascensores (W)", "mem.Ascensores", W),
                    (46.5, "Alumbrado de escaleras (W)", "mem.Escaleras", W),
                    (46.5, "Otros servicios (W)", "mem.Otros", W),
                    (46.5, "Total servicios generales (W)", "mem.TotalServicios", W)])
-    y = row(p, y, [(46.5, "Locales y oficinas: superficie útil (m²)", "mem.SuperfLocales", W),
-                   (46.5, "Potencia específica (W/m²)", "mem.PotenLocales", W),
-                   (46.5, "Total locales y oficinas (W)", "mem.TotalLocales", W),
-                   (46.5, "CARGAS TOTALES DEL EDIFICIO (W)", "mem.TotalEdificio", W)])
+    p.strip(services, top, y)
+    top = y
+    y = row(p, y, [(62, "Locales y oficinas: superficie útil (m²)", "mem.SuperfLocales", W),
+                   (62, "Potencia específica (W/m²)", "mem.PotenLocales", W),
+                   (62, "Total locales y oficinas (W)", "mem.TotalLocales", W)])
+    p.strip(premises, top, y)
+    y = row(p, y, [(186, "CARGAS TOTALES DEL EDIFICIO (W)", "mem.TotalEdificio", W)])
+    p.strip(dwellings, block, y + 1.5)
 
+    block = y + 1.5
     y = subsection(p, y + 1.5, "5.2 Edificios de oficinas o establecimientos industriales")
-    y = row(p, y, [(62, "Nº total de oficinas", "mem.Oficinas", R),
-                   (62, "Superficie total de oficinas (m²)", "mem.SupOficinas", W),
-                   (62, "Demanda máxima de las oficinas (W, 100 W/m²)", "mem.demandaofici", W)])
-    y = row(p, y, [(62, "Nº de establecimientos industriales", "mem.Estab", R),
-                   (62, "Superficie total de los establecimientos (m²)", "mem.SupEstab", W),
-                   (62, "Demanda máxima de los establecimientos (W, 125 W/m²)", "mem.demandaestab", W)])
-    y = row(p, y, [(62, "Servicios generales: ascensores (W)", "mem.ascensores2", W),
-                   (62, "Alumbrado de escaleras (W)", "mem.escaleras2", W),
-                   (62, "Otros servicios (W)", "mem.otros2", W)])
-    y = row(p, y, [(124, "Otras cargas: descripción", "mem.OtrasCargas"),
-                   (62, "Potencia prevista (W)", "mem.pototros", W)])
+    for cells, when in (
+            ([(62, "Nº total de oficinas", "mem.Oficinas", R),
+              (62, "Superficie total de oficinas (m²)", "mem.SupOficinas", W),
+              (62, "Demanda máxima de las oficinas (W, 100 W/m²)", "mem.demandaofici", W)], offices),
+            ([(62, "Nº de establecimientos industriales", "mem.Estab", R),
+              (62, "Superficie total de los establecimientos (m²)", "mem.SupEstab", W),
+              (62, "Demanda máxima de los establecimientos (W, 125 W/m²)", "mem.demandaestab", W)], industry),
+            ([(62, "Servicios generales: ascensores (W)", "mem.ascensores2", W),
+              (62, "Alumbrado de escaleras (W)", "mem.escaleras2", W),
+              (62, "Otros servicios (W)", "mem.otros2", W)], services2),
+            ([(124, "Otras cargas: descripción", "mem.OtrasCargas"),
+              (62, "Potencia prevista (W)", "mem.pototros", W)], others)):
+        top = y
+        y = row(p, y, cells)
+        p.strip(when, top, y)
     y = row(p, y, [(186, "CARGAS TOTALES PREVISTAS EN EL EDIFICIO (W)", "mem.cargas2", W)])
+    p.strip(buildings, block, y + 1.5)
 
+    block = y + 1.5
     y = subsection(p, y + 1.5, "5.3 Relación de receptores: instalaciones industriales, agrarias, de servicios, etc.")
     loads = [(63, "Denominación"), (30, "Potencia (W)"), (63, "Denominación"), (30, "Potencia (W)")]
     y = table_heading(p, y, loads, 5)
-    band = p.band("cargas", y, 5, 9)
+    p.strip(["cargas", "total.Total"], block, y)
+    band = p.band("cargas", y, 5, 9, shrink=True)
     x = LEFT
     for w, column, o in [(63, "cargas.D1", {}), (30, "cargas.P1", W), (63, "cargas.D2", {}), (30, "cargas.P2", W)]:
         band.box(x, 0, w, 5)
@@ -369,8 +418,13 @@ def loads_page():
     p.text(LEFT + 1, y, 154, 5.5, "Potencia total de los receptores (W)", "sub", align="right")
     p.box(LEFT + 156, y, 30, 5.5)
     p.field(LEFT + 157, y + 0.3, 28, 5, "total.Total", "val", **W)
+    p.strip(["cargas", "total.Total"], y, y + 5.5)
     y += 5.5
 
+    supply = {n: [f"mem.Intens{n}", f"mem.Seccion{n}", f"mem.ima{n}", f"mem.Cpia{n}", f"mem.Long{n}",
+                  f"mem.Caida{n}"] for n in (1, 2)}
+    methods = ["mem.Abrev1", "mem.Abrev2", "mem.Abrev3"]
+    block = y
     y = section(p, y + 4, "6. CÁLCULO DE LA ACOMETIDA Y DE LA LÍNEA GENERAL DE ALIMENTACIÓN (ITC-BT-11, 14 y 15)")
     lines = [(34, "Tramo"), (16, "Fases"), (10, "cos φ"), (13, "Intensidad (A)"), (10, "Nº cond."),
              (12, "Sección (mm²)"), (11, "Material"), (11, "Aislam. (V)"), (9, "T. inst."), (11, "I.M.A. (A)"),
@@ -387,6 +441,7 @@ def loads_page():
         p.text(LEFT + 1, y, 32, 7, name, "td", fit="wrap")
         if material is None:
             p.text(LEFT + 96, y, 9, 7, "Cu", "td", align="center")
+        p.strip(supply[n], y, y + 7)
         y += 7
     y = row(p, y, [(62, "cos φ de los circuitos de alumbrado", "mem.CosAlumbrado", R),
                    (62, "cos φ de los circuitos de fuerza", "mem.CosFuerza", R),
@@ -395,8 +450,12 @@ def loads_page():
         p.box(LEFT, y, WIDTH, 6)
         p.text(LEFT + 1, y, 42, 6, f"Método de instalación {letter}:", "lbl")
         p.field(LEFT + 44, y + 0.5, WIDTH - 45, 5, f"mem.Abrev{n}", "td")
+        p.strip([f"mem.Abrev{n}"], y, y + 6)
         y += 6
+    section6 = supply[1] + supply[2] + methods
+    p.strip(section6, block, y)
     assert y < 281, y
+    p.when = dwellings + buildings + ["cargas", "total.Total"] + section6
     footer(p)
     return p
 
@@ -419,15 +478,18 @@ def circuit_page(page, pages):
         columns = [c for c in CIRCUIT_COLUMNS if typed or c[2] != "AlumFuer"]
         if not typed:  # the individual branches have no type: their names take its room
             columns = [(38, c[1], c[2], c[3]) if c[2] == "Circuito" else c for c in columns]
+        top = y
         y = subsection(p, y + 1, f"7.{number} {title}")
         y = table_heading(p, y, [(c[0], c[1]) for c in columns], 7)
-        band = p.band(f"{data}{page}", y, 6, 6)
+        p.strip([f"{data}{page}"], top, y)  # a table without rows on this page is left out
+        band = p.band(f"{data}{page}", y, 6, 6, shrink=True)
         x = LEFT
         for w, _, column, o in columns:
             band.box(x, 0, w, 6)
             band.field(x + 0.7, 0.4, w - 1.4, 5.2, f"{data}{page}.{column}", "td", **o)
             x += w
         y += 36
+    p.when = [f"{data}{page}" for data, _, _ in CIRCUIT_TABLES]
     p.text(LEFT, y + 2, WIDTH, 8, "Caídas de tensión máximas admisibles: línea general de alimentación 1 %; "
            "derivación individual 1 % (0,5 % si la línea general supera el 0,5 %), y 1,5 % sumada a la línea "
            "general; alumbrado 3 %; demás usos 5 %; viviendas 3 %. El anexo de cálculos justifica cada valor.",
@@ -491,7 +553,8 @@ def annex_page():
            "con Ib la intensidad de cálculo, In el C/C PIA y Iz la I.M.A.",
            "ann", fit="wrap", valign="top")
     y += 19
-    band = p.band("calculos", y, 37, 6)
+    p.when = ["calculos"]
+    band = p.band("calculos", y, 37, 6, shrink=True)
     band.box(LEFT, 0, WIDTH, 35, 0.3)
     band.box(LEFT, 0, WIDTH, 5, 0.3)
     band.field(LEFT + 1.5, 0, 150, 5, "calculos.Tramo", "annb")

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace filing::reports {
 
@@ -210,6 +211,7 @@ ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Conne
     ReportDocument doc;
     doc.m_report = report;
     doc.m_variables = variables;
+    doc.m_blank = key == 0;
     for (const NamedQuery& query : report.queries) {
         if (query.given) {
             const auto given = data.constFind(query.name);
@@ -256,9 +258,19 @@ ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Conne
                 templateError(report.name, item.line,
                     QStringLiteral("la consulta «%1» no tiene la columna «%2»").arg(item.query, item.column)));
     };
+    const auto checkCondition = [&](const Condition& when, int line) {
+        for (const Reference& ref : when)
+            if (!ref.column.isEmpty() && doc.result(ref.query).column(ref.column) < 0)
+                throw errors::AppError(errors::kFileError,
+                    templateError(report.name, line,
+                        QStringLiteral("la consulta «%1» no tiene la columna «%2»").arg(ref.query, ref.column)));
+    };
     for (int p = 0; p < int(report.pages.size()); ++p) {
         const Page& page = report.pages[p];
         int copies = 1;
+        checkCondition(page.when, page.line);
+        for (const Strip& strip : page.strips)
+            checkCondition(strip.when, strip.line);
         for (const Item& item : page.items)
             check(item);
         for (const Band& band : page.bands) {
@@ -267,10 +279,52 @@ ReportDocument ReportDocument::fill(const ReportTemplate& report, storage::Conne
             const int rows = int(doc.result(band.query).rows.size());
             copies = std::max(copies, (rows + band.rows - 1) / band.rows);
         }
+        if (!doc.holds(page.when))
+            continue;
         for (int c = 0; c < copies; ++c)
             doc.m_pages.push_back({p, c});
     }
     return doc;
+}
+
+bool ReportDocument::holds(const Condition& when) const
+{
+    if (m_blank || when.empty())
+        return true;
+    for (const Reference& ref : when) {
+        const QueryResult& r = result(ref.query);
+        if (ref.column.isEmpty()) {
+            if (!r.rows.empty())
+                return true;
+            continue;
+        }
+        const int column = r.column(ref.column);
+        if (column < 0 || r.rows.empty())
+            continue;
+        const QVariant v = r.rows[0][column];
+        if (v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QByteArray) {
+            if (!v.toByteArray().isEmpty())
+                return true;
+            continue;
+        }
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            continue;
+        const std::optional<double> n = common::parseNumber(t);
+        if (!n || *n != 0)
+            return true;
+    }
+    return false;
+}
+
+int ReportDocument::slotsUsed(const Band& band, int repeat) const
+{
+    if (m_blank || !band.shrink)
+        return band.rows;
+    const int rows = int(result(band.query).rows.size()) - repeat * band.rows;
+    return std::clamp(rows, 0, band.rows);
 }
 
 const QueryResult& ReportDocument::result(const QString& query) const
@@ -387,17 +441,53 @@ void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) co
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // What a filled document leaves out of the page: the strips without data and the empty
+    // slots of shrinking bands, merged; what lies below each moves up by its height.
+    std::vector<std::pair<double, double>> cut; // from, to
+    for (const Strip& strip : p.strips)
+        if (!holds(strip.when))
+            cut.emplace_back(strip.top, strip.top + strip.height);
+    for (const Band& band : p.bands) {
+        const int used = slotsUsed(band, printed.repeat);
+        if (used < band.rows)
+            cut.emplace_back(band.top + used * band.height, band.top + band.rows * band.height);
+    }
+    std::sort(cut.begin(), cut.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& c : cut) {
+        if (!merged.empty() && c.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, c.second);
+        else
+            merged.push_back(c);
+    }
+    constexpr double kEpsilon = 1e-6;
+    // How far up what begins at y moves; nothing when it is left out.
+    const auto shift = [&](double y) -> std::optional<double> {
+        double up = 0;
+        for (const auto& [from, to] : merged) {
+            if (y >= from - kEpsilon && y < to - kEpsilon)
+                return std::nullopt;
+            if (y >= to - kEpsilon)
+                up += to - from;
+        }
+        return up;
+    };
     // A page's own fields show the first row of their query.
     for (const Item& item : p.items)
-        paintItem(painter, item, 0, 0, 0, page + 1, dotsPerMm);
+        if (const auto up = item.fixed ? 0.0 : shift(item.kind == ItemKind::Line ? std::min(item.y, item.y2) : item.y))
+            paintItem(painter, item, 0, -*up, 0, page + 1, dotsPerMm);
     for (const Band& band : p.bands) {
-        for (int slot = 0; slot < band.rows; ++slot) {
+        const int used = slotsUsed(band, printed.repeat);
+        for (int slot = 0; slot < used; ++slot) {
             // Every slot of a band shows its boxes and texts (the empty rows of a form); its
             // fields show the band query's row, the other queries' first.
             const int row = printed.repeat * band.rows + slot;
+            const double top = band.top + slot * band.height;
+            const auto up = shift(top);
+            if (!up)
+                continue;
             for (const Item& item : band.items)
-                paintItem(painter, item, 0, band.top + slot * band.height, item.query == band.query ? row : 0, page + 1,
-                    dotsPerMm);
+                paintItem(painter, item, 0, top - *up, item.query == band.query ? row : 0, page + 1, dotsPerMm);
         }
     }
     painter.restore();

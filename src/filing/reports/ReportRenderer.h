@@ -53,7 +53,8 @@ public:
     const QueryResult& result(const QString& query) const;
 
     // Pages printed: a page with bands once for every `rows` rows of its longest band (at
-    // least once), every other page once.
+    // least once), every other page once; in a filled document a page whose condition does
+    // not hold, never.
     int pageCount() const { return int(m_pages.size()); }
     QPageLayout pageLayout(int page) const;
 
@@ -71,6 +72,10 @@ private:
     };
 
     ReportDocument() = default;
+    // Whether a filled document holds data for the condition; the blank form always does.
+    bool holds(const Condition& when) const;
+    // The rows of a band printed on a copy of its page.
+    int slotsUsed(const Band& band, int repeat) const;
     QString valueText(const Item& item, int row) const;
     QVariant value(const Item& item, int row) const;
     void paintItem(
@@ -78,6 +83,7 @@ private:
 
     ReportTemplate m_report;
     TemplateVariables m_variables;
+    bool m_blank = false;
     std::vector<std::pair<QString, QueryResult>> m_results;
     std::vector<PrintedPage> m_pages;
 };

@@ -148,6 +148,31 @@ void binding(const Token& token, const ReportTemplate& report, Item& item)
         refuse(QStringLiteral("la consulta «%1» no está declarada").arg(item.query));
 }
 
+// "a|b.c": the references of a condition, each to a declared query.
+Condition condition(const QString& text, const ReportTemplate& report)
+{
+    Condition out;
+    for (const QString& part : text.split(u'|')) {
+        const qsizetype dot = part.indexOf(u'.');
+        Reference ref{dot < 0 ? part : part.left(dot), dot < 0 ? QString() : part.mid(dot + 1)};
+        if (!isName(ref.query) || (dot >= 0 && !isName(ref.column)))
+            refuse(QStringLiteral("la condición «%1» no es válida (consulta o consulta.columna, separadas por «|»)")
+                       .arg(text));
+        if (!report.findQuery(ref.query))
+            refuse(QStringLiteral("la consulta «%1» no está declarada").arg(ref.query));
+        out.push_back(ref);
+    }
+    return out;
+}
+
+QString conditionText(const Condition& when)
+{
+    QStringList parts;
+    for (const Reference& ref : when)
+        parts << (ref.column.isEmpty() ? ref.query : ref.query + u'.' + ref.column);
+    return parts.join(u'|');
+}
+
 bool validPattern(const QString& pattern)
 {
     if (pattern.isEmpty() || pattern.size() > 30 || pattern.count(u'.') > 1)
@@ -212,6 +237,8 @@ void options(const std::vector<Token>& words, size_t from, const ReportTemplate&
             item.pattern = value;
         } else if (item.kind == ItemKind::Field && key == QLatin1String("date") && eq < 0) {
             item.format = ValueFormat::Date;
+        } else if (key == QLatin1String("fixed") && eq < 0) {
+            item.fixed = true;
         } else if (hasWidth && key == QLatin1String("width") && eq >= 0) {
             item.lineWidth = number(Token{value}, QStringLiteral("el grosor"), 0, kMaxLineWidth);
         } else {
@@ -284,7 +311,7 @@ Item readItem(ItemKind kind, const std::vector<Token>& words, const ReportTempla
 
 void readBand(const std::vector<Token>& words, const ReportTemplate& report, Band& band)
 {
-    if (words.size() != 5 || words[1].quoted)
+    if (words.size() < 5 || words.size() > 6 || words[1].quoted)
         refuse(QStringLiteral("«band» necesita una consulta, top=, height= y rows="));
     if (!report.findQuery(words[1].text))
         refuse(QStringLiteral("la consulta «%1» no está declarada").arg(words[1].text));
@@ -294,7 +321,9 @@ void readBand(const std::vector<Token>& words, const ReportTemplate& report, Ban
         const QString& w = words[i].text;
         const qsizetype eq = w.indexOf(u'=');
         const QString key = w.left(eq), value = w.mid(eq + 1);
-        if (words[i].quoted || eq < 0) {
+        if (!words[i].quoted && w == QLatin1String("shrink") && !band.shrink) {
+            band.shrink = true;
+        } else if (words[i].quoted || eq < 0) {
             refuse(QStringLiteral("la opción «%1» no vale aquí").arg(w));
         } else if (key == QLatin1String("top") && !top) {
             band.top = number(Token{value}, QStringLiteral("top"), -kMaxCoordinate, kMaxCoordinate);
@@ -312,6 +341,33 @@ void readBand(const std::vector<Token>& words, const ReportTemplate& report, Ban
             refuse(QStringLiteral("la opción «%1» no vale aquí o está repetida").arg(w));
         }
     }
+    if (!top || !height || !rows)
+        refuse(QStringLiteral("«band» necesita una consulta, top=, height= y rows="));
+}
+
+void readStrip(const std::vector<Token>& words, const ReportTemplate& report, Strip& strip)
+{
+    if (words.size() != 4 || words[1].quoted)
+        refuse(QStringLiteral("«strip» necesita una condición, top= y height="));
+    strip.when = condition(words[1].text, report);
+    bool top = false, height = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const QString& w = words[i].text;
+        const qsizetype eq = w.indexOf(u'=');
+        const QString key = w.left(eq), value = w.mid(eq + 1);
+        if (words[i].quoted || eq < 0)
+            refuse(QStringLiteral("la opción «%1» no vale aquí").arg(w));
+        else if (key == QLatin1String("top") && !top) {
+            strip.top = number(Token{value}, QStringLiteral("top"), -kMaxCoordinate, kMaxCoordinate);
+            top = true;
+        } else if (key == QLatin1String("height") && !height) {
+            strip.height = number(Token{value}, QStringLiteral("height"), 0.1, kMaxCoordinate);
+            height = true;
+        } else
+            refuse(QStringLiteral("la opción «%1» no vale aquí o está repetida").arg(w));
+    }
+    if (!top || !height)
+        refuse(QStringLiteral("«strip» necesita una condición, top= y height="));
 }
 
 void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
@@ -386,10 +442,15 @@ void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
         } else if (keyword == QLatin1String("page")) {
             if (band)
                 refuse(QStringLiteral("falta «end» de la banda de la línea %1").arg(band->line));
-            if (words.size() != 2)
+            if (words.size() < 2 || words.size() > 3)
                 refuse(QStringLiteral("«page» necesita la orientación (portrait, landscape)"));
             Page p;
             p.line = lineNumber;
+            if (words.size() == 3) {
+                if (words[2].quoted || !words[2].text.startsWith(QLatin1String("when=")))
+                    refuse(QStringLiteral("la opción «%1» no vale aquí").arg(words[2].text));
+                p.when = condition(words[2].text.mid(5), report);
+            }
             if (words[1].text == QLatin1String("portrait") && !words[1].quoted)
                 p.orientation = Orientation::Portrait;
             else if (words[1].text == QLatin1String("landscape") && !words[1].quoted)
@@ -408,6 +469,15 @@ void readLines(const QString& source, ReportTemplate& report, int& lineNumber)
             readBand(words, report, b);
             page->bands.push_back(std::move(b));
             band = &page->bands.back();
+        } else if (keyword == QLatin1String("strip")) {
+            if (!page)
+                refuse(QStringLiteral("una franja fuera de una página"));
+            if (band)
+                refuse(QStringLiteral("una franja dentro de una banda"));
+            Strip strip;
+            strip.line = lineNumber;
+            readStrip(words, report, strip);
+            page->strips.push_back(std::move(strip));
         } else if (keyword == QLatin1String("end")) {
             if (!band)
                 refuse(QStringLiteral("«end» sin banda"));
@@ -462,6 +532,8 @@ QString itemLine(const Item& item, const ReportTemplate& report)
         words << QStringLiteral("date");
     if (item.kind == ItemKind::Box || item.kind == ItemKind::Line || item.kind == ItemKind::Check)
         words << QStringLiteral("width=") + text(item.lineWidth);
+    if (item.fixed)
+        words << QStringLiteral("fixed");
     Q_UNUSED(report);
     return words.join(u' ');
 }
@@ -532,14 +604,21 @@ QString writeTemplate(const ReportTemplate& report)
         lines << (q.given ? QStringLiteral("data %1").arg(q.name) : QStringLiteral("query %1 %2").arg(q.name, q.sql));
     for (const Page& page : report.pages) {
         lines << QString();
-        lines << (page.orientation == Orientation::Landscape ? QStringLiteral("page landscape")
-                                                             : QStringLiteral("page portrait"));
+        QString heading = page.orientation == Orientation::Landscape ? QStringLiteral("page landscape")
+                                                                     : QStringLiteral("page portrait");
+        if (!page.when.empty())
+            heading += QStringLiteral(" when=") + conditionText(page.when);
+        lines << heading;
         for (const Item& item : page.items)
             lines << itemLine(item, report);
+        for (const Strip& strip : page.strips)
+            lines << QStringLiteral("strip %1 top=%2 height=%3")
+                         .arg(conditionText(strip.when), text(strip.top), text(strip.height));
         for (const Band& band : page.bands) {
-            lines << QStringLiteral("band %1 top=%2 height=%3 rows=%4")
+            lines << QStringLiteral("band %1 top=%2 height=%3 rows=%4%5")
                          .arg(band.query, text(band.top), text(band.height))
-                         .arg(band.rows);
+                         .arg(band.rows)
+                         .arg(band.shrink ? QStringLiteral(" shrink") : QString());
             for (const Item& item : band.items)
                 lines << QStringLiteral("  ") + itemLine(item, report);
             lines << QStringLiteral("end");

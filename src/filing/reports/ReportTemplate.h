@@ -60,7 +60,26 @@ struct Item {
     Fit fit = Fit::Shrink;
     ValueFormat format = ValueFormat::Plain;
     QString pattern; // the digit pattern of a Number
+    bool fixed = false; // stays in its place whatever strips and bands leave out above it
     int line = 0; // in the template's text, for errors
+};
+
+// What a part of a filled document is printed on: data held by any of its references. A
+// reference is a query (it has a row) or a query's column (its first row's value is neither
+// empty, nor blanks, nor a number equal to 0). The blank form (key 0) prints everything.
+struct Reference {
+    QString query;
+    QString column; // empty: the query has a row
+};
+using Condition = std::vector<Reference>; // any of them; empty: always
+
+// A strip of a page, from `top` down `height` mm, left out of a filled document when its
+// condition does not hold: what begins in it is not printed, and what lies below moves up
+// by its height.
+struct Strip {
+    Condition when;
+    double top = 0, height = 0;
+    int line = 0;
 };
 
 // Rows of a query, `rows` of them a page, each `height` mm below the last from `top`; the
@@ -70,13 +89,18 @@ struct Band {
     QString query;
     double top = 0, height = 0;
     int rows = 1;
+    // In a filled document only the slots that hold a row are printed, and what lies below
+    // the band moves up by the room of the empty ones.
+    bool shrink = false;
     std::vector<Item> items;
     int line = 0;
 };
 
 struct Page {
     Orientation orientation = Orientation::Portrait;
+    Condition when; // a filled document prints the page only when it holds
     std::vector<Item> items;
+    std::vector<Strip> strips;
     std::vector<Band> bands;
     int line = 0;
 };

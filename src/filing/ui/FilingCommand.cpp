@@ -59,9 +59,27 @@ bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& 
     return written;
 }
 
+QString filingAddress()
+{
+    const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
+    QSqlQuery company = storage::runQuery(
+        common::shared().connection(), QStringLiteral("SELECT DireccionWeb FROM Empresa ORDER BY rowid"));
+    const QString stored = company.next() ? company.value(0).toString() : QString();
+    return submissionAddress(deployment.filingAddress(), stored);
+}
+
+namespace {
+
+bool reachable(const QString& address)
+{
+    return !address.isEmpty() && common::Conectado(QUrl(address));
+}
+
+} // namespace
+
 bool Conectado()
 {
-    return common::Conectado(QUrl(common::Deployment::load(common::shared().applicationFolder).filingService));
+    return reachable(filingAddress());
 }
 
 bool mnuTramitac_Click(qint32 key)
@@ -120,16 +138,16 @@ bool mnuTramitac_Click(qint32 key)
                 platform::Icon::None, QString::fromLatin1(common::kShortName));
 
             step = 70;
-            if (!Conectado()) {
+            // One address for the test and the page: the connection is asked of the service
+            // the page will post to.
+            const QString address = filingAddress();
+            if (!address.isEmpty() && !reachable(address)) {
                 tell(QString::fromUtf8(kNoConnectionMessage), platform::Icon::Warning,
                     QString::fromUtf8(kNoConnectionTitle));
                 return;
             }
 
             step = 80;
-            QSqlQuery company
-                = storage::runQuery(db, QStringLiteral("SELECT DireccionWeb FROM Empresa ORDER BY rowid"));
-            const QString address = company.next() ? company.value(0).toString() : QString();
             if (address.isEmpty()) {
                 tell(
                     QString::fromUtf8(kNoAddressMessage), platform::Icon::Critical, QString::fromUtf8(kNoAddressTitle));

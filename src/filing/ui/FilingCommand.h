@@ -21,8 +21,13 @@ QString submissionPagePath(qint32 key);
 // shown), one to open it is not. Returns whether the page was written.
 bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& address);
 
-// Whether the department's receiving service (ServicioTramitacion of the deployment settings)
-// can be reached (common::Conectado).
+// The address the filing posts to: ServicioTramitacion of the deployment settings whenever
+// it is set, else the company row's stored DireccionWeb (submissionAddress). Throws
+// errors::AppError for a database error.
+QString filingAddress();
+
+// Whether the department's receiving service at the filing address can be reached
+// (common::Conectado); false when there is no address.
 bool Conectado();
 
 inline constexpr auto kValidationTitle = "Error en datos de la Instalación";

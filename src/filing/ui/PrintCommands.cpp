@@ -3,17 +3,24 @@
 #include "common/Deployment.h"
 #include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "filing/DocumentFile.h"
 #include "filing/MemoryDocument.h"
 #include "filing/reports/ReportTemplate.h"
 #include "platform/Messages.h"
+#include "platform/Services.h"
 #include "ui_common/BusyPointer.h"
 #include "ui_common/MainShell.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
 #include <optional>
@@ -22,11 +29,12 @@ namespace filing {
 
 namespace {
 
-void showPreview(const reports::ReportDocument& document)
+void showPreview(const reports::ReportDocument& document, const QString& proposedPath)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true); // the document places everything from the paper's corner
-    printer.setDocName(document.report().name);
+    // The print dialog's "print to file" proposes the document's own name, not the template's.
+    printer.setDocName(QFileInfo(proposedPath).completeBaseName());
     ui_common::MainShell* shell = ui_common::mainShell();
     QPrintPreviewDialog dialog(&printer, shell ? shell->frame() : nullptr);
     dialog.setWindowTitle(QStringLiteral("Vista preliminar"));
@@ -37,6 +45,28 @@ void showPreview(const reports::ReportDocument& document)
     }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
         [&document](QPrinter* target) { document.print(*target); });
+    if (auto* tools = dialog.findChild<QToolBar*>()) {
+        // The preview's own "print" is replaced by one whose dialog offers printers only: a
+        // PDF file is saved with "Guardar en PDF", which proposes the document's own name and
+        // asks before it replaces a file.
+        const QString qtPrint = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : tools->actions())
+            if (action->text() == qtPrint)
+                action->setVisible(false);
+        tools->addSeparator();
+        QAction* print = tools->addAction(QStringLiteral("Imprimir…"));
+        print->setObjectName(QStringLiteral("cmdImprimir"));
+        print->setToolTip(QStringLiteral("Imprimir el documento en una impresora"));
+        QObject::connect(print, &QAction::triggered, &dialog, [&document, &dialog, proposedPath] {
+            if (printOnPrinter(document, QFileInfo(proposedPath).completeBaseName()))
+                dialog.accept();
+        });
+        QAction* save = tools->addAction(QStringLiteral("Guardar en PDF…"));
+        save->setObjectName(QStringLiteral("cmdGuardarPdf"));
+        save->setToolTip(QStringLiteral("Guardar el documento en un archivo PDF"));
+        QObject::connect(
+            save, &QAction::triggered, &dialog, [&document, proposedPath] { saveDocumentAsPdf(document, proposedPath); });
+    }
     dialog.exec();
 }
 
@@ -47,6 +77,84 @@ DocumentPreview& preview()
 }
 
 } // namespace
+
+QString documentTitle(Document document)
+{
+    switch (document) {
+    case Document::Certificate:
+        return QStringLiteral("Certificado");
+    case Document::Memory:
+        return QStringLiteral("Memoria");
+    case Document::Direction:
+        return QStringLiteral("Certificado de dirección");
+    case Document::Request:
+        return QStringLiteral("Solicitud de puesta en servicio");
+    }
+    return {};
+}
+
+QString proposedPdfPath(Document document, qint32 key)
+{
+    const QString holder = key == 0 ? QString() : holderForFileName(common::shared().connection(), key);
+    return QDir(documentsFolder(common::shared().applicationFolder))
+        .filePath(documentFileName(documentTitle(document), key, holder));
+}
+
+bool printOnPrinter(const reports::ReportDocument& document, const QString& documentName)
+{
+    platform::PrintRequest request;
+    request.allowPageSelection = false; // the document is printed whole
+    request.allowPrintToFile = false;
+    const std::shared_ptr<QPrinter> printer = platform::services().printers().choose(request);
+    if (!printer)
+        return false;
+    return errors::guarded(
+        {QStringLiteral("mdiBT"), QStringLiteral("ImprimirDocumento"), errors::Show::Yes}, [&](errors::Step& step) {
+            const ui_common::BusyPointer busy;
+            step = 10;
+            printer->setFullPage(true);
+            printer->setDocName(documentName);
+            document.print(*printer);
+        });
+}
+
+std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document, const QString& proposedPath)
+{
+    std::optional<QString> chosen = platform::services().files().saveFile(
+        {QStringLiteral("Guardar en PDF"), proposedPath, QStringLiteral("Documentos PDF (*.pdf)")});
+    if (!chosen || chosen->trimmed().isEmpty())
+        return std::nullopt;
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (QFileInfo::exists(path)
+        && platform::showMessage(replaceFileQuestion(path), platform::Icon::Question,
+               QString::fromUtf8(kReplaceFileTitle), platform::Buttons::YesNo, platform::Answer::No)
+            != platform::Answer::Yes)
+        return std::nullopt;
+    const bool written = errors::guarded(
+        {QStringLiteral("mdiBT"), QStringLiteral("GuardarPdf"), errors::Show::Yes}, [&](errors::Step& step) {
+            const ui_common::BusyPointer busy;
+            step = 10;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw errors::AppError(errors::kFileError,
+                    QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
+            step = 20;
+            {
+                QPdfWriter writer(&file);
+                writer.setTitle(document.report().name);
+                document.print(writer);
+            }
+            if (!file.commit())
+                throw errors::AppError(errors::kFileError,
+                    QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
+        });
+    if (!written)
+        return std::nullopt;
+    return path;
+}
 
 QString templatePath(const QString& templateName)
 {
@@ -124,7 +232,14 @@ bool runPrintEntry(const PrintEntry& entry)
             QString::fromUtf8(kNoMemoryMessage), platform::Icon::Warning, QString::fromUtf8(kNoMemoryTitle));
         return false;
     }
-    return chosen && printDocument(*templateName, key, handler, entry.show);
+    QString proposed;
+    if (chosen)
+        errors::guarded({QStringLiteral("mdiBT"), handler, entry.show},
+            [&](errors::Step& step) {
+                step = 20;
+                proposed = proposedPdfPath(entry.document, key);
+            });
+    return chosen && printDocument(*templateName, key, handler, entry.show, proposed);
 }
 
 void printToPdf(const QString& templateName, qint32 key, const QString& pdfPath)
@@ -142,7 +257,8 @@ DocumentPreview setDocumentPreview(DocumentPreview replacement)
     return previous;
 }
 
-bool printDocument(const QString& templateName, qint32 key, const QString& handler, errors::Show show)
+bool printDocument(
+    const QString& templateName, qint32 key, const QString& handler, errors::Show show, const QString& proposedPath)
 {
     std::optional<reports::ReportDocument> document;
     const bool filled = errors::guarded({QStringLiteral("mdiBT"), handler, show}, [&](errors::Step& step) {
@@ -152,10 +268,14 @@ bool printDocument(const QString& templateName, qint32 key, const QString& handl
     });
     if (!filled)
         return false;
+    const QString proposed = !proposedPath.isEmpty()
+        ? proposedPath
+        : QDir(documentsFolder(common::shared().applicationFolder))
+              .filePath(QFileInfo(templateName).completeBaseName() + QStringLiteral(".pdf"));
     if (preview())
-        preview()(*document);
+        preview()(*document, proposed);
     else
-        showPreview(*document);
+        showPreview(*document, proposed);
     return true;
 }
 

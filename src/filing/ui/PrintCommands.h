@@ -53,15 +53,36 @@ reports::ReportDocument fillDocument(const QString& templateName, qint32 key);
 // Prints the template filled for the key into a PDF file. Throws errors::AppError.
 void printToPdf(const QString& templateName, qint32 key, const QString& pdfPath);
 
-// What shows a filled document to the user: the print preview unless a test puts another
-// in place. Returns the one it replaces; an empty function restores the preview.
-using DocumentPreview = std::function<void(const reports::ReportDocument&)>;
+// The document's name in the file proposed for it: "Certificado", "Memoria"...
+QString documentTitle(Document document);
+// The PDF file proposed for a document of the installation (key 0: the blank form): in the
+// documents folder, named by the document, the key and the holder (documentFileName).
+// Throws errors::AppError for a database error.
+QString proposedPdfPath(Document document, qint32 key);
+
+// "Guardar en PDF" of the preview: asks the file dialog for the file, proposing
+// `proposedPath`; a name without ".pdf" gets it; an existing file is replaced only when the
+// user says so (replaceFileQuestion, default No). A failure to write is reported ("mdiBT",
+// "GuardarPdf", shown). Returns the file written; nothing when cancelled or refused.
+std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document, const QString& proposedPath);
+
+// "Imprimir" of the preview: the print dialog, offering printers and not a file (the PDF is
+// saved with saveDocumentAsPdf), then the whole document on the printer chosen. A failure is
+// reported ("mdiBT", "ImprimirDocumento", shown). Returns whether it was printed.
+bool printOnPrinter(const reports::ReportDocument& document, const QString& documentName);
+
+// What shows a filled document to the user, with the PDF file proposed for it: the print
+// preview unless a test puts another in place. Returns the one it replaces; an empty
+// function restores the preview.
+using DocumentPreview = std::function<void(const reports::ReportDocument&, const QString& proposedPath)>;
 DocumentPreview setDocumentPreview(DocumentPreview preview);
 
 // A print command: under the busy pointer, the template is filled for the key and shown in
-// the preview. A failure (a missing or damaged template, a database error) is reported as
-// the operation `handler` of "mdiBT", shown to the user when `show` says so, and nothing is
-// printed. Returns whether the document was shown.
-bool printDocument(const QString& templateName, qint32 key, const QString& handler, errors::Show show);
+// the preview, which proposes `proposedPath` for saving it as PDF (empty: the template's name
+// in the documents folder). A failure (a missing or damaged template, a database error) is
+// reported as the operation `handler` of "mdiBT", shown to the user when `show` says so, and
+// nothing is printed. Returns whether the document was shown.
+bool printDocument(const QString& templateName, qint32 key, const QString& handler, errors::Show show,
+    const QString& proposedPath = {});
 
 } // namespace filing

@@ -23,6 +23,7 @@ public:
 class QtFileDialog final : public FileDialog {
 public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
 };
 
 class QtPrinterChoice final : public PrinterChoice {

@@ -27,12 +27,22 @@ std::optional<QString> QtFileDialog::openFile(const FileDialogRequest& request)
     return path;
 }
 
+std::optional<QString> QtFileDialog::saveFile(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.folder,
+        request.filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::shared_ptr<QPrinter> QtPrinterChoice::choose(const PrintRequest& request)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.allowPageSelection);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.allowSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, request.allowPrintToFile);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
