@@ -37,6 +37,7 @@ mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(th
     buildMenus();
     bindHandlers();
     setCaption(common::captions::atLoad());
+    markDemonstration(*this);
     ui_common::setMainShell(this);
 }
 
@@ -136,7 +137,7 @@ frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
 
 void mdiBT::setCaption(const QString& caption)
 {
-    setWindowTitle(caption);
+    setWindowTitle(shownCaption(caption));
 }
 
 QString mdiBT::caption() const

@@ -9,6 +9,7 @@
 #include "memory/SummaryStore.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/MainShell.h"
 #include "ui_common/TextBox.h"
@@ -197,10 +198,9 @@ QLineEdit* MemoryTabs::makeField(int index)
             edit->setToolTip(text);
             edit->setCursorPosition(0);
         });
-    } else if (def.limit > 0 && def.limit <= 12) {
-        const QFontMetrics metrics = edit->fontMetrics();
-        edit->setMaximumWidth(metrics.horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
-        edit->setMinimumWidth(metrics.horizontalAdvance(QString(std::min(def.limit, 5) + 1, u'0')) + 12);
+    } else {
+        // A field with a unit holds a number, whatever keys it takes.
+        ui_common::fitToLimit(edit, def.limit, def.unit.isEmpty() ? ui_common::widestCharacter(def.filter) : u'0');
     }
     switch (def.kind) {
     case MemoryFieldKind::Calculated:

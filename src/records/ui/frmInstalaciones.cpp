@@ -6,6 +6,7 @@
 #include "memory/ui/MemoryTabs.h"
 #include "schematic/ui/SchematicTab.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/TextBox.h"
 
@@ -112,6 +113,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     txtCUPS = new QLineEdit(this);
     txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
     ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20);
+    ui_common::fitToLimit(txtCUPS, 20, common::KeyFilter::Any);
     txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
@@ -164,9 +166,8 @@ QLineEdit* frmInstalaciones::makeField(const FieldSpec& def)
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(def.index));
     // The limit is kept by the edit filter, not by the box: a longer value from the
     // database must show whole.
-    // Short fields are as wide as what they hold.
-    if (def.limit > 0 && def.limit <= 10)
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(def.limit + 2, u'W')) / 2 + 24);
+    // Each field as wide as what it may hold.
+    ui_common::fitToLimit(edit, def.limit, def.filter);
     if (def.place == FieldPlace::Hidden)
         edit->hide();
     return edit;
@@ -290,7 +291,7 @@ QWidget* frmInstalaciones::buildCommonTab()
     s->addWidget(cmbSubTipos, 5, 1, 1, 3);
     s->addWidget(caption(QStringLiteral("Uso de la Instalación:"), cmbUsos), 6, 0);
     s->addWidget(row({{cmbUsos, 1}, {field(21), 1}}), 6, 1, 1, 3);
-    put(s, 7, 0, 22, row({{field(22), 0}, {new QLabel(QStringLiteral("M²")), 0}}, true));
+    put(s, 7, 0, 22, row({{field(22), 0}, {new QLabel(QStringLiteral("m²")), 0}}, true));
     s->addWidget(new QLabel(QStringLiteral("Tensión (voltios):")), 8, 0);
     s->addWidget(row({{optTension[0], 0}, {optTension[1], 0}, {optTension[2], 0}, {field(23), 0}}, true), 8, 1, 1, 3);
     s->addWidget(caption(QStringLiteral("Empresa Suministradora:"), cmbSuministradora), 9, 0);
