@@ -282,15 +282,9 @@ void markDemonstration(QMainWindow& window)
     band->setObjectName(QStringLiteral("lblDemostracion"));
     band->setWordWrap(true);
     band->setAlignment(Qt::AlignCenter);
-    band->setMargin(6);
-    band->setAutoFillBackground(true);
-    QPalette colours = band->palette();
-    colours.setColor(QPalette::Window, QColor(0xC6, 0x28, 0x28));
-    colours.setColor(QPalette::WindowText, Qt::white);
-    band->setPalette(colours);
-    QFont bold = band->font();
-    bold.setBold(true);
-    band->setFont(bold);
+    // A strong colour that no working window uses, whatever the desktop's style.
+    band->setStyleSheet(QStringLiteral("QLabel { background-color: #c62828; color: white; font-weight: bold; "
+                                       "padding: 6px; }"));
     band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(band);
     window.addToolBar(Qt::TopToolBarArea, bar);

@@ -51,7 +51,7 @@ void fitToLimit(QLineEdit* edit, int limit, QChar sample)
     if (!edit || limit <= 0)
         return;
     if (limit > kMostCharacters) {
-        edit->setMinimumWidth(fieldWidthFor(edit, kMostCharacters, sample));
+        edit->setMinimumWidth(fieldWidthFor(edit, kFreeTextCharacters, sample));
         edit->setMaximumWidth(QWIDGETSIZE_MAX);
         edit->setSizePolicy(QSizePolicy::Expanding, edit->sizePolicy().verticalPolicy());
         return;

@@ -12,10 +12,12 @@ namespace ui_common {
 
 // Fields are drawn about as wide as what they may hold: room for their limit's worth of the
 // widest character they take ("0" in a field of digits, "W" in any other), never less than
-// kFewestCharacters of them. A field whose limit is above kMostCharacters starts as wide as
-// that many and takes the rest of its line; the others keep their width as the window grows.
+// kFewestCharacters of them. A field whose limit is above kMostCharacters is a free text: it
+// is never narrower than kFreeTextCharacters and takes the rest of its line; the others keep
+// their width as the window grows.
 inline constexpr int kFewestCharacters = 3;
-inline constexpr int kMostCharacters = 40;
+inline constexpr int kMostCharacters = 30;
+inline constexpr int kFreeTextCharacters = 20;
 
 // The widest character a field with this key filter takes.
 QChar widestCharacter(common::KeyFilter filter);

@@ -86,9 +86,18 @@ void addAmount(QGridLayout* g, int r, int c, const char* text, QWidget* w, const
     auto* label = new QLabel(u8(text));
     label->setBuddy(w);
     g->addWidget(label, r, c);
-    g->addWidget(w, r, c + 1);
-    if (!unit.isEmpty())
-        g->addWidget(new QLabel(unit), r, c + 2);
+    if (unit.isEmpty()) {
+        g->addWidget(w, r, c + 1);
+        return;
+    }
+    // The unit right after its field, however wide the field's column is.
+    auto* pair = new QWidget;
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(w);
+    h->addWidget(new QLabel(unit));
+    h->addStretch();
+    g->addWidget(pair, r, c + 1, 1, 2);
 }
 
 QLabel* heading(const char* text)

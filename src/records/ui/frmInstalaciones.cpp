@@ -105,6 +105,9 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     cmbModalidad->fill(numbered(kModalities));
     cmbLocalidad = list("cmbLocalidad");
     cmbLocalidad->fill(numbered(kDeliveryLocalities));
+    // The address lists as wide as a long municipality's name.
+    for (ui_common::ChoiceList* place : {cmbMunicipio, cmbLocal, cmbMunicipio2, cmbLocal2})
+        place->setMinimumContentsLength(24);
     for (ui_common::ChoiceList* street : {cmbCalles1, cmbCalles2}) {
         street->setMinimumContentsLength(2);
         street->setToolTip(QStringLiteral("Calles de la localidad"));
