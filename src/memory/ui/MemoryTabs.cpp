@@ -266,6 +266,7 @@ void MemoryTabs::buildTabI()
     addLabelled(b, 1, 0, "Intensidad Base Fusibles", field(9), unit("A"));
     addLabelled(b, 2, 0, "Intensidad Cartucho Fusibles", field(10), unit("A"));
     b->setRowStretch(3, 1);
+    b->setColumnStretch(2, 1); // the fields stay beside their captions on a wide screen
     grid->addWidget(box, 1, 1);
 
     auto* line = frame("LÍNEA GENERAL DE ALIMENTACIÓN O DERIVACIÓN INDIVIDUAL");
@@ -281,6 +282,7 @@ void MemoryTabs::buildTabI()
     addLabelled(m, 0, 0, "Tipo", field(14));
     addLabelled(m, 1, 0, "Situación", field(15));
     m->setRowStretch(2, 1);
+    m->setColumnStretch(2, 1);
     grid->addWidget(meter, 2, 1);
 
     auto* protection = frame("PROTECCIÓN MAGNETOTÉRMICA / DIFERENCIAL");
@@ -289,6 +291,8 @@ void MemoryTabs::buildTabI()
     addLabelled(p, 0, 2, "Icc", field(17), unit("kA"));
     addLabelled(p, 1, 0, "Int Diferencial", field(18), unit("A"));
     addLabelled(p, 1, 2, "Sensibilidad", field(19), unit("mA"));
+    p->setColumnStretch(1, 1);
+    p->setColumnStretch(3, 1);
     grid->addWidget(protection, 3, 0);
 
     auto* earth = frame("PUESTA A TIERRA");
@@ -355,18 +359,15 @@ QWidget* MemoryTabs::buildLoadListFrame()
     auto* titles = new QHBoxLayout;
     auto* lighting = heading("ALUMBRADO");
     auto* power = heading("FUERZA");
-    lighting->setFixedWidth(grdCarga->columnWidth(0) + grdCarga->columnWidth(1));
+    // The grid takes the frame's width, its two halves (lighting, power) alike; each title
+    // stands over its half.
     lighting->setAlignment(Qt::AlignCenter);
-    power->setFixedWidth(grdCarga->columnWidth(2) + grdCarga->columnWidth(3));
     power->setAlignment(Qt::AlignCenter);
-    titles->addWidget(lighting);
-    titles->addWidget(power);
-    titles->addStretch();
+    titles->addWidget(lighting, 1);
+    titles->addWidget(power, 1);
     v->addLayout(titles);
-    auto* grid = new QHBoxLayout;
-    grid->addWidget(grdCarga);
-    grid->addStretch();
-    v->addLayout(grid);
+    ui_common::stretchColumnsToWidth(grdCarga);
+    v->addWidget(grdCarga);
     auto* total = new QHBoxLayout;
     total->addStretch();
     auto* label = new QLabel(QStringLiteral("Potencia Total"));

@@ -319,11 +319,12 @@ QWidget* frmInstalaciones::buildCertificateTab()
         grid->addWidget(caption(findField(index)->label + u':', w), r, c);
         grid->addWidget(w, r, c + 1);
     };
-    put(supply, 0, 0, 25);
-    put(supply, 0, 2, 26);
+    // The complementary supply right after the forecast power, on any width.
+    supply->addWidget(caption(findField(25)->label + u':', field(25)), 0, 0);
+    supply->addWidget(
+        row({{field(25), 0}, {caption(findField(26)->label + u':', field(26)), 0}, {field(26), 0}}, true), 0, 1);
     put(supply, 1, 0, 27);
     supply->setColumnStretch(1, 1);
-    supply->setColumnStretch(3, 1);
     layout->addLayout(supply);
 
     auto* building = new QGroupBox(QStringLiteral("Instalaciones comprendidas para edificios completos"));
@@ -341,11 +342,15 @@ QWidget* frmInstalaciones::buildCertificateTab()
     d->addWidget(chkMemoria);
     b->addWidget(regulation, 1, 0);
     b->addWidget(documents, 1, 1);
-    b->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 2, 0);
-    b->addWidget(dtpfecha, 2, 1);
-    b->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 3, 0);
-    b->addWidget(cmbLocalidad, 3, 1);
-    put(b, 4, 0, 36);
+    // The date, the locality and the resistance right after their captions, on any width.
+    auto* dated = new QGridLayout;
+    dated->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 0, 0);
+    dated->addWidget(dtpfecha, 0, 1, Qt::AlignLeft);
+    dated->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 1, 0);
+    dated->addWidget(cmbLocalidad, 1, 1, Qt::AlignLeft);
+    put(dated, 2, 0, 36);
+    dated->setColumnStretch(2, 1);
+    b->addLayout(dated, 2, 0, 1, 2);
     layout->addWidget(building);
 
     auto* works = new QGroupBox(QStringLiteral("Certificado de Dirección de Obra"));
