@@ -33,16 +33,16 @@ int fieldWidthFor(const QLineEdit* edit, int count, QChar sample)
     const QMargins text = edit->textMargins();
     const QMargins content = edit->contentsMargins();
     const int cursorMargin = 2;
-    const int inner = metrics.horizontalAdvance(QString(count, sample)) + 2 * cursorMargin + text.left()
-        + text.right() + content.left() + content.right() + 1;
+    const int inner = metrics.horizontalAdvance(QString(count, sample)) + 2 * cursorMargin + text.left() + text.right()
+        + content.left() + content.right() + 1;
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    const QSize outer = edit->style()->sizeFromContents(
-        QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), edit);
+    const QSize outer
+        = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), edit);
     return outer.width();
 }
 

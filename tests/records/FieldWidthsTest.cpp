@@ -60,7 +60,7 @@ bool checkField(QLineEdit* edit, int limit, QChar widest)
     return true;
 }
 
-class FieldWidthsTest : public InstallationWindowFixture, public ::testing::WithParamInterface<QSize> {};
+class FieldWidthsTest : public InstallationWindowFixture, public ::testing::WithParamInterface<QSize> { };
 
 TEST_P(FieldWidthsTest, EachInstallationAndMemoryFieldHoldsItsLimit)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-class UnitLabelsTest : public InstallationWindowFixture {};
+class UnitLabelsTest : public InstallationWindowFixture { };
 
 TEST_F(UnitLabelsTest, EveryUnitIsWrittenInItsStandardForm)
 {
