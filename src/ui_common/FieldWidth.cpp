@@ -28,7 +28,8 @@ QChar widestCharacter(common::KeyFilter filter)
 int fieldWidthFor(const QLineEdit* edit, int count, QChar sample)
 {
     // As QLineEdit measures its own size hint: the text, the cursor's margin on each side,
-    // the text and content margins, then the style's frame around them.
+    // the text and content margins and one pixel for the cursor, then the style's frame
+    // around them.
     const QFontMetrics metrics = edit->fontMetrics();
     const QMargins text = edit->textMargins();
     const QMargins content = edit->contentsMargins();
