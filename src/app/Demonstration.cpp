@@ -20,7 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
 #include <QProcess>
+#include <QToolBar>
 
 namespace app {
 
@@ -235,7 +238,57 @@ void fillDemonstration(const QString& folder)
     storeSchematic(folder, db, shopKey, "Local comercial.cad");
 }
 
+void writeMark(const QString& folder)
+{
+    QFile mark(QDir(folder).filePath(QString::fromLatin1(kDemonstrationMark)));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw errors::AppError(errors::kFileError, mark.errorString());
+    mark.write(QStringLiteral("Carpeta de la demostración del programa. Se rehace cada vez que se abre la "
+                              "demostración: lo que se escribe en ella no se guarda.\r\n")
+                   .toUtf8());
+}
+
 } // namespace
+
+const char* const kDemonstrationBand
+    = "DEMOSTRACIÓN: instalaciones de ejemplo en una carpeta aparte. Lo que escriba aquí no se guarda en su base de "
+      "datos y se borra al abrir de nuevo la demostración.";
+
+bool isDemonstrationFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(kDemonstrationMark)));
+}
+
+bool runningDemonstration()
+{
+    return isDemonstrationFolder(common::shared().applicationFolder);
+}
+
+QString shownCaption(const QString& caption)
+{
+    return runningDemonstration() ? QStringLiteral("DEMOSTRACIÓN - ") + caption : caption;
+}
+
+void markDemonstration(QMainWindow& window)
+{
+    if (!runningDemonstration())
+        return;
+    auto* bar = new QToolBar(&window);
+    bar->setObjectName(QStringLiteral("tlbDemostracion"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false); // the band cannot be hidden
+    auto* band = new QLabel(QString::fromUtf8(kDemonstrationBand), bar);
+    band->setObjectName(QStringLiteral("lblDemostracion"));
+    band->setWordWrap(true);
+    band->setAlignment(Qt::AlignCenter);
+    // A strong colour that no working window uses, whatever the desktop's style.
+    band->setStyleSheet(QStringLiteral("QLabel { background-color: #c62828; color: white; font-weight: bold; "
+                                       "padding: 6px; }"));
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(band);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+}
 
 QString demonstrationFolder()
 {
@@ -267,6 +320,8 @@ QString prepareDemonstration()
         step = 30;
         common::prepareApplicationFolder(folder, common::deliveredDataFolder());
         fillDemonstration(folder);
+        step = 40;
+        writeMark(folder);
         writeCurrentsPage(folder);
         made = folder;
     });

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMainWindow;
+
 // "Demo del Parvenza": this program on a demonstration folder of its own.
 namespace app {
 
@@ -16,6 +18,19 @@ namespace app {
 QString demonstrationFolder();
 QString prepareDemonstration();
 void mnuAyuBol_Click();
+
+// The demonstration shows it is one, so that nobody types real work into it: its folder
+// carries a mark (kDemonstrationMark) that prepareDemonstration writes and no user's folder
+// has; the main window on such a folder has "DEMOSTRACIÓN" before its caption and a band
+// across its top that says what the demonstration is.
+inline constexpr char kDemonstrationMark[] = "DEMOSTRACION.txt";
+extern const char* const kDemonstrationBand;
+bool isDemonstrationFolder(const QString& folder);
+bool runningDemonstration(); // on the folder in use
+// The caption as the main window shows it: marked while the demonstration runs.
+QString shownCaption(const QString& caption);
+// Adds the band to the main window while the demonstration runs (named "lblDemostracion").
+void markDemonstration(QMainWindow& window);
 
 // How the demonstration starts the program on its folder: a second copy of this program
 // unless a test puts another in place. Returns the one it replaces.

@@ -40,6 +40,7 @@ mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(th
     buildMenus();
     bindHandlers();
     setCaption(common::captions::atLoad());
+    markDemonstration(*this);
     ui_common::setMainShell(this);
 }
 
@@ -184,7 +185,7 @@ void mdiBT::closeEvent(QCloseEvent* event)
 
 void mdiBT::setCaption(const QString& caption)
 {
-    setWindowTitle(caption);
+    setWindowTitle(shownCaption(caption));
 }
 
 QString mdiBT::caption() const

@@ -13,13 +13,11 @@ QString versionNumber()
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
 }
 
-// One blank and the field's text, for each of the site fields in order.
-QString spaced(const QStringList& fields)
+// The site after the dash: its words with one blank between them, whichever of the six
+// fields are empty, so that the title bar never shows a gap nor runs words together.
+QString site(const QStringList& fields)
 {
-    QString out;
-    for (const QString& f : fields)
-        out += u' ' + f;
-    return out;
+    return QStringLiteral(" - ") + fields.join(u' ').simplified();
 }
 
 } // namespace
@@ -34,15 +32,15 @@ QString newInstallation()
 }
 QString selected(const QString& location)
 {
-    return kName + QStringLiteral(" v") + versionNumber() + QStringLiteral(" -") + location;
+    return kName + QStringLiteral(" v") + versionNumber() + site({location});
 }
 QString accepted(const QStringList& siteFields)
 {
-    return kName + QStringLiteral(" v") + versionNumber() + QStringLiteral(" -") + spaced(siteFields);
+    return kName + QStringLiteral(" v") + versionNumber() + site(siteFields);
 }
 QString copied(const QStringList& siteFields)
 {
-    return kName + QStringLiteral(" - ") + spaced(siteFields);
+    return kName + site(siteFields);
 }
 QString deleted()
 {

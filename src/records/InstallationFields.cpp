@@ -49,7 +49,7 @@ std::vector<FieldSpec> build()
         {33, t("Potencia instalada (Kw)"), t("Pot1"), 10, F::DigitsAndComma, C::Decimal, P::Building},
         {34, t("Potencia instalada (Kw)"), t("Pot2"), 10, F::DigitsAndComma, C::Decimal, P::Building},
         {35, t("Potencia instalada (Kw)"), t("Pot3"), 10, F::DigitsAndComma, C::Decimal, P::Building},
-        {36, t("Resistencia de la Tierra de protección (Ohmios)"), t("Resistencia"), 6, F::DigitsAndComma, C::Decimal,
+        {36, t("Resistencia de la Tierra de protección (Ω)"), t("Resistencia"), 6, F::DigitsAndComma, C::Decimal,
             P::Certificate},
         // Holders that lists fill.
         {8, QString(), t("Municipio"), 50}, {7, QString(), t("Localidad"), 50},

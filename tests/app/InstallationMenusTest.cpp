@@ -112,7 +112,7 @@ TEST_F(InstallationMenusTest, SelectingARowMakesItTheCurrentInstallation)
     records::frmLista* list = m_window.listWindow();
     list->cmdModificar_Click();
     EXPECT_EQ(common::shared().CurrentInstallationId, key);
-    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 -CALLE MAYOR 12  A 3 IZ");
+    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 - CALLE MAYOR 12 A 3 IZ");
     for (const char* menu : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_TRUE(enabled(menu)) << menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -132,7 +132,7 @@ TEST_F(InstallationMenusTest, ADoubleClickOnARowSelectsIt)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     EXPECT_EQ(common::shared().CurrentInstallationId, second);
-    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 -PLAZA 12  A 3 IZ");
+    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 - PLAZA 12 A 3 IZ");
 }
 
 TEST_F(InstallationMenusTest, AnEmptyListHasOneEmptyRowAndSelectingItChangesNothing)
@@ -165,7 +165,7 @@ TEST_F(InstallationMenusTest, CopyCopiesEveryRowAndTheDrawingUnderANewKey)
     ASSERT_TRUE(site.next());
     EXPECT_EQ(site.value(0).toString(), "Copia de CALLE MAYOR");
     EXPECT_EQ(site.value(1).toString(), "ANA");
-    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV -  Copia de CALLE MAYOR 12  A 3 IZ");
+    EXPECT_EQ(m_window.caption(), "Zerariredevuz OV - Copia de CALLE MAYOR 12 A 3 IZ");
     EXPECT_EQ(count("Memoria", copy), 1);
     EXPECT_EQ(count("pisos", copy), 3);
     EXPECT_EQ(count("Cargas", copy), 1);

@@ -1,6 +1,7 @@
 #include "app/LinkEntries.h"
 #include "app/Demonstration.h"
 #include "app/mdiBT.h"
+#include "common/Captions.h"
 #include "common/SharedState.h"
 #include "memory/Calculators.h"
 #include "memory/CurrentsPage.h"
@@ -9,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +173,49 @@ TEST_F(LinkEntriesTest, TheDemonstrationStartsTheProgramOnAFreshFolderOfItsOwn)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
     db.close();
+    QDir(demo).removeRecursively();
+}
+
+// Nobody takes the demonstration for the real program: its main window says so in its
+// title, whatever caption an installation gives it, and in a band across its top.
+TEST_F(LinkEntriesTest, TheDemonstrationIsMarkedInItsTitleAndByABandAndTheUsersOwnWindowIsNot)
+{
+    const QString demo = app::prepareDemonstration();
+    ASSERT_FALSE(demo.isEmpty()) << errorLog().toStdString();
+    EXPECT_TRUE(app::isDemonstrationFolder(demo));
+    EXPECT_FALSE(app::isDemonstrationFolder(folder()));
+
+    // The user's own window: the plain caption and no band.
+    EXPECT_EQ(m_window.windowTitle(), "Zerariredevuz OV v.3.1.0");
+    EXPECT_EQ(m_window.findChild<QLabel*>("lblDemostracion"), nullptr);
+
+    // The program started on the demonstration's folder.
+    common::useApplicationFolder(demo);
+    {
+        app::mdiBT shown;
+        shown.resize(1366, 768);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        EXPECT_EQ(shown.windowTitle(), "DEMOSTRACIÓN - Zerariredevuz OV v.3.1.0");
+        shown.setCaption(common::captions::accepted({"CALLE TORRENE", "4", "", "", "", ""}));
+        EXPECT_EQ(shown.windowTitle(), "DEMOSTRACIÓN - Zerariredevuz OV v3.1.0 - CALLE TORRENE 4");
+        auto* band = shown.findChild<QLabel*>("lblDemostracion");
+        ASSERT_NE(band, nullptr);
+        EXPECT_TRUE(band->isVisible());
+        EXPECT_EQ(band->text(),
+            "DEMOSTRACIÓN: instalaciones de ejemplo en una carpeta aparte. Lo que escriba aquí no se guarda en su "
+            "base de datos y se borra al abrir de nuevo la demostración.");
+        // Across the top of the window, above the workspace, and wide.
+        EXPECT_LE(band->mapTo(&shown, QPoint(0, band->height())).y(), shown.workspace()->mapTo(&shown, QPoint()).y());
+        EXPECT_GT(band->width(), shown.width() / 2);
+        // In a colour of its own, not the window's.
+        const QImage picture = band->grab().toImage();
+        const QColor inside = picture.pixelColor(2, picture.height() / 2);
+        EXPECT_NE(inside, shown.palette().color(QPalette::Window));
+        EXPECT_GT(inside.red(), 150);
+        EXPECT_LT(inside.green(), 80);
+    }
+    common::useApplicationFolder(folder());
     QDir(demo).removeRecursively();
 }
 

@@ -187,7 +187,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
     const qint32 key = common::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
-    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - Calle Mayor 12    ");
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - Calle Mayor 12");
     for (const char* menu : {"mnuacciones", "mnuImprimir"})
         EXPECT_TRUE(enabled(menu)) << menu;
     w->Command2->click(); // nothing changed since: no question
@@ -201,7 +201,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     EXPECT_EQ(list->model()->data(list->model()->index(0, 1), Qt::DisplayRole).toString(), "NEREA ETXEBERRIA  ");
     list->cmdModificar_Click();
     EXPECT_EQ(common::shared().CurrentInstallationId, key);
-    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 -CALLE MAYOR 12    ");
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - CALLE MAYOR 12");
     m_main.trigger("mnuModificar");
     w = m_main.installationWindow();
     ASSERT_NE(w, nullptr);
@@ -230,7 +230,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     m_main.trigger("mnucopiar");
     const qint32 copy = common::shared().CurrentInstallationId;
     ASSERT_NE(copy, key);
-    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV -  Copia de CALLE MAYOR 12    ");
+    EXPECT_EQ(m_main.caption(), "Zerariredevuz OV - Copia de CALLE MAYOR 12");
     EXPECT_EQ(count("Memoria", copy), 1);
     messages().answerNext(platform::Answer::Yes);
     m_main.trigger("mnuEliminar");

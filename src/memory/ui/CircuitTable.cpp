@@ -7,6 +7,7 @@
 #include "memory/SummaryStore.h"
 #include "platform/Services.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/GridEditing.h"
 #include "ui_common/MainShell.h"
 
@@ -190,6 +191,8 @@ CircuitTable::CircuitTable(Table table, QWidget* parent) : ui_common::CellGrid(0
     }
     if (table == Table::Branches)
         setColumnHidden(col::Type, true);
+    // On a wide screen the columns share the room beyond these widths.
+    ui_common::stretchColumnsToWidth(this);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,6 +9,7 @@
 #include "memory/SummaryStore.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/MainShell.h"
 #include "ui_common/TextBox.h"
@@ -85,9 +86,18 @@ void addAmount(QGridLayout* g, int r, int c, const char* text, QWidget* w, const
     auto* label = new QLabel(u8(text));
     label->setBuddy(w);
     g->addWidget(label, r, c);
-    g->addWidget(w, r, c + 1);
-    if (!unit.isEmpty())
-        g->addWidget(new QLabel(unit), r, c + 2);
+    if (unit.isEmpty()) {
+        g->addWidget(w, r, c + 1);
+        return;
+    }
+    // The unit right after its field, however wide the field's column is.
+    auto* pair = new QWidget;
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(w);
+    h->addWidget(new QLabel(unit));
+    h->addStretch();
+    g->addWidget(pair, r, c + 1, 1, 2);
 }
 
 QLabel* heading(const char* text)
@@ -197,10 +207,9 @@ QLineEdit* MemoryTabs::makeField(int index)
             edit->setToolTip(text);
             edit->setCursorPosition(0);
         });
-    } else if (def.limit > 0 && def.limit <= 12) {
-        const QFontMetrics metrics = edit->fontMetrics();
-        edit->setMaximumWidth(metrics.horizontalAdvance(QString(def.limit + 2, u'0')) + 12);
-        edit->setMinimumWidth(metrics.horizontalAdvance(QString(std::min(def.limit, 5) + 1, u'0')) + 12);
+    } else {
+        // A field with a unit holds a number, whatever keys it takes.
+        ui_common::fitToLimit(edit, def.limit, def.unit.isEmpty() ? ui_common::widestCharacter(def.filter) : u'0');
     }
     switch (def.kind) {
     case MemoryFieldKind::Calculated:
@@ -257,6 +266,7 @@ void MemoryTabs::buildTabI()
     addLabelled(b, 1, 0, "Intensidad Base Fusibles", field(9), unit("A"));
     addLabelled(b, 2, 0, "Intensidad Cartucho Fusibles", field(10), unit("A"));
     b->setRowStretch(3, 1);
+    b->setColumnStretch(2, 1); // the fields stay beside their captions on a wide screen
     grid->addWidget(box, 1, 1);
 
     auto* line = frame("LÍNEA GENERAL DE ALIMENTACIÓN O DERIVACIÓN INDIVIDUAL");
@@ -272,6 +282,7 @@ void MemoryTabs::buildTabI()
     addLabelled(m, 0, 0, "Tipo", field(14));
     addLabelled(m, 1, 0, "Situación", field(15));
     m->setRowStretch(2, 1);
+    m->setColumnStretch(2, 1);
     grid->addWidget(meter, 2, 1);
 
     auto* protection = frame("PROTECCIÓN MAGNETOTÉRMICA / DIFERENCIAL");
@@ -280,6 +291,8 @@ void MemoryTabs::buildTabI()
     addLabelled(p, 0, 2, "Icc", field(17), unit("kA"));
     addLabelled(p, 1, 0, "Int Diferencial", field(18), unit("A"));
     addLabelled(p, 1, 2, "Sensibilidad", field(19), unit("mA"));
+    p->setColumnStretch(1, 1);
+    p->setColumnStretch(3, 1);
     grid->addWidget(protection, 3, 0);
 
     auto* earth = frame("PUESTA A TIERRA");
@@ -346,18 +359,15 @@ QWidget* MemoryTabs::buildLoadListFrame()
     auto* titles = new QHBoxLayout;
     auto* lighting = heading("ALUMBRADO");
     auto* power = heading("FUERZA");
-    lighting->setFixedWidth(grdCarga->columnWidth(0) + grdCarga->columnWidth(1));
+    // The grid takes the frame's width, its two halves (lighting, power) alike; each title
+    // stands over its half.
     lighting->setAlignment(Qt::AlignCenter);
-    power->setFixedWidth(grdCarga->columnWidth(2) + grdCarga->columnWidth(3));
     power->setAlignment(Qt::AlignCenter);
-    titles->addWidget(lighting);
-    titles->addWidget(power);
-    titles->addStretch();
+    titles->addWidget(lighting, 1);
+    titles->addWidget(power, 1);
     v->addLayout(titles);
-    auto* grid = new QHBoxLayout;
-    grid->addWidget(grdCarga);
-    grid->addStretch();
-    v->addLayout(grid);
+    ui_common::stretchColumnsToWidth(grdCarga);
+    v->addWidget(grdCarga);
     auto* total = new QHBoxLayout;
     total->addStretch();
     auto* label = new QLabel(QStringLiteral("Potencia Total"));

@@ -7,6 +7,7 @@
 #include "memory/Calculators.h"
 #include "platform/Services.h"
 #include "storage/ReferenceLists.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/MainShell.h"
 
 #include <QComboBox>
@@ -63,7 +64,8 @@ frmCaida::frmCaida(QWidget* parent) : QWidget(parent)
         e->setContextMenuPolicy(Qt::NoContextMenu);
         e->setAcceptDrops(false); // what the keys may not type is not dropped either
         e->installEventFilter(this);
-        e->setMaximumWidth(120);
+        // A number of up to ten digits shows whole.
+        e->setFixedWidth(ui_common::fieldWidthFor(e, 10, u'0'));
         return e;
     };
     m_dropOption = new QRadioButton(QStringLiteral("Caída de Tensión"), this);

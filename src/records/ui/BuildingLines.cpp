@@ -7,6 +7,7 @@
 #include "frmInstalaciones.h"
 #include "platform/Services.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/GridEditing.h"
 #include "ui_common/Keyboard.h"
 
@@ -168,6 +169,7 @@ BuildingLines::BuildingLines(frmInstalaciones& window, QWidget* parent)
     for (int c = 0; c < kDescriptionColumns; ++c)
         m_grid->setColumnWidth(c, 40);
     m_grid->setColumnWidth(kPowerColumn, 90);
+    ui_common::stretchColumnsToWidth(m_grid); // the cells share the frame's width
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 14; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem);

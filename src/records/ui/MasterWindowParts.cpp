@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint,
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(index));
     edit->setToolTip(hint);
     ui_common::installEditFilter(edit, filter, limit);
+    ui_common::fitToLimit(edit, limit, filter);
     return edit;
 }
 

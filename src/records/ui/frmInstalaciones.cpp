@@ -7,6 +7,7 @@
 #include "schematic/ui/SchematicTab.h"
 #include "ui_common/Keyboard.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"
 #include "ui_common/TextBox.h"
 
@@ -105,6 +106,9 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     cmbModalidad->fill(numbered(kModalities));
     cmbLocalidad = list("cmbLocalidad");
     cmbLocalidad->fill(numbered(kDeliveryLocalities));
+    // The address lists as wide as a long municipality's name.
+    for (ui_common::ChoiceList* place : {cmbMunicipio, cmbLocal, cmbMunicipio2, cmbLocal2})
+        place->setMinimumContentsLength(24);
     for (ui_common::ChoiceList* street : {cmbCalles1, cmbCalles2}) {
         street->setMinimumContentsLength(2);
         street->setToolTip(QStringLiteral("Calles de la localidad"));
@@ -113,6 +117,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
     txtCUPS = new QLineEdit(this);
     txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
     ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20);
+    ui_common::fitToLimit(txtCUPS, 20, common::KeyFilter::Any);
     txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
@@ -168,9 +173,8 @@ QLineEdit* frmInstalaciones::makeField(const FieldSpec& def)
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(def.index));
     // The limit is kept by the edit filter, not by the box: a longer value from the
     // database must show whole.
-    // Short fields are as wide as what they hold.
-    if (def.limit > 0 && def.limit <= 10)
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(def.limit + 2, u'W')) / 2 + 24);
+    // Each field as wide as what it may hold.
+    ui_common::fitToLimit(edit, def.limit, def.filter);
     if (def.place == FieldPlace::Hidden)
         edit->hide();
     return edit;
@@ -295,7 +299,7 @@ QWidget* frmInstalaciones::buildCommonTab()
     s->addWidget(cmbSubTipos, 5, 1, 1, 3);
     s->addWidget(caption(QStringLiteral("Uso de la Instalación:"), cmbUsos), 6, 0);
     s->addWidget(row({{cmbUsos, 1}, {field(21), 1}}), 6, 1, 1, 3);
-    put(s, 7, 0, 22, row({{field(22), 0}, {new QLabel(QStringLiteral("M²")), 0}}, true));
+    put(s, 7, 0, 22, row({{field(22), 0}, {new QLabel(QStringLiteral("m²")), 0}}, true));
     s->addWidget(new QLabel(QStringLiteral("Tensión (voltios):")), 8, 0);
     s->addWidget(row({{optTension[0], 0}, {optTension[1], 0}, {optTension[2], 0}, {field(23), 0}}, true), 8, 1, 1, 3);
     s->addWidget(caption(QStringLiteral("Empresa Suministradora:"), cmbSuministradora), 9, 0);
@@ -320,11 +324,12 @@ QWidget* frmInstalaciones::buildCertificateTab()
         grid->addWidget(caption(findField(index)->label + u':', w), r, c);
         grid->addWidget(w, r, c + 1);
     };
-    put(supply, 0, 0, 25);
-    put(supply, 0, 2, 26);
+    // The complementary supply right after the forecast power, on any width.
+    supply->addWidget(caption(findField(25)->label + u':', field(25)), 0, 0);
+    supply->addWidget(
+        row({{field(25), 0}, {caption(findField(26)->label + u':', field(26)), 0}, {field(26), 0}}, true), 0, 1);
     put(supply, 1, 0, 27);
     supply->setColumnStretch(1, 1);
-    supply->setColumnStretch(3, 1);
     layout->addLayout(supply);
 
     auto* building = new QGroupBox(QStringLiteral("Instalaciones comprendidas para edificios completos"));
@@ -342,11 +347,15 @@ QWidget* frmInstalaciones::buildCertificateTab()
     d->addWidget(chkMemoria);
     b->addWidget(regulation, 1, 0);
     b->addWidget(documents, 1, 1);
-    b->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 2, 0);
-    b->addWidget(dtpfecha, 2, 1);
-    b->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 3, 0);
-    b->addWidget(cmbLocalidad, 3, 1);
-    put(b, 4, 0, 36);
+    // The date, the locality and the resistance right after their captions, on any width.
+    auto* dated = new QGridLayout;
+    dated->addWidget(caption(QStringLiteral("Fecha del Certificado:"), dtpfecha), 0, 0);
+    dated->addWidget(dtpfecha, 0, 1, Qt::AlignLeft);
+    dated->addWidget(caption(QStringLiteral("Localidad de entrega de documentación:"), cmbLocalidad), 1, 0);
+    dated->addWidget(cmbLocalidad, 1, 1, Qt::AlignLeft);
+    put(dated, 2, 0, 36);
+    dated->setColumnStretch(2, 1);
+    b->addLayout(dated, 2, 0, 1, 2);
     layout->addWidget(building);
 
     auto* works = new QGroupBox(QStringLiteral("Certificado de Dirección de Obra"));
