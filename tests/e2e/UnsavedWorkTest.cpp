@@ -195,6 +195,15 @@ TEST_F(UnsavedWorkTest, OpeningAnotherInstallationOverEditsAsksFirst)
     EXPECT_EQ(w->fieldText(1), "KOLDO");
 }
 
+TEST_F(UnsavedWorkTest, AcceptStoresTheInstallationOnScreenWhateverTheListHasChosenSince)
+{
+    frmInstalaciones* w = openWithAnEdit();
+    const qint32 other = addInstallation("KOLDO");
+    common::shared().CurrentInstallationId = other; // chosen in the list, not opened
+    w->Command1->click();
+    EXPECT_EQ(storedHolders(), (QStringList{"BEÑAT", "KOLDO"}));
+}
+
 TEST_F(UnsavedWorkTest, ChangingTabsStoresNothingAndSalirNoDiscards)
 {
     frmInstalaciones* w = openWithAnEdit();
