@@ -25,8 +25,9 @@ EntryHint::EntryHint(QWidget* field) : QObject(field), m_field(field)
     field->installEventFilter(this);
 }
 
-void EntryHint::show(const QString& text)
+void EntryHint::show(const QString& text, Stay stay)
 {
+    m_lasting = stay == Stay::Lasting;
     if (!m_label) {
         // A window of its own, as a tool tip is, so that no frame or grid cell clips it;
         // still the field's child, found by its name.
@@ -44,7 +45,10 @@ void EntryHint::show(const QString& text)
     }
     m_label->setText(text);
     m_label->adjustSize();
-    m_hideTimer.start();
+    if (m_lasting)
+        m_hideTimer.stop();
+    else
+        m_hideTimer.start();
     if (!m_field->isVisible())
         return;
     // Below the field, or above it where the screen ends.
@@ -59,8 +63,14 @@ void EntryHint::show(const QString& text)
     m_label->show();
 }
 
+bool EntryHint::isShown() const
+{
+    return m_label && m_label->isVisible();
+}
+
 void EntryHint::hide()
 {
+    m_lasting = false;
     m_hideTimer.stop();
     if (m_label)
         m_label->hide();
@@ -68,7 +78,7 @@ void EntryHint::hide()
 
 bool EntryHint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Hide || (event->type() == QEvent::FocusOut && !m_lasting))
         hide();
     return QObject::eventFilter(watched, event);
 }

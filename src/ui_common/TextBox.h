@@ -17,12 +17,19 @@ class TextBox : public QPlainTextEdit {
 public:
     explicit TextBox(common::BoxLines lines, QWidget* parent = nullptr);
 
+    // A box whose text goes into the expediente keeps only what the Industry department
+    // reads: the rest is replaced as it is typed or pasted, and the hint says by what.
+    void setCharacters(common::Characters characters) { m_characters = characters; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void showHint(const common::BoxInsertion& judged);
+
     common::BoxLines m_lines;
+    common::Characters m_characters = common::Characters::Any;
     EntryHint* m_hint;
 };
 

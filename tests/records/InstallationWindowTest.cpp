@@ -56,6 +56,9 @@ QString sampleFor(const records::FieldSpec& def)
     case KeyFilter::DigitsAndComma:
         base = "12,5";
         break;
+    case KeyFilter::Money:
+        base = "1850,5";
+        break;
     case KeyFilter::Any:
         base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(def.index);
         break;

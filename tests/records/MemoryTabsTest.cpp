@@ -83,6 +83,9 @@ QString sampleFor(int index)
     case KeyFilter::DigitsAndComma:
         text = QStringLiteral("0,%1").arg(index);
         break;
+    case KeyFilter::Money:
+        text = QStringLiteral("%1,05").arg(index);
+        break;
     default:
         text = QStringLiteral("ñu'%1 é").arg(index);
         break;

@@ -74,7 +74,7 @@ public:
         if (power) {
             ui_common::installEditFilter(editor, KeyFilter::DigitsAndComma, 10);
         } else {
-            ui_common::installEditFilter(editor, KeyFilter::Any, 0);
+            ui_common::installEditFilter(editor, KeyFilter::Any, 0, common::Characters::Department);
             // After the filter, which may have put the text back: read the field.
             connect(editor, &QLineEdit::textEdited, editor, [editor] {
                 const QString text = editor->text();

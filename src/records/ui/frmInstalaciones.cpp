@@ -111,7 +111,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
 
     txtCUPS = new QLineEdit(this);
     txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
-    ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20);
+    ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20, common::Characters::Department);
     txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
