@@ -43,7 +43,8 @@ void EntryHint::show(const QString& text, Stay stay)
         m_label->setFrameStyle(QFrame::Box | QFrame::Plain);
         m_label->setMargin(3);
     }
-    m_label->setText(text);
+    QString shown = text;
+    m_label->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_label->adjustSize();
     if (m_lasting)
         m_hideTimer.stop();

@@ -82,7 +82,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     choose(w.cmbSuministradora, "TOLARGI SL");
     choose(w.cmbLocalidad, "DONOSTI");
     w.optTension[2]->setChecked(true);
-    w.txtCUPS->setText("es0021000000000001ab");
+    w.txtCUPS->setText("es0021000000000001rk");
     w.txtObservaciones->setPlainText("Observación en minúsculas\ncon dos líneas");
     w.chkDocumento->setChecked(true);
     w.chkMemoria->setChecked(true);
@@ -129,7 +129,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     EXPECT_EQ(back->fieldText(24), "TOLARGI SL");
     EXPECT_EQ(back->cmbLocalidad->currentText(), "DONOSTI");
     EXPECT_TRUE(back->optTension[2]->isChecked());
-    EXPECT_EQ(back->txtCUPS->text(), "ES0021000000000001AB");
+    EXPECT_EQ(back->txtCUPS->text(), "ES0021000000000001RK");
     EXPECT_EQ(back->txtObservaciones->toPlainText(), "Observación en minúsculas\ncon dos líneas");
     EXPECT_TRUE(back->chkDocumento->isChecked());
     EXPECT_TRUE(back->chkMemoria->isChecked());
@@ -255,12 +255,16 @@ const char* const kNotANumber = "El valor introducido no es un número: use díg
 struct CheckCase {
     int field;
     const char* text;
-    const char* message; // empty: passes
+    const char* hint; // empty: passes
     const char* after; // the field's text after the check
+    bool focusBack = true; // when it fails: the field takes the focus back
 };
 
+// A failing check says so beside the field, never in a message box that would take the
+// keys typed after leaving it; the length and number checks put the focus back.
 TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
 {
+    const char* const wrongLetter = "El NIF/CIF tiene mal la letra: con esos dígitos es «Z».";
     const CheckCase cases[] = {
         {5, "94412345", "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir", "94412345"},
         {5, "944123456", "", "944123456"},
@@ -282,24 +286,32 @@ TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
         {35, "1,2,3", kNotANumber, "1,2,3"},
         {33, "12,,5", kNotANumber, "12,,5"},
         {5, "", "", ""},
+        // The holder's code: a wrong control is named and the user goes on.
+        {6, "12345678A", wrongLetter, "12345678A", false},
+        {6, "12345678", "El NIF/CIF no tiene la letra: con esos dígitos es «Z».", "12345678", false},
+        {6, "12345678Z", "", "12345678Z"},
+        {6, "X1234567L", "", "X1234567L"},
+        {6, "B58180936", "", "B58180936"},
+        {6, "B58180930", "El NIF/CIF tiene mal el carácter de control: con esos dígitos es «6».", "B58180930", false},
+        {6, "1234567L", "NIF completado con ceros a la izquierda hasta 8 dígitos", "01234567L", false},
     };
+    frmInstalaciones& w = *m_window;
+    w.show();
     for (const auto& c : cases) {
-        messages().clear();
-        m_window->ValidatingField = false;
-        m_window->field(c.field)->setText(QString::fromUtf8(c.text));
-        m_window->txtDatos_LostFocus(c.field);
-        const QString expected = QString::fromUtf8(c.message);
-        if (expected.isEmpty()) {
-            EXPECT_TRUE(messages().shown().empty()) << c.field << " " << c.text;
-            EXPECT_FALSE(m_window->ValidatingField);
-        } else {
-            ASSERT_EQ(messages().shown().size(), 1u) << c.field << " " << c.text;
-            EXPECT_EQ(messages().shown()[0].text, expected);
-            EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
-            EXPECT_EQ(messages().shown()[0].title, c.field == 6 || c.field == 11 ? "Error" : "Valor incorrecto");
-            EXPECT_TRUE(m_window->ValidatingField);
-        }
-        EXPECT_EQ(m_window->fieldText(c.field), QString::fromUtf8(c.after)) << c.field;
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        QLineEdit* edit = w.field(c.field);
+        ui_common::clearFieldHint(edit);
+        w.ValidatingField = false;
+        edit->setText(QString::fromUtf8(c.text));
+        w.txtDatos_LostFocus(c.field);
+        EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+        const bool keepsFocus = *c.hint && c.focusBack;
+        EXPECT_EQ(w.ValidatingField, keepsFocus);
+        if (keepsFocus && c.field != 6 && c.field != 11)
+            EXPECT_EQ(edit->selectedText(), edit->text()); // all of it selected, but for a NIF
+        // Shown when the field is (the certificate's tab is not the current one).
+        EXPECT_EQ(ui_common::shownFieldHint(edit), edit->isVisible() ? QString::fromUtf8(c.hint) : QString());
+        EXPECT_EQ(w.fieldText(c.field), QString::fromUtf8(c.after));
     }
 }
 
@@ -512,23 +524,35 @@ TEST_F(InstallationWindowTest, ChangingTabStoresPendingChangesAndEscapeLeaves)
     EXPECT_FALSE(m_window->isVisible());
 }
 
+// The keys typed after leaving a field that fails its check go into the window, not into
+// a message box: the finding shows beside the field, which has the focus back.
 TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBack)
 {
     frmInstalaciones& w = *m_window;
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.field(5)->setFocus();
-    QTest::keyClicks(w.field(5), "944");
+    QLineEdit* phone = w.field(5);
+    phone->setFocus();
+    QTest::keyClicks(phone, "944");
     w.field(9)->setFocus(); // the user moves on to the postcode
     QTest::qWait(20);
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
-    EXPECT_TRUE(w.field(5)->hasFocus());
-    EXPECT_EQ(w.field(5)->selectedText(), "944");
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir");
+    EXPECT_TRUE(phone->hasFocus());
+    EXPECT_EQ(phone->selectedText(), "944");
     EXPECT_FALSE(w.ValidatingField); // cleared as the field got the focus back
     // The postcode, left empty on the way, was not checked.
-    EXPECT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(ui_common::shownFieldHint(w.field(9)), "");
+
+    // The user corrects it; the hint goes with the first key, and the field is left.
+    QTest::keyClicks(phone, "944123456");
+    EXPECT_EQ(phone->text(), "944123456");
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "");
+    w.field(9)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.field(9)->hasFocus());
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVoltageAndPower)

@@ -249,9 +249,11 @@ void MemoryTabs::clearGradeLine(int line)
 
 void MemoryTabs::hintBesideList(ui_common::ChoiceList* list, const QString& text)
 {
-    auto* hint = list->findChild<ui_common::EntryHint*>(QString(), Qt::FindDirectChildrenOnly);
+    static const QString name = QStringLiteral("pistaLista");
+    auto* hint = static_cast<ui_common::EntryHint*>(list->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
     if (!hint) {
         hint = new ui_common::EntryHint(list);
+        hint->setObjectName(name);
         connect(list, &QComboBox::currentIndexChanged, hint, &ui_common::EntryHint::hide);
     }
     hint->show(text, ui_common::EntryHint::Stay::Lasting);
