@@ -765,3 +765,119 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangedElsewhereTest, ::testing::Values(true, 
     [](const auto& info) { return info.param ? "Reload" : "Keep"; });
 
 } // namespace
+
+namespace {
+
+// Wrong controls never keep an installation from being stored: Aceptar warns, and the
+// installation is stored as typed.
+TEST_F(InstallationWindowTest, AcceptWarnsOfWrongIdentityCodesAndStoresAllTheSame)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    w.field(6)->setText("12345678A");
+    w.txtCUPS->setText("ES0021000000000001AB");
+    w.Command1_Click();
+    ASSERT_NE(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(stored("Nif").toString(), "12345678A");
+    EXPECT_EQ(stored("CUPS").toString(), "ES0021000000000001AB");
+    EXPECT_FALSE(common::shared().RecordChanged);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(messages().shown()[0].title, "Revise los datos");
+    EXPECT_EQ(messages().shown()[0].text,
+        "La tramitación con la Web del Departamento de Industria no admitirá estos datos:\r\n"
+        "- El NIF/CIF del titular tiene mal la letra: con esos dígitos es «Z».\r\n"
+        "- El CUPS tiene mal las letras de control: con esos dígitos son «RK».\r\n\r\n"
+        "La instalación se ha guardado; corríjalos antes de tramitarla.");
+
+    // Right ones: no warning.
+    messages().clear();
+    w.field(6)->setText("12345678Z");
+    w.txtCUPS->setText("ES0021000000000001RK");
+    w.Command1_Click();
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+
+    // A representative with seven digits is stored with the leading zero.
+    w.field(10)->setText("ANE URIARTE");
+    w.field(11)->setText("1234567");
+    w.Command1_Click();
+    EXPECT_EQ(stored("dni").toString(), "01234567L");
+}
+
+// Keys for characters QTest::keyClicks cannot name ("º"), as a keyboard sends them.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Typed with real keys: what the fields of the installation and of its memory say while
+// the user types.
+TEST_F(InstallationWindowTest, TypingShowsTheLimitTheCharactersAndTheCodesBesideTheField)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // Filling a field up to its limit says so, and nothing more goes in.
+    QLineEdit* portal = w.field(13);
+    portal->setFocus();
+    QTest::keyClicks(portal, "12B");
+    EXPECT_EQ(ui_common::shownFieldHint(portal), "");
+    QTest::keyClicks(portal, "ISBN");
+    EXPECT_EQ(portal->text(), "12BI");
+    EXPECT_EQ(ui_common::shownFieldHint(portal), "Máximo 4 caracteres");
+
+    // What the department cannot read is said at once.
+    QLineEdit* site = w.field(12);
+    site->setFocus();
+    QTest::keyClicks(site, "MAYOR 3");
+    typeKeys(site, "º");
+    EXPECT_EQ(site->text(), "MAYOR 3");
+    EXPECT_EQ(ui_common::shownFieldHint(site), "Caracteres que Industria no admite: «º» quitado");
+
+    // A zero typed first into the representative's NIF has no letter: a hint, no box.
+    QLineEdit* representative = w.field(11);
+    representative->setFocus();
+    QTest::keyClick(representative, Qt::Key_0);
+    EXPECT_EQ(ui_common::shownFieldHint(representative), "No se puede calcular la letra con un DNI incorrecto");
+    QTest::keyClicks(representative, "1234567");
+    EXPECT_EQ(w.lblLetraNif11->text(), "L");
+    EXPECT_EQ(representative->text(), "01234567");
+
+    // The CUPS' control letters, on leaving it; the user goes on.
+    w.txtCUPS->setFocus();
+    QTest::keyClicks(w.txtCUPS, "ES0021000000000001AB");
+    w.field(1)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.field(1)->hasFocus());
+    EXPECT_EQ(ui_common::shownFieldHint(w.txtCUPS),
+        "El CUPS tiene mal las letras de control: con esos dígitos son «RK».");
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+}
+
+TEST_F(InstallationWindowTest, TheBudgetOfTheMemoryTakesItsCents)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.chkMemoria->click();
+    w.tabs()->setCurrentIndex(3);
+    QLineEdit* budget = w.memoryTabs()->field(memory::MemoryField::Budget);
+    budget->setFocus();
+    QTest::keyClicks(budget, "1850,5");
+    EXPECT_EQ(budget->text(), "1850,5");
+    EXPECT_EQ(ui_common::shownFieldHint(budget), "");
+
+    // A memory field typed full shows its limit.
+    w.tabs()->setCurrentIndex(2);
+    QLineEdit* metering = w.memoryTabs()->field(14);
+    metering->setFocus();
+    QTest::keyClicks(metering, "MODULO DE CONTADORES EN FACHADA");
+    EXPECT_EQ(metering->text(), "MODULO DE CONTADORES EN F");
+    EXPECT_EQ(ui_common::shownFieldHint(metering), "Máximo 25 caracteres");
+}
+
+} // namespace
