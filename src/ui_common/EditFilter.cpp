@@ -137,10 +137,13 @@ public:
     // until the text is corrected (a refused key that changes what follows).
     enum class Stay { Moment, UntilEdited, UntilCorrected };
 
-    void showHint(const QString& text, Stay stay)
+    void showHint(const QString& text, Stay stay, bool aWhile = false)
     {
         m_stay = stay;
-        m_hint->show(text, stay == Stay::Moment ? EntryHint::Stay::Moment : EntryHint::Stay::Lasting);
+        m_hint->show(text,
+            stay == Stay::Moment ? EntryHint::Stay::Moment
+                : aWhile         ? EntryHint::Stay::AWhile
+                                 : EntryHint::Stay::Lasting);
     }
 
     void hideHint()
@@ -154,7 +157,7 @@ public:
 private:
     QString m_shownText() const
     {
-        const auto* label = m_edit->findChild<QLabel*>(QString::fromLatin1(kEditHintName));
+        const QLabel* label = entryHintLabel(m_edit);
         return label ? label->text() : QString();
     }
 
@@ -192,10 +195,10 @@ void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit, com
     new EditFilter(edit, filter, limit, characters);
 }
 
-void showFieldHint(QLineEdit* edit, const QString& text)
+void showFieldHint(QLineEdit* edit, const QString& text, FindingStay stay)
 {
     if (EditFilter* filter = filterOf(edit))
-        filter->showHint(text, EditFilter::Stay::UntilEdited);
+        filter->showHint(text, EditFilter::Stay::UntilEdited, stay == FindingStay::AWhile);
 }
 
 void clearFieldHint(QLineEdit* edit)

@@ -26,13 +26,16 @@ void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit,
 
 // Shows a check's finding beside a field with an edit filter, in the same hint: it stays,
 // the focus lost included, until the field is edited, set anew or hidden, or
-// clearFieldHint. Nothing is shown for a field without an edit filter.
-void showFieldHint(QLineEdit* edit, const QString& text);
+// clearFieldHint; one the user reads as he goes on to other fields (the field keeps no
+// focus) goes after a while too. Nothing is shown for a field without an edit filter.
+enum class FindingStay { UntilEdited, AWhile };
+void showFieldHint(QLineEdit* edit, const QString& text, FindingStay stay = FindingStay::UntilEdited);
 void clearFieldHint(QLineEdit* edit);
 // The hint the field shows now; empty when none is shown.
 QString shownFieldHint(const QLineEdit* edit);
 
-// The objectName of the hint, a tool-tip-like label that is a child of the field.
+// The objectName of the hint, a tool-tip-like label over the field's window (entryHintLabel
+// in EntryHint.h finds it).
 inline constexpr char kEditHintName[] = "pistaEntrada";
 
 } // namespace ui_common

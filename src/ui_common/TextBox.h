@@ -10,7 +10,7 @@ class EntryHint;
 
 // A box of several lines of plain text that takes no control character but line breaks,
 // typed, pasted or dropped: a pasted or dropped text with one is refused whole, and the
-// box says why in a hint beside it (named kEditHintName, as a one-line field's). Tab moves
+// box says why in a hint beside it (as a one-line field's, found by entryHintLabel). Tab moves
 // to the next field. In a box of one paragraph Enter types nothing and pasted line breaks
 // become blanks. Text the program puts there (a stored value) is shown whole.
 class TextBox : public QPlainTextEdit {

@@ -5,6 +5,7 @@
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -322,7 +323,7 @@ TEST_F(BuildingLinesTest, TheGridsEditingBoxesRefuseWhatTheCellsCannotHold)
         return grid->findChild<QLineEdit*>(QString::fromLatin1(name));
     };
     auto hintOf = [](const QLineEdit* box) {
-        const auto* hint = box->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(box);
         return hint && hint->isVisible() ? hint->text() : QString();
     };
 

@@ -11,6 +11,7 @@
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -354,7 +355,7 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
         edit->insert(QString::fromUtf8(c.pasted)); // as a paste or a drop inserts it
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept)) << c.field << " " << c.pasted;
         // Shown when the field is (the certificate's tab is not the current one).
-        const auto* hint = edit->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(edit);
         if (*c.hint) {
             ASSERT_NE(hint, nullptr) << c.field << " " << c.pasted;
             EXPECT_EQ(hint->text(), QString::fromUtf8(c.hint)) << c.field << " " << c.pasted;
@@ -371,7 +372,7 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
     portal->end(false);
     portal->insert("7");
     EXPECT_EQ(portal->text(), "123456");
-    const auto* portalHint = portal->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+    const auto* portalHint = ui_common::entryHintLabel(portal);
     ASSERT_NE(portalHint, nullptr);
     EXPECT_EQ(portalHint->text(), QString::fromUtf8("Máximo 4 caracteres"));
     portal->backspace();
@@ -383,7 +384,7 @@ TEST_F(InstallationWindowTest, TheCupsAndTheRemarksTakeNoControlCharacters)
     frmInstalaciones& w = *m_window;
     w.show();
     auto shownHint = [](const QWidget* field) {
-        const auto* hint = field->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(field);
         return hint ? hint->text() : QString();
     };
     w.txtCUPS->insert("ES00\t21");

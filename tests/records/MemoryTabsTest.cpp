@@ -6,6 +6,7 @@
 #include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -386,7 +387,7 @@ TEST_F(MemoryTabsTest, TheForecastFollowsWhatIsTyped)
 TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
 {
     const auto hintOf = [](const QWidget* w) {
-        const auto* label = w->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* label = ui_common::entryHintLabel(w);
         return label && label->isVisible() ? label->text() : QString();
     };
     showActive();

@@ -1,4 +1,5 @@
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,7 @@ protected:
         return m_edit;
     }
 
-    QLabel* hint() const { return m_edit->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName)); }
+    QLabel* hint() const { return ui_common::entryHintLabel(m_edit); }
 
     // The hint the field shows now; empty when none is shown.
     QString shownHint() const { return hint() && hint()->isVisible() ? hint()->text() : QString(); }
@@ -184,8 +185,9 @@ TEST_F(EditFilterTest, TheHintStandsBelowTheFieldAndGoesWhenItIsLeftOrAfterAMome
     QTest::keyClick(edit, Qt::Key_A);
     ASSERT_EQ(shownHint(), "Sólo dígitos");
     EXPECT_TRUE(edit->hasFocus()); // showing it takes no focus, so no check on leaving runs
-    EXPECT_GE(hint()->y(), edit->mapToGlobal(QPoint(0, edit->height())).y());
-    EXPECT_LE(hint()->y(), edit->mapToGlobal(QPoint(0, edit->height())).y() + 4);
+    const int top = hint()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_GE(top, edit->mapToGlobal(QPoint(0, edit->height())).y());
+    EXPECT_LE(top, edit->mapToGlobal(QPoint(0, edit->height())).y() + 4);
     m_other->setFocus();
     EXPECT_EQ(shownHint(), "");
 

@@ -172,7 +172,7 @@ private:
     // in a message box otherwise.
     void applyForecast(const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step,
         QLineEdit* leftField = nullptr);
-    // A finding on leaving a list, beside it: it stays until the list's choice changes.
+    // A finding on leaving a list, beside it: it stays a while, or until the list's choice changes.
     void hintBesideList(ui_common::ChoiceList* list, const QString& text);
     void chooseByText(ui_common::ChoiceList* list, const QString& text);
 

@@ -199,7 +199,7 @@ void MemoryTabs::fieldLeft(int index)
             const ui_common::ChoiceList* grade = index == 27 ? cmbGrado1 : cmbGrado2;
             // Beside the field, not in a message box that would take the keys typed after it.
             if (const auto warning = loads::basicGradeWarning(grade->currentText(), fieldText(index), true))
-                ui_common::showFieldHint(field(index), *warning);
+                ui_common::showFieldHint(field(index), *warning, ui_common::FindingStay::AWhile);
         } else if (index == 37 || index == 38) {
             applyForecast(QStringLiteral("txtMem_LostFocus"), loads::shopsAndOffices, field(index));
         } else if (index == 41 || index == 42) {
@@ -256,7 +256,7 @@ void MemoryTabs::hintBesideList(ui_common::ChoiceList* list, const QString& text
         hint->setObjectName(name);
         connect(list, &QComboBox::currentIndexChanged, hint, &ui_common::EntryHint::hide);
     }
-    hint->show(text, ui_common::EntryHint::Stay::Lasting);
+    hint->show(text, ui_common::EntryHint::Stay::AWhile);
 }
 
 void MemoryTabs::applyForecast(const QString& operation,
@@ -276,7 +276,7 @@ void MemoryTabs::applyForecast(const QString& operation,
             if (before.at(name) != text)
                 field(indexOf(name))->setText(text);
         if (warning && leftField)
-            ui_common::showFieldHint(leftField, *warning);
+            ui_common::showFieldHint(leftField, *warning, ui_common::FindingStay::AWhile);
         else if (warning)
             platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kReviewTitle));
     });

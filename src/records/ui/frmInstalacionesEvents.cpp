@@ -186,10 +186,12 @@ void frmInstalaciones::txtDatos_LostFocus(int index)
             return;
         const common::identity::CodeCheck code = common::identity::checkTaxCode(edit->text());
         if (!code.ok()) {
-            ui_common::showFieldHint(edit, common::identity::problemText(code, QStringLiteral("El NIF/CIF")));
+            ui_common::showFieldHint(edit, common::identity::problemText(code, QStringLiteral("El NIF/CIF")),
+                ui_common::FindingStay::AWhile);
         } else if (code.normalized != edit->text()) {
             edit->setText(code.normalized);
-            ui_common::showFieldHint(edit, QStringLiteral("NIF completado con ceros a la izquierda hasta 8 dígitos"));
+            ui_common::showFieldHint(edit, QStringLiteral("NIF completado con ceros a la izquierda hasta 8 dígitos"),
+                ui_common::FindingStay::AWhile);
         }
     });
 }
@@ -200,7 +202,8 @@ void frmInstalaciones::txtCUPS_LostFocus()
         step = 10;
         const common::identity::CodeCheck code = common::identity::checkCups(txtCUPS->text());
         if (!code.ok())
-            ui_common::showFieldHint(txtCUPS, common::identity::problemText(code, QStringLiteral("El CUPS")));
+            ui_common::showFieldHint(txtCUPS, common::identity::problemText(code, QStringLiteral("El CUPS")),
+                ui_common::FindingStay::AWhile);
     });
 }
 
