@@ -330,6 +330,10 @@ TEST_F(FilingTest, TheMessagesSayWhatIsWrong)
     EXPECT_TRUE(messages().shown()[0].text.startsWith(
         QStringLiteral("El campo «Domicilio del titular» («CALLE NAGUSIA 1º») tiene el carácter «º»")))
         << messages().shown()[0].text.toStdString();
+    // The same replacement as the field makes as it is typed.
+    EXPECT_TRUE(messages().shown()[0].text.endsWith(
+        QStringLiteral("Cámbielo («º» quitado: «CALLE NAGUSIA 1») y vuelva a tramitar.")))
+        << messages().shown()[0].text.toStdString();
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Critical);
 
     sql(QStringLiteral("UPDATE Instalaciones SET Domicilio = 'CALLE NAGUSIA', CODPROVINS = 123"));
