@@ -152,10 +152,10 @@ public:
         m_hint->hide();
     }
 
-    QString shownHint() const { return m_hint->isShown() ? m_shownText() : QString(); }
+    QString shownHint() const { return m_hint->isShown() ? labelText() : QString(); }
 
 private:
-    QString m_shownText() const
+    QString labelText() const
     {
         const QLabel* label = entryHintLabel(m_edit);
         return label ? label->text() : QString();
