@@ -344,12 +344,12 @@ TEST_F(BuildingLinesTest, TheGridsEditingBoxesRefuseWhatTheCellsCannotHold)
     messages().clear();
     QTest::keyClick(power, Qt::Key_Return);
     QCoreApplication::processEvents();
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].text,
+    EXPECT_TRUE(messages().shown().empty()); // said beside the box, which comes back
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(grid->model()->index(0, 13)) != nullptr; }, 1000));
+    const auto* again = static_cast<const QLineEdit*>(grid->indexWidget(grid->model()->index(0, 13)));
+    EXPECT_EQ(ui_common::shownFieldHint(again),
         QString::fromUtf8("El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
                           "Corrija el valor antes de seguir."));
-    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(grid->model()->index(0, 13)) != nullptr; }, 1000));
 }
 
 } // namespace

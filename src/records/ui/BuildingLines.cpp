@@ -105,12 +105,14 @@ public:
                 edit->setText(outcome.rewrittenText);
             model->setData(index, edit->text());
             if (!outcome.ok) {
-                platform::showMessage(outcome.message, platform::Icon::Warning, outcome.title);
-                // The editing box shows again over the cell.
+                // The editing box shows again over the cell, the finding beside it: no message
+                // box takes the keys typed next.
                 const QPersistentModelIndex cell(index);
-                QTimer::singleShot(0, m_grid, [grid = m_grid, cell] {
+                QTimer::singleShot(0, m_grid, [grid = m_grid, cell, message = outcome.message] {
                     grid->setCurrentIndex(cell);
                     grid->edit(cell);
+                    if (auto* box = qobject_cast<QLineEdit*>(grid->indexWidget(cell)))
+                        ui_common::showFieldHint(box, message);
                 });
             }
             return;
