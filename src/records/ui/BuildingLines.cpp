@@ -3,7 +3,6 @@
 #include "common/FieldRules.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
-#include "platform/Services.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/GridEditing.h"
 
