@@ -31,6 +31,7 @@ bool accepts(KeyFilter filter, QChar c)
     case KeyFilter::DigitsAndCapitals:
         return digit || (c >= u'A' && c <= u'Z');
     case KeyFilter::DigitsAndComma:
+    case KeyFilter::Money:
         return digit || c == u',';
     }
     return true;
@@ -104,7 +105,8 @@ EditHint refusalHint(KeyFilter filter, Change change)
         return invisibleHint(change.inserted, false);
     change.inserted = visible;
     const QString& text = change.inserted;
-    const bool number = filter == KeyFilter::Digits || filter == KeyFilter::DigitsAndComma;
+    const bool number
+        = filter == KeyFilter::Digits || filter == KeyFilter::DigitsAndComma || filter == KeyFilter::Money;
     if (number && change.at == 0 && isMinus(text.front()) && allAccepted(filter, QStringView(text).mid(1)))
         return EditHint::Negative;
     switch (filter) {
@@ -114,7 +116,8 @@ EditHint refusalHint(KeyFilter filter, Change change)
         return EditHint::Digits;
     case KeyFilter::DigitsAndCapitals:
         return EditHint::DigitsAndCapitals;
-    case KeyFilter::DigitsAndComma: {
+    case KeyFilter::DigitsAndComma:
+    case KeyFilter::Money: {
         // One point and no comma: a decimal number written with the point.
         const bool pointForComma = text.count(u'.') == 1 && !text.contains(u',')
             && std::all_of(
@@ -123,6 +126,35 @@ EditHint refusalHint(KeyFilter filter, Change change)
     }
     }
     return EditHint::None;
+}
+
+// Whether a refused insertion would change the meaning of what the user types after it:
+// in a number, a decimal separator or a minus that did not go in.
+bool changesWhatFollows(KeyFilter filter, EditHint hint, QStringView inserted)
+{
+    if (hint == EditHint::Negative || hint == EditHint::DecimalComma || hint == EditHint::OneComma)
+        return true;
+    const bool number
+        = filter == KeyFilter::Digits || filter == KeyFilter::DigitsAndComma || filter == KeyFilter::Money;
+    return number && (inserted.contains(u',') || inserted.contains(u'.'));
+}
+
+// An amount: digits, then at most one comma and two decimals.
+bool isAmount(QStringView text)
+{
+    const qsizetype comma = text.indexOf(u',');
+    const QStringView whole = comma < 0 ? text : text.left(comma);
+    const QStringView decimals = comma < 0 ? QStringView() : text.mid(comma + 1);
+    const auto digits = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    return digits(whole) && digits(decimals) && decimals.size() <= 2;
+}
+
+// Why an amount refuses an insertion of digits and commas.
+EditHint amountHint(QStringView after)
+{
+    return after.count(u',') > 1 ? EditHint::OneComma : EditHint::TwoDecimals;
 }
 
 } // namespace
@@ -151,15 +183,42 @@ QString hintText(EditHint hint, int limit)
         return QString::fromUtf8("No se admiten saltos de línea");
     case EditHint::Tab:
         return QString::fromUtf8("No se admiten tabuladores");
+    case EditHint::OneComma:
+        return QString::fromUtf8("Sólo una coma decimal");
+    case EditHint::TwoDecimals:
+        return QString::fromUtf8("Máximo dos decimales");
+    case EditHint::Department:
+        return QString::fromUtf8("Caracteres que Industria no admite");
     }
     return {};
 }
 
-EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const QString& after, int cursor)
+QString hintText(const EditOutcome& outcome, int limit)
 {
-    cursor = std::clamp(cursor, 0, int(after.size()));
-    const Change change = changeOf(before, after, cursor);
+    if (outcome.hint != EditHint::Department)
+        return hintText(outcome.hint, limit);
+    QString text = hintText(EditHint::Department, limit) + QStringLiteral(": ") + department::describe(outcome.replaced);
+    if (outcome.cut)
+        text += QStringLiteral(". ") + hintText(EditHint::Limit, limit);
+    return text;
+}
+
+EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const QString& typedAfter, int typedCursor,
+    Characters characters)
+{
+    typedCursor = std::clamp(typedCursor, 0, int(typedAfter.size()));
+    QString after = typedAfter;
+    int cursor = typedCursor;
+    Change change = changeOf(before, after, cursor);
     EditOutcome out;
+    // What the department cannot read is replaced first; the rest is judged as if typed so.
+    if (characters == Characters::Department && department::firstUnreadable(change.inserted)) {
+        const QString readable = department::readableText(change.inserted, &out.replaced);
+        after.replace(change.at, change.inserted.size(), readable);
+        cursor += int(readable.size() - change.inserted.size());
+        change.inserted = readable;
+        out.hint = EditHint::Department;
+    }
     auto refuse = [&](EditHint hint) {
         out.refused = true;
         out.text = before;
@@ -167,8 +226,19 @@ EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const 
         out.hint = hint;
         return out;
     };
-    if (!allAccepted(filter, change.inserted))
-        return refuse(refusalHint(filter, change));
+    if (!allAccepted(filter, change.inserted)) {
+        out.replaced.clear();
+        out.hint = EditHint::None;
+        EditOutcome refused = refuse(refusalHint(filter, change));
+        refused.lasting = changesWhatFollows(filter, refused.hint, change.inserted);
+        return refused;
+    }
+    // An amount keeps its form; a stored text without it is only judged by its characters.
+    if (filter == KeyFilter::Money && !change.inserted.isEmpty() && isAmount(before) && !isAmount(after)) {
+        EditOutcome refused = refuse(amountHint(after));
+        refused.lasting = changesWhatFollows(filter, refused.hint, change.inserted);
+        return refused;
+    }
     out.text = after;
     out.cursor = cursor;
     if (limit > 0) {
@@ -179,19 +249,39 @@ EditOutcome judgeEdit(KeyFilter filter, int limit, const QString& before, const 
             const qsizetype end = change.at + change.inserted.size();
             out.text.remove(end - excess, excess);
             out.cursor = int(end - excess);
-            out.hint = EditHint::Limit;
+            if (out.hint == EditHint::Department)
+                out.cut = true;
+            else
+                out.hint = EditHint::Limit;
             if (out.text == before)
-                return refuse(EditHint::Limit);
+                return refuse(out.hint);
+        } else if (filter == KeyFilter::Any && !change.inserted.isEmpty() && after.size() == limit
+            && out.hint == EditHint::None) {
+            out.hint = EditHint::Limit;
+            out.reachedLimit = true;
         }
     }
+    // Everything the insertion held was left out.
+    if (out.hint == EditHint::Department && out.text == before)
+        return refuse(EditHint::Department);
     return out;
 }
 
-BoxInsertion judgeBoxInsertion(BoxLines lines, const QString& inserted)
+BoxInsertion judgeBoxInsertion(BoxLines lines, const QString& typed, Characters characters)
 {
     BoxInsertion out;
+    QString inserted = typed;
+    if (characters == Characters::Department && department::firstUnreadable(inserted)) {
+        inserted = department::readableText(inserted, &out.replaced);
+        out.hint = EditHint::Department;
+        if (inserted.isEmpty()) {
+            out.refused = true;
+            return out;
+        }
+    }
     if (std::any_of(inserted.begin(), inserted.end(), [](QChar c) { return invisible(c) && !isLineBreak(c); })) {
         out.refused = true;
+        out.replaced.clear();
         out.hint = invisibleHint(inserted, true);
         return out;
     }

@@ -1,5 +1,6 @@
 #include "GeneralModule.h"
 
+#include "IdentityCodes.h"
 #include "NumberText.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
@@ -16,7 +17,6 @@ constexpr int kTypeMismatch = 13;
 
 QString LetraNif(qint32 number)
 {
-    static const QString letters = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
     QString letter;
     errors::guarded(kLetraNif, [&](errors::Step& step) {
         step = 10;
@@ -29,7 +29,7 @@ QString LetraNif(qint32 number)
         step = 30;
         if (number < 0)
             throw errors::AppError(kInvalidArgument, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
-        letter = letters.at(number % 23);
+        letter = identity::nifLetter(number);
     });
     return letter;
 }

@@ -3,6 +3,7 @@
 #include "Base64.h"
 #include "StoredRow.h"
 
+#include "common/IdentityCodes.h"
 #include "common/GeneralModule.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
@@ -167,7 +168,7 @@ private:
         if (!first(m_inst.text("Representante"), 50).isEmpty()) {
             xmlNode* r = add(c, "REPRESENTANTE");
             add(r, "NOMBRE", first(m_inst.text("Representante"), 50));
-            add(r, "NIF", first(m_inst.text("dni"), 9));
+            add(r, "NIF", first(common::identity::paddedNif(m_inst.text("dni")), 9));
         }
         add(c, "SUMINISTRADORA", spaceWhenEmpty(first(m_inst.text("CODSUMINISTRADORA"), 11)));
         add(c, "CUPS", spaceWhenEmpty(first(m_inst.text("CUPS"), 22)));
@@ -215,7 +216,7 @@ private:
             add(t, "NOMBRE",
                 first(m_inst.text("NombreTitular") + u' ' + m_inst.text("Apellido1") + u' ' + m_inst.text("Apellido2"),
                     30));
-            add(t, "NIF", m_inst.text("Nif"));
+            add(t, "NIF", common::identity::paddedNif(m_inst.text("Nif")));
             coded(t, "PROVINCIA", zeroPadded(m_inst.text("CODPROVTIT"), 2), first(m_inst.text("Territorio"), 25));
             coded(t, "MUNICIPIO", zeroPadded(m_inst.text("CODMUNITIT"), 4), first(m_inst.text("Municipio"), 40));
             coded(t, "LOCALIDAD", zeroPadded(m_inst.text("CODLOCALTIT"), 3), first(m_inst.text("Localidad"), 40));
@@ -238,7 +239,7 @@ private:
     void installerBlock(xmlNode* parent)
     {
         xmlNode* i = add(parent, "INSTALADOR");
-        add(i, "NIF", m_installer.text("Nif"));
+        add(i, "NIF", common::identity::paddedNif(m_installer.text("Nif")));
         add(i, "CARNET", companyCode(first(m_installer.text("numCarne"), 16)));
         add(i, "NOMBRE", spaceWhenEmpty(first(m_installer.text("Nombre"), 120)));
         const QString cat = category();

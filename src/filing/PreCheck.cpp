@@ -2,6 +2,7 @@
 
 #include "StoredRow.h"
 
+#include "common/IdentityCodes.h"
 #include "common/NumberText.h"
 #include "errors/Guarded.h"
 #include "storage/Connection.h"
@@ -30,11 +31,17 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
 {
     PreCheck result;
     bool first = true;
-    const auto fail = [&](const char* message) {
+    const auto failWith = [&](const QString& message) {
         result.passed = false;
         if (!first)
             result.CheckMessages += QStringLiteral("\r\n");
-        result.CheckMessages += QString::fromUtf8(message);
+        result.CheckMessages += message;
+    };
+    const auto fail = [&](const char* message) { failWith(QString::fromUtf8(message)); };
+    // A code the department's service would refuse: its control named.
+    const auto failCode = [&](const common::identity::CodeCheck& check, const char* what) {
+        if (!check.ok())
+            failWith(QStringLiteral("- ") + common::identity::problemText(check, QString::fromUtf8(what)));
     };
     errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("ComprobarParaXML")}, [&](errors::Step& step) {
         step = 10;
@@ -68,6 +75,8 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
             if (person.text("Nif").isEmpty())
                 fail("- Para poder realizar la tramitación telemática es OBLIGATORIO que el Instalador Autorizado "
                      "tenga NIF.");
+            else
+                failCode(common::identity::checkStoredNif(person.text("Nif")), "El NIF del Instalador Autorizado");
         }
         step = 40;
         if (inst.missing("CODPROVTIT") || inst.text("Territorio").isEmpty())
@@ -79,7 +88,9 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
         if (inst.missing("Nif")) {
             fail("- Debe incluir el NIF/CIF del Titular de la Instalación.");
         } else {
-            const QString nif = inst.text("Nif");
+            // As it is filed: a personal NIF with its leading zeros.
+            const QString nif = common::identity::paddedNif(inst.text("Nif"));
+            const QString before = result.CheckMessages;
             if (nif.size() < 9)
                 fail("- El NIF/CIF del Titular de la Instalación tiene menos de 9 caracteres.");
             // Positions that a short NIF lacks are not examined.
@@ -91,7 +102,14 @@ PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key)
                     wrong();
             if (!company && !nif.isEmpty() && !isLetter(nif.back()))
                 wrong();
+            // Of the right form: its control letter or digit.
+            if (result.CheckMessages == before)
+                failCode(common::identity::checkTaxCode(nif), "El NIF/CIF del Titular de la Instalación");
         }
+        step = 55;
+        if (!inst.text("Representante").trimmed().isEmpty() && !inst.text("dni").isEmpty())
+            failCode(common::identity::checkStoredNif(inst.text("dni")), "El NIF del Representante");
+        failCode(common::identity::checkCups(inst.text("CUPS")), "El CUPS");
 
         step = 60;
         if (unchosen(memory.text("TipoLinea")))

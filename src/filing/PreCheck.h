@@ -21,7 +21,8 @@ struct PreCheck {
 inline constexpr auto kPreCheckTitle = "Error en datos";
 
 // The nineteen rules on the stored installation, its memory, its installer and its circuit
-// rows. A failure to read them is reported (module "mdiBT", "ComprobarParaXML", logged) and
+// rows, and the controls of the identity codes filed (the holder's NIF, NIE or CIF, the
+// installer's and the representative's NIF, the CUPS), each refused with its right control. A failure to read them is reported (module "mdiBT", "ComprobarParaXML", logged) and
 // ends the check with what was found so far.
 PreCheck ComprobarParaXML(storage::Connection& connection, qint32 key);
 

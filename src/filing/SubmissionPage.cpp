@@ -1,6 +1,7 @@
 #include "SubmissionPage.h"
 
 #include "XmlDocument.h"
+#include "common/DepartmentText.h"
 
 #include <QList>
 #include <QStringList>
@@ -29,23 +30,10 @@ int byte1252(char32_t c)
     return -1;
 }
 
-// The Latin-1 characters that ISO-8859-3 keeps at the same byte.
-bool sameInLatin3(char32_t c)
-{
-    static constexpr char32_t differing[]
-        = {0xA1, 0xA2, 0xA5, 0xA6, 0xA9, 0xAA, 0xAB, 0xAC, 0xAE, 0xAF, 0xB1, 0xB6, 0xB9, 0xBA, 0xBB, 0xBC, 0xBE, 0xBF,
-            0xC3, 0xC5, 0xC6, 0xD0, 0xD5, 0xD8, 0xDD, 0xDE, 0xE3, 0xE5, 0xE6, 0xF0, 0xF5, 0xF8, 0xFD, 0xFE, 0xFF};
-    for (char32_t d : differing)
-        if (c == d)
-            return false;
-    return true;
-}
-
+// Whether the department reads the character back: one table with the fields' own check.
 bool carried(char32_t c)
 {
-    if (c < 0x80)
-        return true;
-    return c >= 0xA0 && c <= 0xFF && sameInLatin3(c);
+    return common::department::reads(c);
 }
 
 // The text of an attribute value between single quotes, as the browser reads it back.
@@ -163,7 +151,7 @@ std::optional<UncarriedText> search(const xmlNode* node)
 
 bool carriedToTheDepartment(QChar c)
 {
-    return !c.isSurrogate() && carried(c.unicode());
+    return common::department::reads(c);
 }
 
 QByteArray windows1252(const QString& text)
@@ -239,6 +227,19 @@ QByteArray submissionPage(const QByteArray& expedienteText, const QString& addre
     return windows1252(page);
 }
 
+namespace {
+
+// What the fields would have made of the text: each character replaced, as typing it there
+// does today.
+QString suggestion(const QString& text)
+{
+    std::vector<common::department::Replacement> replaced;
+    const QString readable = common::department::readableText(text, &replaced);
+    return common::department::describe(replaced) + QStringLiteral(": «%1»").arg(readable);
+}
+
+} // namespace
+
 std::optional<UncarriedText> firstUncarriedText(const XmlDocument& document)
 {
     return search(document.root());
@@ -249,9 +250,8 @@ QString uncarriedMessage(const UncarriedText& problem)
     return QStringLiteral(
         "El campo «%1» («%2») tiene el carácter «%3», que la tramitación telemática no puede enviar: el servicio "
         "del Departamento de Industria lee el envío con la codificación ISO-8859-3, que no lo tiene.\r\n\r\n"
-        "Cámbielo (por ejemplo «º» por «o», «ª» por «a», «€» por «euros» y las comillas tipográficas por "
-        "comillas rectas) y vuelva a tramitar.")
-        .arg(problem.field, problem.text, problem.character);
+        "Cámbielo (%4) y vuelva a tramitar.")
+        .arg(problem.field, problem.text, problem.character, suggestion(problem.text));
 }
 
 } // namespace filing

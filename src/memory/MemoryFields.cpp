@@ -136,7 +136,7 @@ std::array<MemoryFieldSpec, kMemoryFieldCount> build()
     set({87, 88, 89}, 10, F::Any, K::Typed);
     // Tab II: the load forecast and the memory's own data.
     set({24}, 0, F::Any, K::Hidden); // delivery locality of the certificate
-    set({25}, 7, F::Digits, K::Typed);
+    set({25}, 7, F::Money, K::Typed); // the budget in euros, with its cents
     set({26, 29, 41, 44}, 3, F::Digits, K::Typed);
     set({27, 30, 42, 45, 53}, 4, F::Digits, K::Typed);
     set({28, 31}, 10, F::Digits, K::Picked);

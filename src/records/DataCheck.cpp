@@ -1,5 +1,6 @@
 #include "DataCheck.h"
 
+#include "common/IdentityCodes.h"
 #include "common/NumberText.h"
 
 namespace records {
@@ -90,6 +91,28 @@ DataCheckResult checkInstallationData(const DataCheckInput& in)
         p << QStringLiteral(
             "- Debe introducir el uso de la instalación, en el recuadro a la derecha de la lista de usos.");
     return r;
+}
+
+QStringList identityProblems(const QString& holderNif, const QString& representativeDigits, const QString& cups)
+{
+    namespace id = common::identity;
+    QStringList problems;
+    const auto add = [&](const id::CodeCheck& check, const char* what) {
+        if (!check.ok())
+            problems << QStringLiteral("- ") + id::problemText(check, QString::fromUtf8(what));
+    };
+    add(id::checkTaxCode(holderNif), "El NIF/CIF del titular");
+    add(id::checkNifDigits(representativeDigits), "El NIF del representante");
+    add(id::checkCups(cups), "El CUPS");
+    return problems;
+}
+
+QString identityWarning(const QStringList& problems, bool stored)
+{
+    return QStringLiteral("La tramitación con la Web del Departamento de Industria no admitirá estos datos:")
+        + QStringLiteral("\r\n") + problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")
+        + (stored ? QStringLiteral("La instalación se ha guardado; corríjalos antes de tramitarla.")
+                  : QStringLiteral("Corríjalos antes de tramitar la instalación."));
 }
 
 } // namespace records

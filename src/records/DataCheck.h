@@ -46,4 +46,13 @@ DataCheckResult checkInstallationData(const DataCheckInput& input);
 
 inline constexpr auto kDataCheckTitle = "Errores en entrada de datos";
 
+// The identity codes of the installation window that the filing would refuse: the holder's
+// NIF, NIE or CIF as typed, the representative's NIF digits (its letter is the program's)
+// and the CUPS; one line each, naming the right control where the form is right. Empty
+// texts are not checked here (the data check and the filing's check ask for what is missing).
+QStringList identityProblems(const QString& holderNif, const QString& representativeDigits, const QString& cups);
+// The warning Aceptar shows with them, after the save: they never keep it from storing.
+QString identityWarning(const QStringList& problems, bool stored);
+inline constexpr auto kIdentityTitle = "Revise los datos";
+
 } // namespace records

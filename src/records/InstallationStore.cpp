@@ -1,5 +1,7 @@
 #include "InstallationStore.h"
 
+#include "common/IdentityCodes.h"
+
 #include "InstallationColumns.h"
 #include "memory/MemoryStore.h"
 
@@ -277,7 +279,8 @@ qint32 siteStreetCode(const QString& siteText, const std::optional<std::pair<QSt
 
 QString storedDni(const QString& digits, const QString& letter)
 {
-    return digits + letter;
+    // Fewer than eight digits are a number with its leading zeros left out.
+    return letter.isEmpty() ? digits : common::identity::paddedNif(digits) + letter;
 }
 
 QString dniDigits(const QString& stored)

@@ -52,7 +52,8 @@ namespace rules {
 qint32 holderStreetCode(const QString& streetText, const std::optional<std::pair<QString, qint32>>& chosen);
 // The site's street code: the chosen entry's code when the text equals its text exactly.
 qint32 siteStreetCode(const QString& siteText, const std::optional<std::pair<QString, qint32>>& chosen);
-// The representative's NIF as stored: the digits followed by their check letter.
+// The representative's NIF as stored: the digits, padded with zeros to eight, followed by
+// their check letter.
 QString storedDni(const QString& digits, const QString& letter);
 // The digits shown for a stored dni ("12345678Z" -> "12345678"; "" when 0 or none).
 QString dniDigits(const QString& stored);

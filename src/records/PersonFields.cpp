@@ -16,10 +16,10 @@ QString t(const char* text)
 std::vector<PersonField> installerFields()
 {
     return {
-        {1, t("Nombre"), 1, 100, F::Any, C::EmployeeName, &Person::name},
-        {2, t("Nº Carnet"), 2, 12, F::Any, C::CardNumber, &Person::cardNumber, t("Formato 99/CCBT/9999")},
+        {1, t("Nombre"), 1, 100, F::Any, C::EmployeeName, &Person::name, {}, {}, true},
+        {2, t("Nº Carnet"), 2, 12, F::Any, C::CardNumber, &Person::cardNumber, t("Formato 99/CCBT/9999"), {}, true},
         {3, t("Teléfono"), 3, 9, F::Digits, C::Telephone, &Person::telephone, t("Formato 943123456")},
-        {4, t("email"), 4, 100, F::Any, C::None, &Person::email},
+        {4, t("email"), 4, 100, F::Any, C::None, &Person::email, {}, {}, true},
         {5, t("Oficina territorial"), 5, 50, F::Any, C::None, &Person::territorialOffice},
         {6, t("NIF (sin letra)"), 6, 8, F::Digits, C::Nif, &Person::nif, {}, t("Máximo 8 dígitos.Solo números")},
     };

@@ -51,6 +51,7 @@ struct PersonField {
     QString Person::*member; // what it edits
     QString note = {}; // shown after the field, e.g. the expected format
     QString hint = {}; // the field's tooltip
+    bool filed = false; // goes into the expediente: keeps to the characters the department reads
 };
 
 // The fields of a kind, in the order they are laid out, checked and stored.

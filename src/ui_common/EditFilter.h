@@ -13,11 +13,29 @@ namespace ui_common {
 // accepted one longer than the limit is cut at it; each time the field shows why in a hint
 // beside it, which goes at the next accepted edit, when the field loses the focus, or after
 // a moment.
+// A refused key that would change the meaning of what follows (a decimal comma refused in
+// a number, then digits typed after it) leaves a hint that stays until the user corrects the
+// text: deletes some of it, or it is set anew. Filling a free-text field up to its limit by
+// typing shows the limit as well. With Characters::Department the field keeps only what the
+// Industry department reads: the rest is replaced as it is typed or pasted, and the hint
+// says by what.
 // A filtered edit still announces the unfiltered text last: handlers of textChanged and
 // textEdited read the field, not the signal's text.
-void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit);
+void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit,
+    common::Characters characters = common::Characters::Any);
 
-// The objectName of the hint, a tool-tip-like label that is a child of the field.
+// Shows a check's finding beside a field with an edit filter, in the same hint: it stays,
+// the focus lost included, until the field is edited, set anew or hidden, or
+// clearFieldHint; one the user reads as he goes on to other fields (the field keeps no
+// focus) goes after a while too. Nothing is shown for a field without an edit filter.
+enum class FindingStay { UntilEdited, AWhile };
+void showFieldHint(QLineEdit* edit, const QString& text, FindingStay stay = FindingStay::UntilEdited);
+void clearFieldHint(QLineEdit* edit);
+// The hint the field shows now; empty when none is shown.
+QString shownFieldHint(const QLineEdit* edit);
+
+// The objectName of the hint, a tool-tip-like label over the field's window (entryHintLabel
+// in EntryHint.h finds it).
 inline constexpr char kEditHintName[] = "pistaEntrada";
 
 } // namespace ui_common

@@ -4,7 +4,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QScreen>
+#include <QVariant>
 #include <QToolTip>
 
 #include <algorithm>
@@ -14,8 +14,15 @@ namespace ui_common {
 namespace {
 
 constexpr int kHintMilliseconds = 2000;
+constexpr int kFindingMilliseconds = 8000;
+constexpr char kLabelProperty[] = "pistaEntradaEtiqueta";
 
 } // namespace
+
+QLabel* entryHintLabel(const QWidget* field)
+{
+    return field ? qobject_cast<QLabel*>(field->property(kLabelProperty).value<QObject*>()) : nullptr;
+}
 
 EntryHint::EntryHint(QWidget* field) : QObject(field), m_field(field)
 {
@@ -25,15 +32,22 @@ EntryHint::EntryHint(QWidget* field) : QObject(field), m_field(field)
     field->installEventFilter(this);
 }
 
-void EntryHint::show(const QString& text)
+EntryHint::~EntryHint()
 {
+    delete m_label.data(); // a child of the window, which may outlive the field
+}
+
+void EntryHint::show(const QString& text, Stay stay)
+{
+    m_lasting = stay != Stay::Moment;
+    QWidget* host = m_field->window();
     if (!m_label) {
-        // A window of its own, as a tool tip is, so that no frame or grid cell clips it;
-        // still the field's child, found by its name.
-        m_label = new QLabel(m_field, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_label = new QLabel(host);
         m_label->setObjectName(QString::fromLatin1(kEditHintName));
-        m_label->setAttribute(Qt::WA_ShowWithoutActivating);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_label->setFocusPolicy(Qt::NoFocus);
+        m_label->hide();
+        m_field->setProperty(kLabelProperty, QVariant::fromValue(static_cast<QObject*>(m_label.data())));
         m_label->setPalette(QToolTip::palette());
         m_label->setFont(QToolTip::font());
         m_label->setForegroundRole(QPalette::ToolTipText);
@@ -41,26 +55,37 @@ void EntryHint::show(const QString& text)
         m_label->setAutoFillBackground(true);
         m_label->setFrameStyle(QFrame::Box | QFrame::Plain);
         m_label->setMargin(3);
+    } else if (m_label->parentWidget() != host) {
+        m_label->setParent(host); // the field went into another window
     }
-    m_label->setText(text);
+    QString shown = text;
+    m_label->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_label->adjustSize();
-    m_hideTimer.start();
+    if (stay == Stay::Lasting)
+        m_hideTimer.stop();
+    else
+        m_hideTimer.start(stay == Stay::AWhile ? kFindingMilliseconds : kHintMilliseconds);
     if (!m_field->isVisible())
         return;
-    // Below the field, or above it where the screen ends.
-    QPoint at = m_field->mapToGlobal(QPoint(0, m_field->height() + 1));
-    if (const QScreen* screen = m_field->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.y() + m_label->height() > room.bottom())
-            at.setY(m_field->mapToGlobal(QPoint(0, 0)).y() - m_label->height() - 1);
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - m_label->width())));
-    }
+    // Below the field, or above it where the window ends.
+    QPoint at = m_field->mapTo(host, QPoint(0, m_field->height() + 1));
+    const QRect room = host->rect();
+    if (at.y() + m_label->height() > room.bottom())
+        at.setY(m_field->mapTo(host, QPoint(0, 0)).y() - m_label->height() - 1);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - m_label->width())));
     m_label->move(at);
+    m_label->raise();
     m_label->show();
+}
+
+bool EntryHint::isShown() const
+{
+    return m_label && m_label->isVisible();
 }
 
 void EntryHint::hide()
 {
+    m_lasting = false;
     m_hideTimer.stop();
     if (m_label)
         m_label->hide();
@@ -68,7 +93,7 @@ void EntryHint::hide()
 
 bool EntryHint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Hide || (event->type() == QEvent::FocusOut && !m_lasting))
         hide();
     return QObject::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@ QChar widestCharacter(common::KeyFilter filter)
     switch (filter) {
     case common::KeyFilter::Digits:
     case common::KeyFilter::DigitsAndComma:
+    case common::KeyFilter::Money:
         return u'0';
     case common::KeyFilter::Any:
     case common::KeyFilter::DigitsAndCapitals:

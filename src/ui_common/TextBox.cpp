@@ -27,9 +27,11 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // Control too); Enter and the editing keys carry control characters the box does not type.
     const QString text = event->text();
     if (!enter && !text.isEmpty() && !isReadOnly() && (text.front().isPrint() || text.front() == u'\t')) {
-        const common::BoxInsertion judged = common::judgeBoxInsertion(m_lines, text);
-        if (judged.refused) {
-            m_hint->show(common::hintText(judged.hint, 0));
+        const common::BoxInsertion judged = common::judgeBoxInsertion(m_lines, text, m_characters);
+        if (judged.refused || judged.hint == common::EditHint::Department) {
+            if (!judged.refused)
+                insertPlainText(judged.text);
+            showHint(judged);
             event->accept();
             return;
         }
@@ -40,14 +42,25 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
-    const common::BoxInsertion judged = common::judgeBoxInsertion(m_lines, source->text());
+    const common::BoxInsertion judged = common::judgeBoxInsertion(m_lines, source->text(), m_characters);
     if (judged.refused) {
-        m_hint->show(common::hintText(judged.hint, 0));
+        showHint(judged);
         return;
     }
-    m_hint->hide();
+    if (judged.hint == common::EditHint::Department)
+        showHint(judged);
+    else
+        m_hint->hide();
     insertPlainText(judged.text);
     ensureCursorVisible();
+}
+
+void TextBox::showHint(const common::BoxInsertion& judged)
+{
+    common::EditOutcome outcome;
+    outcome.hint = judged.hint;
+    outcome.replaced = judged.replaced;
+    m_hint->show(common::hintText(outcome, 0));
 }
 
 } // namespace ui_common

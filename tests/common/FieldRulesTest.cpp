@@ -241,3 +241,89 @@ TEST(FieldRulesTest, HintTexts)
 }
 
 } // namespace
+
+namespace {
+
+// An amount in euros: a decimal comma with two decimals at most. A refused key that would
+// change what follows it says so until the text is corrected.
+TEST(FieldRulesTest, AnAmountTakesACommaAndTwoDecimals)
+{
+    using F = KeyFilter;
+    using H = EditHint;
+    const struct {
+        EditCase edit;
+        bool lasting;
+    } cases[] = {
+        {{"comma", F::Money, 7, "1850", "1850,", 5, false, "1850,", 5, H::None}, false},
+        {{"first decimal", F::Money, 7, "1850,", "1850,5", 6, false, "1850,5", 6, H::None}, false},
+        {{"second decimal", F::Money, 7, "1850,5", "1850,55", 7, false, "1850,55", 7, H::None}, false},
+        {{"decimals pasted", F::Money, 7, "", "1850,5", 6, false, "1850,5", 6, H::None}, false},
+        {{"a third decimal", F::Money, 9, "1850,55", "1850,555", 8, true, "1850,55", 7, H::TwoDecimals}, false},
+        {{"a second comma", F::Money, 9, "18,5", "18,5,", 5, true, "18,5", 4, H::OneComma}, true},
+        {{"a point for the comma", F::Money, 9, "1850", "1850.", 5, true, "1850", 4, H::DecimalComma}, true},
+        {{"a letter", F::Money, 9, "1850", "1850e", 5, true, "1850", 4, H::DigitsAndComma}, false},
+        {{"a comma where only digits go", F::Digits, 7, "1850", "1850,", 5, true, "1850", 4, H::Digits}, true},
+        {{"a point where only digits go", F::Digits, 7, "1850", "1850.", 5, true, "1850", 4, H::Digits}, true},
+        {{"a minus", F::Digits, 7, "", "-", 1, true, "", 0, H::Negative}, true},
+        {{"a point in a decimal", F::DigitsAndComma, 7, "12", "12.", 3, true, "12", 2, H::DecimalComma}, true},
+        {{"a letter in digits", F::Digits, 7, "12", "12a", 3, true, "12", 2, H::Digits}, false},
+        {{"a stored amount without the form", F::Money, 9, "1.850,5", "1.850,55", 8, false, "1.850,55", 8, H::None},
+            false},
+    };
+    for (const auto& [c, lasting] : cases) {
+        const auto out = judgeEdit(c.filter, c.limit, u8(c.before), u8(c.after), c.cursor);
+        EXPECT_EQ(out.refused, c.refused) << c.what;
+        EXPECT_EQ(out.text, u8(c.kept)) << c.what;
+        EXPECT_EQ(out.cursor, c.keptCursor) << c.what;
+        EXPECT_EQ(out.hint, c.hint) << c.what;
+        EXPECT_EQ(out.lasting, lasting) << c.what;
+    }
+}
+
+// A field that goes into the expediente writes what the department reads, and says so.
+TEST(FieldRulesTest, WhatTheDepartmentCannotReadIsReplacedWithAHint)
+{
+    const auto filed = [](int limit, const char* before, const char* after, int cursor) {
+        return judgeEdit(KeyFilter::Any, limit, u8(before), u8(after), cursor, common::Characters::Department);
+    };
+    auto out = filed(30, "3", "3º", 2);
+    EXPECT_TRUE(out.refused); // nothing to write instead
+    EXPECT_EQ(out.text, "3");
+    EXPECT_EQ(hintText(out, 30), u8("Caracteres que Industria no admite: «º» quitado"));
+
+    out = filed(30, "1.850 ", "1.850 €", 7);
+    EXPECT_FALSE(out.refused);
+    EXPECT_EQ(out.text, "1.850 EUR");
+    EXPECT_EQ(out.cursor, 9);
+    EXPECT_EQ(hintText(out, 30), u8("Caracteres que Industria no admite: «€» por «EUR»"));
+
+    out = filed(30, "", "«Bajo» – A", 10);
+    EXPECT_EQ(out.text, u8("\"Bajo\" - A"));
+    EXPECT_EQ(hintText(out, 30), u8("Caracteres que Industria no admite: ««» por «\"»; «»» por «\"»; «–» por «-»"));
+
+    out = filed(4, "12", "12 €", 4); // replaced, then cut at the limit
+    EXPECT_EQ(out.text, "12 E");
+    EXPECT_EQ(hintText(out, 4), u8("Caracteres que Industria no admite: «€» por «EUR». Máximo 4 caracteres"));
+
+    // Another field takes them as they are.
+    EXPECT_EQ(judgeEdit(KeyFilter::Any, 30, "3", u8("3º"), 2).text, u8("3º"));
+    // A box of several lines the same way.
+    const auto box = judgeBoxInsertion(BoxLines::Several, u8("Caja «A»\n"), common::Characters::Department);
+    EXPECT_EQ(box.text, u8("Caja \"A\"\n"));
+    EXPECT_EQ(box.hint, EditHint::Department);
+}
+
+TEST(FieldRulesTest, FillingAFreeTextFieldByTypingShowsItsLimit)
+{
+    auto out = judgeEdit(KeyFilter::Any, 4, "Por", "Port", 4);
+    EXPECT_FALSE(out.refused);
+    EXPECT_EQ(out.hint, EditHint::Limit);
+    EXPECT_TRUE(out.reachedLimit);
+    EXPECT_EQ(judgeEdit(KeyFilter::Any, 4, "Po", "Por", 3).hint, EditHint::None);
+    // A number of fixed length is complete when full: no hint for it.
+    EXPECT_EQ(judgeEdit(KeyFilter::Digits, 9, "94412345", "944123456", 9).hint, EditHint::None);
+    // Deleting down to the limit is no filling.
+    EXPECT_EQ(judgeEdit(KeyFilter::Any, 4, "12345", "1234", 4).hint, EditHint::None);
+}
+
+} // namespace

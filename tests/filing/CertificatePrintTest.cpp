@@ -85,7 +85,7 @@ TEST_F(CertificatePrintTest, AStoredInstallationPrintsItsValuesInTheirSections)
 
     const QString supply = pdfSection(words, 5);
     EXPECT_TRUE(supply.contains(QStringLiteral("DISTRIBUIDORA DEL NORTE"))) << supply.toStdString();
-    EXPECT_TRUE(supply.contains(QStringLiteral("ES0021000012345678AB"))) << supply.toStdString();
+    EXPECT_TRUE(supply.contains(QStringLiteral("ES0021000012345678LB"))) << supply.toStdString();
 
     EXPECT_TRUE(pdfSection(words, 8).contains(QStringLiteral("1 NAVE PRINCIPAL Otros Usos 400/230 V 13,86")))
         << pdfSection(words, 8).toStdString();

@@ -98,6 +98,9 @@ TEST_F(FilingTest, ThePreCheckOnEachRuleAndItsJoining)
     const QString format = QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene un formato incorrecto.");
     const QString shortNif = QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene menos de 9 caracteres.");
     const QString line = QStringLiteral("- Debe seleccionar un Tipo de Linea General de Alimentación.");
+    const QString notACode = QStringLiteral(
+        "- El NIF/CIF del Titular de la Instalación no es un NIF (8 dígitos y letra), un NIE (X, Y o Z, 7 dígitos y "
+        "letra) ni un CIF (letra, 7 dígitos y dígito o letra de control).");
     const QString onlyNew = QStringLiteral(
         "- Solo se pueden hacer tramitaciones telemáticas de instalaciones nuevas. (Memoria Técnica I.- Memoria por)");
     const struct {
@@ -139,7 +142,29 @@ TEST_F(FilingTest, ThePreCheckOnEachRuleAndItsJoining)
         {"a letter inside a NIF", {"UPDATE Instalaciones SET Nif = '1234A678Z'"}, kBreak + format},
         {"a CIF with two more capitals", {"UPDATE Instalaciones SET Nif = 'B1A2B3456'"},
             kBreak + format + kBreak + format},
-        {"a CIF whose position 8 is a letter", {"UPDATE Instalaciones SET Nif = 'B123456AB'"}, QString()},
+        // The form passes, the code does not: a CIF is a letter, seven digits and a control.
+        {"a CIF whose position 8 is a letter", {"UPDATE Instalaciones SET Nif = 'B123456AB'"}, kBreak + notACode},
+        // The controls of the codes filed.
+        {"a holder's NIF with a wrong letter", {"UPDATE Instalaciones SET Nif = '12345678A'"},
+            kBreak + QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene mal la letra: con esos dígitos es «Z».")},
+        {"a seven-digit NIF, filed with its leading zero", {"UPDATE Instalaciones SET Nif = '1234567L'"}, QString()},
+        {"a NIE", {"UPDATE Instalaciones SET Nif = 'Y1234567X'"}, QString()},
+        {"a CIF with a wrong control digit", {"UPDATE Instalaciones SET Nif = 'B58180930'"},
+            kBreak
+                + QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene mal el carácter de control: con esos "
+                                 "dígitos es «6».")},
+        {"an installer's NIF with a wrong letter", {"UPDATE Empleados SET Nif = '11111111A'"},
+            kBreak + QStringLiteral("- El NIF del Instalador Autorizado tiene mal la letra: con esos dígitos es «H».")},
+        {"a representative's NIF with a wrong letter",
+            {"UPDATE Instalaciones SET Representante = 'ANE URIARTE', dni = '12345678A'"},
+            kBreak + QStringLiteral("- El NIF del Representante tiene mal la letra: con esos dígitos es «Z».")},
+        {"a CUPS with wrong control letters", {"UPDATE Instalaciones SET CUPS = 'ES0021000012345678AB'"},
+            kBreak + QStringLiteral("- El CUPS tiene mal las letras de control: con esos dígitos son «LB».")},
+        {"a CUPS that is none", {"UPDATE Instalaciones SET CUPS = 'ES0021-0000'"},
+            kBreak
+                + QStringLiteral("- El CUPS no tiene la forma de un CUPS: ES, 16 dígitos y 2 letras de control (a "
+                                 "veces, 2 caracteres más).")},
+        {"no CUPS", {"UPDATE Instalaciones SET CUPS = ' '"}, QString()},
         {"a short NIF: the later rules still count",
             {"UPDATE Instalaciones SET Nif = '12345'",
                 "UPDATE Memoria SET "
@@ -362,6 +387,10 @@ TEST_F(FilingTest, TheMessagesSayWhatIsWrong)
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_TRUE(messages().shown()[0].text.startsWith(
         QStringLiteral("El campo «Domicilio del titular» («CALLE NAGUSIA 1º») tiene el carácter «º»")))
+        << messages().shown()[0].text.toStdString();
+    // The same replacement as the field makes as it is typed.
+    EXPECT_TRUE(messages().shown()[0].text.endsWith(
+        QStringLiteral("Cámbielo («º» quitado: «CALLE NAGUSIA 1») y vuelva a tramitar.")))
         << messages().shown()[0].text.toStdString();
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Critical);
 

@@ -71,7 +71,7 @@ records::Installation printedInstallation(storage::Connection& connection)
     in.useDescription = QStringLiteral("TALLER DE CARPINTERÍA METÁLICA");
     in.surface = QStringLiteral("420");
     in.supply.companyName = QStringLiteral("DISTRIBUIDORA DEL NORTE");
-    in.supply.cups = QStringLiteral("ES0021000012345678AB");
+    in.supply.cups = QStringLiteral("ES0021000012345678LB");
     in.supply.forecastPower = QStringLiteral("13856,5");
     in.voltage = records::Installation::Voltage::V400_230;
     in.buildingLines[0] = {QStringLiteral("NAVE PRINCIPAL"), {}, QStringLiteral("13,86"), QStringLiteral("Otros Usos"),

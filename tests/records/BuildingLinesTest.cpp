@@ -5,6 +5,7 @@
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -322,7 +323,7 @@ TEST_F(BuildingLinesTest, TheGridsEditingBoxesRefuseWhatTheCellsCannotHold)
         return grid->findChild<QLineEdit*>(QString::fromLatin1(name));
     };
     auto hintOf = [](const QLineEdit* box) {
-        const auto* hint = box->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(box);
         return hint && hint->isVisible() ? hint->text() : QString();
     };
 
@@ -343,12 +344,12 @@ TEST_F(BuildingLinesTest, TheGridsEditingBoxesRefuseWhatTheCellsCannotHold)
     messages().clear();
     QTest::keyClick(power, Qt::Key_Return);
     QCoreApplication::processEvents();
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].text,
+    EXPECT_TRUE(messages().shown().empty()); // said beside the box, which comes back
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(grid->model()->index(0, 13)) != nullptr; }, 1000));
+    const auto* again = static_cast<const QLineEdit*>(grid->indexWidget(grid->model()->index(0, 13)));
+    EXPECT_EQ(ui_common::shownFieldHint(again),
         QString::fromUtf8("El valor introducido no es un número: use dígitos y, como mucho, una coma decimal. "
                           "Corrija el valor antes de seguir."));
-    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->indexWidget(grid->model()->index(0, 13)) != nullptr; }, 1000));
 }
 
 } // namespace

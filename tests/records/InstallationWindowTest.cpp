@@ -11,6 +11,7 @@
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -56,6 +57,9 @@ QString sampleFor(const records::FieldSpec& def)
     case KeyFilter::DigitsAndComma:
         base = "12,5";
         break;
+    case KeyFilter::Money:
+        base = "1850,5";
+        break;
     case KeyFilter::Any:
         base = QString::fromUtf8("o'brien \"ñú\" 50% ") + QString::number(def.index);
         break;
@@ -79,7 +83,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     choose(w.cmbSuministradora, "TOLARGI SL");
     choose(w.cmbLocalidad, "DONOSTI");
     w.optTension[2]->setChecked(true);
-    w.txtCUPS->setText("es0021000000000001ab");
+    w.txtCUPS->setText("es0021000000000001rk");
     w.txtObservaciones->setPlainText("Observación en minúsculas\ncon dos líneas");
     w.chkDocumento->setChecked(true);
     w.chkMemoria->setChecked(true);
@@ -126,7 +130,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     EXPECT_EQ(back->fieldText(24), "TOLARGI SL");
     EXPECT_EQ(back->cmbLocalidad->currentText(), "DONOSTI");
     EXPECT_TRUE(back->optTension[2]->isChecked());
-    EXPECT_EQ(back->txtCUPS->text(), "ES0021000000000001AB");
+    EXPECT_EQ(back->txtCUPS->text(), "ES0021000000000001RK");
     EXPECT_EQ(back->txtObservaciones->toPlainText(), "Observación en minúsculas\ncon dos líneas");
     EXPECT_TRUE(back->chkDocumento->isChecked());
     EXPECT_TRUE(back->chkMemoria->isChecked());
@@ -252,12 +256,16 @@ const char* const kNotANumber = "El valor introducido no es un número: use díg
 struct CheckCase {
     int field;
     const char* text;
-    const char* message; // empty: passes
+    const char* hint; // empty: passes
     const char* after; // the field's text after the check
+    bool focusBack = true; // when it fails: the field takes the focus back
 };
 
+// A failing check says so beside the field, never in a message box that would take the
+// keys typed after leaving it; the length and number checks put the focus back.
 TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
 {
+    const char* const wrongLetter = "El NIF/CIF tiene mal la letra: con esos dígitos es «Z».";
     const CheckCase cases[] = {
         {5, "94412345", "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir", "94412345"},
         {5, "944123456", "", "944123456"},
@@ -279,24 +287,32 @@ TEST_F(InstallationWindowTest, FieldChecksOnLeaving)
         {35, "1,2,3", kNotANumber, "1,2,3"},
         {33, "12,,5", kNotANumber, "12,,5"},
         {5, "", "", ""},
+        // The holder's code: a wrong control is named and the user goes on.
+        {6, "12345678A", wrongLetter, "12345678A", false},
+        {6, "12345678", "El NIF/CIF no tiene la letra: con esos dígitos es «Z».", "12345678", false},
+        {6, "12345678Z", "", "12345678Z"},
+        {6, "X1234567L", "", "X1234567L"},
+        {6, "B58180936", "", "B58180936"},
+        {6, "B58180930", "El NIF/CIF tiene mal el carácter de control: con esos dígitos es «6».", "B58180930", false},
+        {6, "1234567L", "NIF completado con ceros a la izquierda hasta 8 dígitos", "01234567L", false},
     };
+    frmInstalaciones& w = *m_window;
+    w.show();
     for (const auto& c : cases) {
-        messages().clear();
-        m_window->ValidatingField = false;
-        m_window->field(c.field)->setText(QString::fromUtf8(c.text));
-        m_window->txtDatos_LostFocus(c.field);
-        const QString expected = QString::fromUtf8(c.message);
-        if (expected.isEmpty()) {
-            EXPECT_TRUE(messages().shown().empty()) << c.field << " " << c.text;
-            EXPECT_FALSE(m_window->ValidatingField);
-        } else {
-            ASSERT_EQ(messages().shown().size(), 1u) << c.field << " " << c.text;
-            EXPECT_EQ(messages().shown()[0].text, expected);
-            EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
-            EXPECT_EQ(messages().shown()[0].title, c.field == 6 || c.field == 11 ? "Error" : "Valor incorrecto");
-            EXPECT_TRUE(m_window->ValidatingField);
-        }
-        EXPECT_EQ(m_window->fieldText(c.field), QString::fromUtf8(c.after)) << c.field;
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        QLineEdit* edit = w.field(c.field);
+        ui_common::clearFieldHint(edit);
+        w.ValidatingField = false;
+        edit->setText(QString::fromUtf8(c.text));
+        w.txtDatos_LostFocus(c.field);
+        EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+        const bool keepsFocus = *c.hint && c.focusBack;
+        EXPECT_EQ(w.ValidatingField, keepsFocus);
+        if (keepsFocus && c.field != 6 && c.field != 11)
+            EXPECT_EQ(edit->selectedText(), edit->text()); // all of it selected, but for a NIF
+        // Shown when the field is (the certificate's tab is not the current one).
+        EXPECT_EQ(ui_common::shownFieldHint(edit), edit->isVisible() ? QString::fromUtf8(c.hint) : QString());
+        EXPECT_EQ(w.fieldText(c.field), QString::fromUtf8(c.after));
     }
 }
 
@@ -339,7 +355,7 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
         edit->insert(QString::fromUtf8(c.pasted)); // as a paste or a drop inserts it
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept)) << c.field << " " << c.pasted;
         // Shown when the field is (the certificate's tab is not the current one).
-        const auto* hint = edit->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(edit);
         if (*c.hint) {
             ASSERT_NE(hint, nullptr) << c.field << " " << c.pasted;
             EXPECT_EQ(hint->text(), QString::fromUtf8(c.hint)) << c.field << " " << c.pasted;
@@ -356,7 +372,7 @@ TEST_F(InstallationWindowTest, TypingAndPastingKeepToTheFiltersAndLimits)
     portal->end(false);
     portal->insert("7");
     EXPECT_EQ(portal->text(), "123456");
-    const auto* portalHint = portal->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+    const auto* portalHint = ui_common::entryHintLabel(portal);
     ASSERT_NE(portalHint, nullptr);
     EXPECT_EQ(portalHint->text(), QString::fromUtf8("Máximo 4 caracteres"));
     portal->backspace();
@@ -368,7 +384,7 @@ TEST_F(InstallationWindowTest, TheCupsAndTheRemarksTakeNoControlCharacters)
     frmInstalaciones& w = *m_window;
     w.show();
     auto shownHint = [](const QWidget* field) {
-        const auto* hint = field->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(field);
         return hint ? hint->text() : QString();
     };
     w.txtCUPS->insert("ES00\t21");
@@ -513,23 +529,35 @@ TEST_F(InstallationWindowTest, ChangingTabStoresNothingAsksNothingAndEscapeOffer
     EXPECT_EQ(rows(), 0);
 }
 
+// The keys typed after leaving a field that fails its check go into the window, not into
+// a message box: the finding shows beside the field, which has the focus back.
 TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBack)
 {
     frmInstalaciones& w = *m_window;
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.field(5)->setFocus();
-    QTest::keyClicks(w.field(5), "944");
+    QLineEdit* phone = w.field(5);
+    phone->setFocus();
+    QTest::keyClicks(phone, "944");
     w.field(9)->setFocus(); // the user moves on to the postcode
     QTest::qWait(20);
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].title, "Valor incorrecto");
-    EXPECT_TRUE(w.field(5)->hasFocus());
-    EXPECT_EQ(w.field(5)->selectedText(), "944");
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir");
+    EXPECT_TRUE(phone->hasFocus());
+    EXPECT_EQ(phone->selectedText(), "944");
     EXPECT_FALSE(w.ValidatingField); // cleared as the field got the focus back
     // The postcode, left empty on the way, was not checked.
-    EXPECT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(ui_common::shownFieldHint(w.field(9)), "");
+
+    // The user corrects it; the hint goes with the first key, and the field is left.
+    QTest::keyClicks(phone, "944123456");
+    EXPECT_EQ(phone->text(), "944123456");
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "");
+    w.field(9)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.field(9)->hasFocus());
+    EXPECT_TRUE(messages().shown().empty());
 }
 
 TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVoltageAndPower)
@@ -740,5 +768,121 @@ TEST_P(ChangedElsewhereTest, TheSaveIsRefusedAndTheUserChoosesToReloadOrKeepTheE
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangedElsewhereTest, ::testing::Values(true, false),
     [](const auto& info) { return info.param ? "Reload" : "Keep"; });
+
+} // namespace
+
+namespace {
+
+// Wrong controls never keep an installation from being stored: Aceptar warns, and the
+// installation is stored as typed.
+TEST_F(InstallationWindowTest, AcceptWarnsOfWrongIdentityCodesAndStoresAllTheSame)
+{
+    frmInstalaciones& w = *m_window;
+    typeMinimum(w);
+    w.field(6)->setText("12345678A");
+    w.txtCUPS->setText("ES0021000000000001AB");
+    w.Command1_Click();
+    ASSERT_NE(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(stored("Nif").toString(), "12345678A");
+    EXPECT_EQ(stored("CUPS").toString(), "ES0021000000000001AB");
+    EXPECT_FALSE(common::shared().RecordChanged);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(messages().shown()[0].title, "Revise los datos");
+    EXPECT_EQ(messages().shown()[0].text,
+        "La tramitación con la Web del Departamento de Industria no admitirá estos datos:\r\n"
+        "- El NIF/CIF del titular tiene mal la letra: con esos dígitos es «Z».\r\n"
+        "- El CUPS tiene mal las letras de control: con esos dígitos son «RK».\r\n\r\n"
+        "La instalación se ha guardado; corríjalos antes de tramitarla.");
+
+    // Right ones: no warning.
+    messages().clear();
+    w.field(6)->setText("12345678Z");
+    w.txtCUPS->setText("ES0021000000000001RK");
+    w.Command1_Click();
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+
+    // A representative with seven digits is stored with the leading zero.
+    w.field(10)->setText("ANE URIARTE");
+    w.field(11)->setText("1234567");
+    w.Command1_Click();
+    EXPECT_EQ(stored("dni").toString(), "01234567L");
+}
+
+// Keys for characters QTest::keyClicks cannot name ("º"), as a keyboard sends them.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Typed with real keys: what the fields of the installation and of its memory say while
+// the user types.
+TEST_F(InstallationWindowTest, TypingShowsTheLimitTheCharactersAndTheCodesBesideTheField)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // Filling a field up to its limit says so, and nothing more goes in.
+    QLineEdit* portal = w.field(13);
+    portal->setFocus();
+    QTest::keyClicks(portal, "12B");
+    EXPECT_EQ(ui_common::shownFieldHint(portal), "");
+    QTest::keyClicks(portal, "ISBN");
+    EXPECT_EQ(portal->text(), "12BI");
+    EXPECT_EQ(ui_common::shownFieldHint(portal), "Máximo 4 caracteres");
+
+    // What the department cannot read is said at once.
+    QLineEdit* site = w.field(12);
+    site->setFocus();
+    QTest::keyClicks(site, "MAYOR 3");
+    typeKeys(site, "º");
+    EXPECT_EQ(site->text(), "MAYOR 3");
+    EXPECT_EQ(ui_common::shownFieldHint(site), "Caracteres que Industria no admite: «º» quitado");
+
+    // A zero typed first into the representative's NIF has no letter: a hint, no box.
+    QLineEdit* representative = w.field(11);
+    representative->setFocus();
+    QTest::keyClick(representative, Qt::Key_0);
+    EXPECT_EQ(ui_common::shownFieldHint(representative), "No se puede calcular la letra con un DNI incorrecto");
+    QTest::keyClicks(representative, "1234567");
+    EXPECT_EQ(w.lblLetraNif11->text(), "L");
+    EXPECT_EQ(representative->text(), "01234567");
+
+    // The CUPS' control letters, on leaving it; the user goes on.
+    w.txtCUPS->setFocus();
+    QTest::keyClicks(w.txtCUPS, "ES0021000000000001AB");
+    w.field(1)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.field(1)->hasFocus());
+    EXPECT_EQ(ui_common::shownFieldHint(w.txtCUPS),
+        "El CUPS tiene mal las letras de control: con esos dígitos son «RK».");
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
+}
+
+TEST_F(InstallationWindowTest, TheBudgetOfTheMemoryTakesItsCents)
+{
+    frmInstalaciones& w = *m_window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.chkMemoria->click();
+    w.tabs()->setCurrentIndex(3);
+    QLineEdit* budget = w.memoryTabs()->field(memory::MemoryField::Budget);
+    budget->setFocus();
+    QTest::keyClicks(budget, "1850,5");
+    EXPECT_EQ(budget->text(), "1850,5");
+    EXPECT_EQ(ui_common::shownFieldHint(budget), "");
+
+    // A memory field typed full shows its limit.
+    w.tabs()->setCurrentIndex(2);
+    QLineEdit* metering = w.memoryTabs()->field(14);
+    metering->setFocus();
+    QTest::keyClicks(metering, "MODULO DE CONTADORES EN FACHADA");
+    EXPECT_EQ(metering->text(), "MODULO DE CONTADORES EN F");
+    EXPECT_EQ(ui_common::shownFieldHint(metering), "Máximo 25 caracteres");
+}
 
 } // namespace

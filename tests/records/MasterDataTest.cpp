@@ -6,11 +6,13 @@
 #include "records/ui/frmInstaladores.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
+#include "ui_common/EditFilter.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,10 +200,47 @@ TEST_F(MasterDataTest, TwoFieldsLeftShortDoNotPassTheFocusToEachOtherForEver)
 {
     PersonDialog employee(PersonKind::Installer);
     employee.show();
-    employee.txtDatos_LostFocus(6); // the NIF left empty: its message, the focus goes back
+    employee.txtDatos_LostFocus(6); // the NIF left empty: its hint, the focus goes back
     employee.txtDatos_LostFocus(3); // the telephone lost the focus in that move: not checked
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].text, "Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.");
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(ui_common::shownFieldHint(employee.field(6)),
+        "Introduzca 8 dígitos para el NIF. La letra se calcula automáticamente.");
+    EXPECT_EQ(ui_common::shownFieldHint(employee.field(3)), "");
+}
+
+// What the user types after leaving a field short goes on into the window: the finding is
+// a hint beside the field, which takes the focus back; a zero typed first has no letter,
+// said the same way; seven digits are stored with their leading zero.
+TEST_F(MasterDataTest, TheInstallersChecksWhileTypingOpenNoMessageBox)
+{
+    PersonDialog employee(PersonKind::Installer);
+    employee.show();
+    employee.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&employee));
+    QLineEdit* phone = employee.field(3);
+    phone->setFocus();
+    QTest::keyClicks(phone, "9441");
+    QTest::keyClick(phone, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_TRUE(phone->hasFocus());
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "Introduzca 9 dígitos para el teléfono.");
+    QTest::keyClicks(phone, "23456");
+    EXPECT_EQ(phone->text(), "944123456"); // the keys went on into the field
+    EXPECT_EQ(ui_common::shownFieldHint(phone), "");
+
+    QLineEdit* nif = employee.field(6);
+    nif->setFocus();
+    QTest::keyClick(nif, Qt::Key_0);
+    EXPECT_EQ(ui_common::shownFieldHint(nif), "No se puede calcular la letra con un DNI incorrecto");
+    QTest::keyClicks(nif, "1234567");
+    EXPECT_EQ(employee.letter()->text(), "L");
+    EXPECT_TRUE(messages().shown().empty());
+
+    nif->setText("1234567"); // seven digits: the same number
+    employee.field(1)->setText("Ander Goikoetxea");
+    employee.field(2)->setText("48/CCBT/1234");
+    employee.Command1_Click();
+    EXPECT_EQ(scalar("SELECT Nif FROM Empleados").toString(), "01234567L");
 }
 
 TEST_F(MasterDataTest, TechniciansAreAddedModifiedAndWithdrawnTheSameWay)

@@ -5,6 +5,8 @@
 #include "memory/ui/LoadGrid.h"
 #include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,6 +84,9 @@ QString sampleFor(int index)
         break;
     case KeyFilter::DigitsAndComma:
         text = QStringLiteral("0,%1").arg(index);
+        break;
+    case KeyFilter::Money:
+        text = QStringLiteral("%1,05").arg(index);
         break;
     default:
         text = QStringLiteral("ñu'%1 é").arg(index);
@@ -377,8 +382,14 @@ TEST_F(MemoryTabsTest, TheForecastFollowsWhatIsTyped)
     EXPECT_EQ(m->fieldText(52), "9000");
 }
 
+// What leaving a field or a list of the forecast finds shows beside it: no message box
+// takes the keys typed next.
 TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
 {
+    const auto hintOf = [](const QWidget* w) {
+        const auto* label = ui_common::entryHintLabel(w);
+        return label && label->isVisible() ? label->text() : QString();
+    };
     showActive();
     m->optCargas[1]->setChecked(true);
     m_window->tabs()->setCurrentIndex(3);
@@ -388,15 +399,14 @@ TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
     focus(m->field(38));
     QTest::keyClicks(m->field(38), "100");
     focus(m->field(33));
-    ASSERT_EQ(titles(), QStringList{"Revisar información"});
+    EXPECT_EQ(hintOf(m->field(38)), "La potencia mínima por cada oficina debe ser de 3450W.\nRevise los datos introducidos");
     EXPECT_EQ(m->fieldText(39), "3450");
     EXPECT_EQ(m->fieldText(40), "3450");
-    messages().clear();
     // Leaving an empty surface or power: nothing, and field 39 as it was.
     m->field(38)->clear();
     focus(m->field(38));
     focus(m->field(33));
-    EXPECT_TRUE(titles().isEmpty());
+    EXPECT_EQ(hintOf(m->field(38)), "");
     EXPECT_EQ(m->fieldText(39), "3450");
 
     // A "BÁSICA" line above 160 m².
@@ -404,26 +414,20 @@ TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
     focus(m->field(27));
     QTest::keyClicks(m->field(27), "170");
     focus(m->field(26));
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].title, "Confirme datos");
-    EXPECT_TRUE(messages().shown()[0].text.contains("al ser la superificie superior a 160 m"));
-    messages().clear();
+    EXPECT_TRUE(hintOf(m->field(27)).contains("al ser la superificie superior a 160 m"));
 
     // The same grade in both lines: the second is cleared on leaving it.
     choose(m->cmbGrado2, "BÁSICA");
     focus(m->cmbGrado2);
     focus(m->field(29));
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].title, "Error");
-    EXPECT_EQ(messages().shown()[0].text,
+    EXPECT_EQ(hintOf(m->cmbGrado2),
         "No puede seleccionar los dos grados de electrificación iguales. Uno debe ser Elevado y otro Básico");
     EXPECT_FALSE(m->cmbGrado2->hasCurrent());
-    messages().clear();
     focus(m->cmbGrado1); // leaving the first, "BÁSICA" on 170 m²
     focus(m->field(26));
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_TRUE(messages().shown()[0].text.contains("al ser la superficie superior a 160 m"));
-    messages().clear();
+    EXPECT_TRUE(hintOf(m->cmbGrado1).contains("al ser la superficie superior a 160 m"));
+    choose(m->cmbGrado1, "ELEVADA"); // a new choice: the finding on the old one goes
+    EXPECT_EQ(hintOf(m->cmbGrado1), "");
 
     // Offices: three on 50 m² ask for 10350 W.
     m->optCargas[2]->setChecked(true);
@@ -432,11 +436,11 @@ TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
     focus(m->field(41));
     focus(m->field(42));
     focus(m->field(47));
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].text,
-        "La potencia mínima por cada oficina debe ser de 3450W.\r\nComo tiene 3 oficinas, le corresponden 10350W");
+    EXPECT_EQ(hintOf(m->field(41)), // leaving the number of offices
+        "La potencia mínima por cada oficina debe ser de 3450W.\nComo tiene 3 oficinas, le corresponden 10350W");
     EXPECT_EQ(m->fieldText(43), "10350");
     EXPECT_EQ(m->fieldText(52), "10350");
+    EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
 }
 
 TEST_F(MemoryTabsTest, PickPanelsWriteIntoTheFieldTheyWereOpenedFor)

@@ -8,6 +8,8 @@
 #include "memory/ui/PickPanel.h"
 #include "support/QtPrint.h"
 
+#include "ui_common/EditFilter.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -263,9 +265,10 @@ TEST_F(PickPanelKeysTest, TheFieldIsLeftOnlyWhenTheUserLeavesIt)
     EXPECT_TRUE(messages().shown().empty());
     EXPECT_EQ(m->fieldText(39), "");
     focus(m->field(33));
-    // Leaving the specific power: 20 m² at 100 W/m² is below the minimum.
-    ASSERT_EQ(messages().shown().size(), 1u);
-    EXPECT_EQ(messages().shown()[0].title, "Revisar información");
+    // Leaving the specific power: 20 m² at 100 W/m² is below the minimum, said beside it.
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_EQ(ui_common::shownFieldHint(m->field(38)),
+        "La potencia mínima por cada oficina debe ser de 3450W.\nRevise los datos introducidos");
     EXPECT_EQ(m->fieldText(39), "3450");
 }
 

@@ -1,4 +1,5 @@
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,14 +37,15 @@ protected:
         m_edit->setFocus();
     }
 
-    QLineEdit* field(KeyFilter filter, int limit, const QString& stored = {})
+    QLineEdit* field(KeyFilter filter, int limit, const QString& stored = {},
+        common::Characters characters = common::Characters::Any)
     {
-        ui_common::installEditFilter(m_edit, filter, limit);
+        ui_common::installEditFilter(m_edit, filter, limit, characters);
         m_edit->setText(stored);
         return m_edit;
     }
 
-    QLabel* hint() const { return m_edit->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName)); }
+    QLabel* hint() const { return ui_common::entryHintLabel(m_edit); }
 
     // The hint the field shows now; empty when none is shown.
     QString shownHint() const { return hint() && hint()->isVisible() ? hint()->text() : QString(); }
@@ -90,6 +92,13 @@ void act(QLineEdit* edit, Action action, const QString& text)
         break;
     }
     }
+}
+
+// Keys for characters QTest::keyClicks cannot name ("º", "€"), as a keyboard sends them.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 TEST_F(EditFilterTest, WhatTheUserEntersIsTakenWholeOrRefusedWithAHint)
@@ -176,8 +185,9 @@ TEST_F(EditFilterTest, TheHintStandsBelowTheFieldAndGoesWhenItIsLeftOrAfterAMome
     QTest::keyClick(edit, Qt::Key_A);
     ASSERT_EQ(shownHint(), "Sólo dígitos");
     EXPECT_TRUE(edit->hasFocus()); // showing it takes no focus, so no check on leaving runs
-    EXPECT_GE(hint()->y(), edit->mapToGlobal(QPoint(0, edit->height())).y());
-    EXPECT_LE(hint()->y(), edit->mapToGlobal(QPoint(0, edit->height())).y() + 4);
+    const int top = hint()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_GE(top, edit->mapToGlobal(QPoint(0, edit->height())).y());
+    EXPECT_LE(top, edit->mapToGlobal(QPoint(0, edit->height())).y() + 4);
     m_other->setFocus();
     EXPECT_EQ(shownHint(), "");
 
@@ -195,6 +205,98 @@ TEST_F(EditFilterTest, AReadOnlyFieldGivesNoHint)
     act(edit, Action::PasteKeys, "x");
     EXPECT_EQ(edit->text(), "123");
     EXPECT_EQ(shownHint(), "");
+}
+
+// A comma refused in a number changes what the digits after it mean: the hint stays while
+// they are typed, and goes when the user corrects the text.
+TEST_F(EditFilterTest, AHintOnWhatFollowsStaysUntilTheTextIsCorrected)
+{
+    QLineEdit* edit = field(KeyFilter::Digits, 7);
+    QTest::keyClicks(edit, "1850,5");
+    EXPECT_EQ(edit->text(), "18505");
+    EXPECT_EQ(shownHint(), "Sólo dígitos"); // still, after the "5"
+    QTest::qWait(2300); // longer than a passing hint stays
+    EXPECT_EQ(shownHint(), "Sólo dígitos");
+    m_other->setFocus(); // leaving does not hide it either
+    EXPECT_EQ(shownHint(), "Sólo dígitos");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(shownHint(), "");
+
+    // A letter refused says so for a moment: the next accepted key hides it.
+    QTest::keyClicks(edit, "x2");
+    EXPECT_EQ(shownHint(), "");
+}
+
+TEST_F(EditFilterTest, AnAmountIsTypedWithItsCents)
+{
+    QLineEdit* edit = field(KeyFilter::Money, 9);
+    QTest::keyClicks(edit, "1850,5");
+    EXPECT_EQ(edit->text(), "1850,5");
+    EXPECT_EQ(shownHint(), "");
+    QTest::keyClicks(edit, "55");
+    EXPECT_EQ(edit->text(), "1850,55");
+    EXPECT_EQ(shownHint(), "Máximo dos decimales");
+    QTest::keyClick(edit, Qt::Key_Comma);
+    EXPECT_EQ(shownHint(), "Sólo una coma decimal");
+    QTest::keyClick(edit, Qt::Key_1);
+    EXPECT_EQ(edit->text(), "1850,55");
+    EXPECT_EQ(shownHint(), "Sólo una coma decimal"); // it stays
+}
+
+TEST_F(EditFilterTest, AFieldForTheDepartmentWritesWhatItReadsAndSaysSo)
+{
+    QLineEdit* edit = field(KeyFilter::Any, 20, {}, common::Characters::Department);
+    QTest::keyClicks(edit, "PISO 3");
+    typeKeys(edit, "º");
+    EXPECT_EQ(edit->text(), "PISO 3");
+    EXPECT_EQ(shownHint(), "Caracteres que Industria no admite: «º» quitado");
+    typeKeys(edit, " €");
+    EXPECT_EQ(edit->text(), "PISO 3 EUR");
+    EXPECT_EQ(edit->cursorPosition(), 10);
+    EXPECT_EQ(shownHint(), "Caracteres que Industria no admite: «€» por «EUR»");
+    edit->clear();
+    act(edit, Action::PasteKeys, "«Bajo» – A");
+    EXPECT_EQ(edit->text(), "\"Bajo\" - A");
+    EXPECT_TRUE(shownHint().startsWith("Caracteres que Industria no admite: ")) << shownHint().toStdString();
+    edit->clear();
+    act(edit, Action::Drop, "1ª");
+    EXPECT_EQ(edit->text(), "1");
+}
+
+TEST_F(EditFilterTest, TypingAFreeTextFieldFullShowsItsLimit)
+{
+    QLineEdit* edit = field(KeyFilter::Any, 4);
+    QTest::keyClicks(edit, "Por");
+    EXPECT_EQ(shownHint(), "");
+    QTest::keyClicks(edit, "t");
+    EXPECT_EQ(shownHint(), "Máximo 4 caracteres"); // full: nothing more goes in
+    QTest::keyClicks(edit, "al");
+    EXPECT_EQ(edit->text(), "Port");
+    EXPECT_EQ(shownHint(), "Máximo 4 caracteres");
+}
+
+// A check's finding shows in the same hint: it stays when the field is left, and goes at the
+// next edit or when the program sets the text.
+TEST_F(EditFilterTest, AChecksFindingStaysUntilTheFieldIsEdited)
+{
+    QLineEdit* edit = field(KeyFilter::Digits, 9, "944");
+    ui_common::showFieldHint(edit, "El teléfono debe tener nueve dígitos.");
+    EXPECT_EQ(ui_common::shownFieldHint(edit), "El teléfono debe tener nueve dígitos.");
+    m_other->setFocus();
+    EXPECT_EQ(shownHint(), "El teléfono debe tener nueve dígitos.");
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_A); // refused: the finding still stands
+    EXPECT_EQ(shownHint(), "El teléfono debe tener nueve dígitos.");
+    QTest::keyClick(edit, Qt::Key_1);
+    EXPECT_EQ(shownHint(), "");
+    ui_common::showFieldHint(edit, "Otra cosa");
+    edit->setText("944123456");
+    EXPECT_EQ(shownHint(), "");
+    // A field without an edit filter shows nothing.
+    ui_common::showFieldHint(m_other, "Nada");
+    EXPECT_EQ(ui_common::shownFieldHint(m_other), "");
 }
 
 } // namespace

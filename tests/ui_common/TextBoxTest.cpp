@@ -1,5 +1,6 @@
 #include "ui_common/TextBox.h"
 #include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +43,7 @@ protected:
     // The hint the box shows now; empty when none is shown.
     QString shownHint() const
     {
-        const auto* hint = m_box->findChild<QLabel*>(QString::fromLatin1(ui_common::kEditHintName));
+        const auto* hint = ui_common::entryHintLabel(m_box);
         return hint && hint->isVisible() ? hint->text() : QString();
     }
 

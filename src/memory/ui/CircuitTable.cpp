@@ -72,7 +72,9 @@ public:
         } else {
             auto* box = new QLineEdit(parent);
             box->setObjectName(QStringLiteral("txtCircuito"));
-            ui_common::installEditFilter(box, column.filter, column.limit);
+            // The circuit tables go into the expediente.
+            ui_common::installEditFilter(box, column.filter, column.limit,
+                column.filter == common::KeyFilter::Any ? common::Characters::Department : common::Characters::Any);
             if (m_table->table() == Table::Branches && column.limit > 0)
                 box->setToolTip(QStringLiteral("Máximo %1 caracteres o dígitos").arg(column.limit));
             connect(box, &QLineEdit::textChanged, m_table, &CircuitTable::changed);

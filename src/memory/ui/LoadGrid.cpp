@@ -31,7 +31,7 @@ public:
             ui_common::installEditFilter(editor, common::KeyFilter::Digits, 6);
             editor->setAlignment(Qt::AlignRight);
         } else {
-            ui_common::installEditFilter(editor, common::KeyFilter::Any, 30);
+            ui_common::installEditFilter(editor, common::KeyFilter::Any, 30, common::Characters::Department);
         }
         connect(editor, &QLineEdit::textEdited, m_grid, &LoadGrid::changed);
         editor->installEventFilter(const_cast<LoadCellDelegate*>(this));

@@ -170,7 +170,9 @@ MemoryTabs::MemoryTabs(QWidget* window) : QObject(window), m_window(window)
     dtfechaM->setCalendarPopup(true);
     dtfechaM->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // One paragraph of wrapped text.
-    txtMemDescriptiva = new ui_common::TextBox(common::BoxLines::OneParagraph, window);
+    auto* descriptive = new ui_common::TextBox(common::BoxLines::OneParagraph, window);
+    descriptive->setCharacters(common::Characters::Department); // it goes into the expediente
+    txtMemDescriptiva = descriptive;
     txtMemDescriptiva->setObjectName(QStringLiteral("txtMemDescriptiva"));
     grdCarga = new LoadGrid(window);
     lblPotencia = new QLabel(window);
@@ -197,7 +199,11 @@ QLineEdit* MemoryTabs::makeField(int index)
     const MemoryFieldSpec& def = memoryField(index);
     auto* edit = new QLineEdit(m_window);
     edit->setObjectName(QStringLiteral("txtMem(%1)").arg(index));
-    ui_common::installEditFilter(edit, def.filter, def.limit);
+    // The memory goes into the expediente: what the user types keeps to what the
+    // department reads.
+    ui_common::installEditFilter(edit, def.filter, def.limit,
+        def.kind == MemoryFieldKind::Typed && def.filter == common::KeyFilter::Any ? common::Characters::Department
+                                                                                 : common::Characters::Any);
     if (def.kind == MemoryFieldKind::Calculated) {
         // Wide enough for a whole result ("70544,2857142857"); the start stays in view
         // and the tool tip shows it all.

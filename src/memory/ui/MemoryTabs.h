@@ -168,7 +168,12 @@ private:
     void clearGradeLine(int line);
     // Runs a step of the forecast on the fields' texts and writes back what it changed;
     // shows its warning, if any.
-    void applyForecast(const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step);
+    // A warning of the step shows as the hint of `leftField` when a field's leaving ran it,
+    // in a message box otherwise.
+    void applyForecast(const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step,
+        QLineEdit* leftField = nullptr);
+    // A finding on leaving a list, beside it: it stays a while, or until the list's choice changes.
+    void hintBesideList(ui_common::ChoiceList* list, const QString& text);
     void chooseByText(ui_common::ChoiceList* list, const QString& text);
 
     QWidget* m_window;

@@ -3,6 +3,9 @@
 
 #include "MemoryTabs.h"
 
+#include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
+
 #include "LoadGrid.h"
 #include "PickPanel.h"
 #include "common/NumberText.h"
@@ -10,6 +13,8 @@
 #include "memory/LoadForecast.h"
 #include "memory/MemoryFields.h"
 #include "platform/Services.h"
+#include "ui_common/EditFilter.h"
+#include "ui_common/EntryHint.h"
 #include "ui_common/FillingGuard.h"
 
 #include <QCheckBox>
@@ -192,15 +197,16 @@ void MemoryTabs::fieldLeft(int index)
         step = 10;
         if (index == 27 || index == 30) {
             const ui_common::ChoiceList* grade = index == 27 ? cmbGrado1 : cmbGrado2;
+            // Beside the field, not in a message box that would take the keys typed after it.
             if (const auto warning = loads::basicGradeWarning(grade->currentText(), fieldText(index), true))
-                platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kConfirmTitle));
+                ui_common::showFieldHint(field(index), *warning, ui_common::FindingStay::AWhile);
         } else if (index == 37 || index == 38) {
-            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::shopsAndOffices);
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::shopsAndOffices, field(index));
         } else if (index == 41 || index == 42) {
-            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::officesLeft);
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::officesLeft, field(index));
             calculocargas();
         } else if (index == 44 || index == 45) {
-            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::establishmentsLeft);
+            applyForecast(QStringLiteral("txtMem_LostFocus"), loads::establishmentsLeft, field(index));
             calculocargas();
         } else if (index == 68 || index == 69 || index == 77 || index == 78) {
             step = 20;
@@ -222,14 +228,13 @@ void MemoryTabs::gradeLeft(int line)
         const ui_common::ChoiceList* other = line == 0 ? cmbGrado2 : cmbGrado1;
         if (leaving->hasCurrent() && leaving->currentIndex() == other->currentIndex()) {
             leaving->choose(-1);
-            platform::showMessage(
-                QString::fromUtf8(loads::kEqualGradesMessage), platform::Icon::Warning, QStringLiteral("Error"));
+            hintBesideList(leaving, QString::fromUtf8(loads::kEqualGradesMessage));
             return;
         }
         step = 20;
         const int surface = line == 0 ? 27 : 30;
         if (const auto warning = loads::basicGradeWarning(leaving->currentText(), fieldText(surface), false))
-            platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kConfirmTitle));
+            hintBesideList(leaving, *warning);
     });
 }
 
@@ -242,8 +247,20 @@ void MemoryTabs::clearGradeLine(int line)
     chkNocturna1->setChecked(false);
 }
 
-void MemoryTabs::applyForecast(
-    const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step)
+void MemoryTabs::hintBesideList(ui_common::ChoiceList* list, const QString& text)
+{
+    static const QString name = QStringLiteral("pistaLista");
+    auto* hint = static_cast<ui_common::EntryHint*>(list->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+    if (!hint) {
+        hint = new ui_common::EntryHint(list);
+        hint->setObjectName(name);
+        connect(list, &QComboBox::currentIndexChanged, hint, &ui_common::EntryHint::hide);
+    }
+    hint->show(text, ui_common::EntryHint::Stay::AWhile);
+}
+
+void MemoryTabs::applyForecast(const QString& operation,
+    const std::function<std::optional<QString>(loads::Fields&)>& step, QLineEdit* leftField)
 {
     errors::guarded(logged(operation), [&](errors::Step& at) {
         at = 10;
@@ -258,7 +275,9 @@ void MemoryTabs::applyForecast(
         for (const auto& [name, text] : fields)
             if (before.at(name) != text)
                 field(indexOf(name))->setText(text);
-        if (warning)
+        if (warning && leftField)
+            ui_common::showFieldHint(leftField, *warning, ui_common::FindingStay::AWhile);
+        else if (warning)
             platform::showMessage(*warning, platform::Icon::Warning, QString::fromUtf8(loads::kReviewTitle));
     });
 }

@@ -5,7 +5,6 @@
 #include "common/FieldRules.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
-#include "platform/Services.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FieldWidth.h"
 #include "ui_common/GridEditing.h"
@@ -78,7 +77,7 @@ public:
         if (power) {
             ui_common::installEditFilter(editor, KeyFilter::DigitsAndComma, 10);
         } else {
-            ui_common::installEditFilter(editor, KeyFilter::Any, 0);
+            ui_common::installEditFilter(editor, KeyFilter::Any, 0, common::Characters::Department);
             // After the filter, which may have put the text back: read the field.
             connect(editor, &QLineEdit::textEdited, editor, [editor] {
                 const QString text = editor->text();
@@ -109,12 +108,14 @@ public:
                 edit->setText(outcome.rewrittenText);
             model->setData(index, edit->text());
             if (!outcome.ok) {
-                platform::showMessage(outcome.message, platform::Icon::Warning, outcome.title);
-                // The editing box shows again over the cell.
+                // The editing box shows again over the cell, the finding beside it: no message
+                // box takes the keys typed next.
                 const QPersistentModelIndex cell(index);
-                QTimer::singleShot(0, m_grid, [grid = m_grid, cell] {
+                QTimer::singleShot(0, m_grid, [grid = m_grid, cell, message = outcome.message] {
                     grid->setCurrentIndex(cell);
                     grid->edit(cell);
+                    if (auto* box = qobject_cast<QLineEdit*>(grid->indexWidget(cell)))
+                        ui_common::showFieldHint(box, message);
                 });
             }
             return;

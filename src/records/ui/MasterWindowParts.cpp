@@ -22,12 +22,13 @@ errors::Operation logged(const QString& module, const QString& name, errors::Sho
     return {module, name, show};
 }
 
-QLineEdit* makeField(QWidget* parent, int index, int limit, const QString& hint, common::KeyFilter filter)
+QLineEdit* makeField(
+    QWidget* parent, int index, int limit, const QString& hint, common::KeyFilter filter, common::Characters characters)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("txtDatos(%1)").arg(index));
     edit->setToolTip(hint);
-    ui_common::installEditFilter(edit, filter, limit);
+    ui_common::installEditFilter(edit, filter, limit, characters);
     ui_common::fitToLimit(edit, limit, filter);
     return edit;
 }

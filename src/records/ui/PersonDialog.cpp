@@ -1,7 +1,8 @@
 #include "PersonDialog.h"
 
 #include "MasterWindowParts.h"
-#include "common/GeneralModule.h"
+#include "common/IdentityCodes.h"
+#include "ui_common/EditFilter.h"
 #include "platform/Services.h"
 #include "records/MasterData.h"
 
@@ -48,7 +49,8 @@ void PersonDialog::build()
 {
     const std::vector<PersonField>& fields = personFields(m_kind);
     for (const PersonField& f : fields)
-        m_fields[f.index] = makeField(this, f.index, f.limit, f.hint, f.filter);
+        m_fields[f.index] = makeField(this, f.index, f.limit, f.hint, f.filter,
+            f.filed ? common::Characters::Department : common::Characters::Any);
 
     auto* form = new QFormLayout;
     for (const PersonField& f : fields) {
@@ -57,8 +59,14 @@ void PersonDialog::build()
         if (f.check == PersonCheck::Nif && m_letter) {
             connect(edit, &QLineEdit::textChanged, this, [this, edit] {
                 errors::guarded(logged(module(), QStringLiteral("txtDatos_Change")), [&](errors::Step&) {
+                    // Digits that make 0 have no letter: the hint says so, with no message
+                    // box in the way of the keys that follow.
                     const QString text = edit->text();
-                    m_letter->setText(text.isEmpty() ? QString() : common::LetraNif(text.toInt()));
+                    const QString letter = common::identity::nifLetter(text.toLongLong());
+                    m_letter->setText(letter);
+                    if (!text.isEmpty() && letter.isEmpty())
+                        ui_common::showFieldHint(
+                            edit, QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
                 });
             });
             auto* row = new QHBoxLayout;
@@ -135,8 +143,9 @@ Person PersonDialog::typed() const
     Person p;
     for (const PersonField& f : personFields(m_kind)) {
         QString text = m_fields.at(f.index)->text();
-        if (f.check == PersonCheck::Nif && !text.isEmpty() && m_letter)
-            text += m_letter->text();
+        // Fewer than eight digits are a number with its leading zeros left out.
+        if (f.check == PersonCheck::Nif && !text.isEmpty() && m_letter && !m_letter->text().isEmpty())
+            text = common::identity::paddedNif(text) + m_letter->text();
         p.*f.member = text;
     }
     if (isInstaller())
@@ -202,7 +211,9 @@ void PersonDialog::txtDatos_LostFocus(int index)
         const QString problem = leaveProblem(f->check, edit->text());
         if (problem.isEmpty())
             return;
-        platform::showMessage(problem, platform::Icon::Warning, QStringLiteral("Error"));
+        // Beside the field, not in a message box that would take the keys typed after
+        // leaving it; the focus goes back so that it is corrected.
+        ui_common::showFieldHint(edit, problem);
         m_validating = true;
         edit->setFocus(Qt::OtherFocusReason);
     });

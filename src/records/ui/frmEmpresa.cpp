@@ -31,7 +31,10 @@ frmEmpresa::frmEmpresa(QWidget* parent) : QDialog(parent)
         = {{0, "Nombre/Razón Social:", 44, "Máximo 44 caracteres"}, {1, "Primer Apellido:", 50, "Máximo 50 caracteres"},
             {2, "Segundo Apellido:", 50, "Máximo 50 caracteres"}, {3, "Nº Empresa:", 12, "Máximo 11 caracteres"}};
     for (const FieldDef& s : definitions) {
-        m_fields[s.index] = makeField(this, s.index, s.limit, QString::fromUtf8(s.hint));
+        // The company's name and number go into the expediente.
+        const bool filed = s.index == 0 || s.index == 3;
+        m_fields[s.index] = makeField(this, s.index, s.limit, QString::fromUtf8(s.hint), common::KeyFilter::Any,
+            filed ? common::Characters::Department : common::Characters::Any);
         if (s.index == 3) {
             auto* row = new QHBoxLayout;
             row->addWidget(m_fields[3]);

@@ -116,7 +116,7 @@ frmInstalaciones::frmInstalaciones(QWidget* parent) : QWidget(parent)
 
     txtCUPS = new QLineEdit(this);
     txtCUPS->setObjectName(QStringLiteral("txtCUPS"));
-    ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20);
+    ui_common::installEditFilter(txtCUPS, common::KeyFilter::Any, 20, common::Characters::Department);
     ui_common::fitToLimit(txtCUPS, 20, common::KeyFilter::Any);
     txtCUPS->setToolTip(QStringLiteral("20 caracteres sin espacios ni guiones"));
     lblTipo = new QLabel(this);

@@ -73,8 +73,10 @@ public:
     bool storeUnsavedWork() override;
     // Add modality.
     void Command3_Click();
-    // The check a field makes on losing the focus.
+    // The check a field makes on losing the focus: its finding shows as the field's hint.
     void txtDatos_LostFocus(int index);
+    // The CUPS' control letters, checked on leaving it.
+    void txtCUPS_LostFocus();
 
     // Set by a failing field check before it puts the focus back, so that the field
     // that loses the focus then is not checked.
@@ -160,6 +162,8 @@ protected:
 private:
     void connectFields();
     void fieldChanged(int index, const QString& text);
+    // Aceptar warns of identity codes the filing would refuse; they never keep it from storing.
+    void warnIdentityCodes(bool stored);
     void voltageChosen(int option);
     void SSTab1_Click(int index);
     bool minimumDataPresent();

@@ -7,6 +7,8 @@
 #include "common/Captions.h"
 #include "common/FieldRules.h"
 #include "common/GeneralModule.h"
+#include "common/IdentityCodes.h"
+#include "records/DataCheck.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
@@ -49,7 +51,10 @@ void frmInstalaciones::connectFields()
         QLineEdit* edit = field(def.index);
         const int index = def.index;
         edit->installEventFilter(this);
-        ui_common::installEditFilter(edit, def.filter, def.limit);
+        // Every free text the user types here goes into the expediente.
+        const bool filed = def.filter == KeyFilter::Any && def.place != FieldPlace::Hidden;
+        ui_common::installEditFilter(
+            edit, def.filter, def.limit, filed ? common::Characters::Department : common::Characters::Any);
         connect(edit, &QLineEdit::textChanged, this, [this, index] { fieldChanged(index, fieldText(index)); });
     }
     for (int i = 0; i < 3; ++i)
@@ -83,6 +88,7 @@ void frmInstalaciones::connectFields()
              optTension[0], optTension[1], optTension[2], chk2002, chk1973, chkProyecto, chkMemoria, chkDocumento})
         connect(option, &QAbstractButton::clicked, this, &frmInstalaciones::markChanged);
     connect(txtCUPS, &QLineEdit::textEdited, this, &frmInstalaciones::markChanged);
+    txtCUPS->installEventFilter(this);
     auto edited = [this] {
         if (m_filling == 0)
             markChanged();
@@ -120,8 +126,12 @@ void frmInstalaciones::fieldChanged(int index, const QString& text)
     errors::guarded(logged("txtDatos_Change"), [&](errors::Step& step) {
         step = 10;
         if (index == 11) {
-            // The representative's NIF letter follows the digits.
-            lblLetraNif11->setText(text.isEmpty() ? QString() : common::LetraNif(text.toInt()));
+            // The representative's NIF letter follows the digits. Digits that make 0 have
+            // none: the hint says so, with no message box in the way of the keys that follow.
+            const QString letter = common::identity::nifLetter(text.toLongLong());
+            lblLetraNif11->setText(letter);
+            if (!text.isEmpty() && letter.isEmpty())
+                ui_common::showFieldHint(field(11), QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
         } else if (index == 25 || index == 23) {
             followCertificate();
         }
@@ -130,6 +140,11 @@ void frmInstalaciones::fieldChanged(int index, const QString& text)
 
 bool frmInstalaciones::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtCUPS && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] { txtCUPS_LostFocus(); });
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         for (const auto& [index, edit] : txtDatos) {
             if (edit != watched)
@@ -164,15 +179,50 @@ void frmInstalaciones::txtDatos_LostFocus(int index)
         step = 20;
         if (outcome.rewrite)
             edit->setText(outcome.rewrittenText);
-        if (outcome.ok)
+        if (!outcome.ok) {
+            // The finding shows beside the field, not in a message box that would take the
+            // keys typed after leaving it; the focus goes back so that it is corrected.
+            step = 30;
+            ui_common::showFieldHint(edit, outcome.message);
+            ValidatingField = true;
+            edit->setFocus(Qt::OtherFocusReason);
+            if (outcome.selectAll)
+                edit->selectAll();
             return;
-        step = 30;
-        platform::showMessage(outcome.message, platform::Icon::Warning, outcome.title);
-        ValidatingField = true;
-        edit->setFocus(Qt::OtherFocusReason);
-        if (outcome.selectAll)
-            edit->selectAll();
+        }
+        // The holder's NIF, NIE or CIF, long enough: its control. A wrong one is named, and
+        // the user goes on (Aceptar warns again, the filing refuses it).
+        step = 40;
+        if (index != 6)
+            return;
+        const common::identity::CodeCheck code = common::identity::checkTaxCode(edit->text());
+        if (!code.ok()) {
+            ui_common::showFieldHint(edit, common::identity::problemText(code, QStringLiteral("El NIF/CIF")),
+                ui_common::FindingStay::AWhile);
+        } else if (code.normalized != edit->text()) {
+            edit->setText(code.normalized);
+            ui_common::showFieldHint(edit, QStringLiteral("NIF completado con ceros a la izquierda hasta 8 dígitos"),
+                ui_common::FindingStay::AWhile);
+        }
     });
+}
+
+void frmInstalaciones::txtCUPS_LostFocus()
+{
+    errors::guarded(logged("txtCUPS_LostFocus"), [&](errors::Step& step) {
+        step = 10;
+        const common::identity::CodeCheck code = common::identity::checkCups(txtCUPS->text());
+        if (!code.ok())
+            ui_common::showFieldHint(txtCUPS, common::identity::problemText(code, QStringLiteral("El CUPS")),
+                ui_common::FindingStay::AWhile);
+    });
+}
+
+void frmInstalaciones::warnIdentityCodes(bool stored)
+{
+    const QStringList problems = identityProblems(fieldText(6), fieldText(11), txtCUPS->text());
+    if (!problems.isEmpty())
+        platform::showMessage(identityWarning(problems, stored), platform::Icon::Warning, QString::fromUtf8(kIdentityTitle));
 }
 
 void frmInstalaciones::voltageChosen(int option)
@@ -283,12 +333,15 @@ void frmInstalaciones::Command1_Click()
         step = 20;
         // A save that a check refused, or that failed, leaves the record changed, so
         // that leaving still offers to store it.
-        if (Guardar()) {
+        const bool stored = Guardar();
+        if (stored) {
             state.RecordChanged = false;
             ui_common::showStatus(QStringLiteral("Instalación %1 guardada a las %2.")
                                       .arg(state.CurrentInstallationId)
                                       .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
         }
+        step = 25;
+        warnIdentityCodes(stored);
         step = 30;
         step = 40;
         QStringList site;
