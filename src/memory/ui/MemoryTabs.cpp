@@ -61,8 +61,10 @@ QGroupBox* frame(const char* title, const char* name = nullptr)
     return box;
 }
 
-// A caption and its widget in two cells of a grid; a unit or free field goes beside the widget.
-void addLabelled(QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr)
+// A caption and its widget in two cells of a grid; a unit or free field goes right after the
+// widget, however wide the widget's column is, and the pair then spans `span` columns.
+void addLabelled(
+    QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr, int span = 1)
 {
     auto* label = new QLabel(u8(text));
     label->setBuddy(w);
@@ -77,27 +79,16 @@ void addLabelled(QGridLayout* g, int r, int c, const char* text, QWidget* w, QWi
     h->addWidget(w);
     h->addWidget(after);
     h->addStretch();
-    g->addWidget(pair, r, c + 1);
+    g->addWidget(pair, r, c + 1, 1, span);
 }
 
 // A caption, its field and its unit in three cells of a grid (no unit when empty).
 void addAmount(QGridLayout* g, int r, int c, const char* text, QWidget* w, const QString& unit = {})
 {
-    auto* label = new QLabel(u8(text));
-    label->setBuddy(w);
-    g->addWidget(label, r, c);
-    if (unit.isEmpty()) {
-        g->addWidget(w, r, c + 1);
-        return;
-    }
-    // The unit right after its field, however wide the field's column is.
-    auto* pair = new QWidget;
-    auto* h = new QHBoxLayout(pair);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(w);
-    h->addWidget(new QLabel(unit));
-    h->addStretch();
-    g->addWidget(pair, r, c + 1, 1, 2);
+    if (unit.isEmpty())
+        addLabelled(g, r, c, text, w);
+    else
+        addLabelled(g, r, c, text, w, new QLabel(unit), 2);
 }
 
 QLabel* heading(const char* text)
