@@ -10,8 +10,8 @@
 #include "filing/ui/FilingCommand.h"
 #include "filing/ui/PrintCommands.h"
 #include "frmAyuda.h"
-#include "platform/Services.h"
 #include "memory/ui/frmCaida.h"
+#include "platform/Services.h"
 #include "update/ui/frmAviso.h"
 
 #include <QAction>

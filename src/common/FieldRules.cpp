@@ -145,9 +145,8 @@ bool isAmount(QStringView text)
     const qsizetype comma = text.indexOf(u',');
     const QStringView whole = comma < 0 ? text : text.left(comma);
     const QStringView decimals = comma < 0 ? QStringView() : text.mid(comma + 1);
-    const auto digits = [](QStringView t) {
-        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
+    const auto digits
+        = [](QStringView t) { return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); };
     return digits(whole) && digits(decimals) && decimals.size() <= 2;
 }
 
@@ -197,7 +196,8 @@ QString hintText(const EditOutcome& outcome, int limit)
 {
     if (outcome.hint != EditHint::Department)
         return hintText(outcome.hint, limit);
-    QString text = hintText(EditHint::Department, limit) + QStringLiteral(": ") + department::describe(outcome.replaced);
+    QString text
+        = hintText(EditHint::Department, limit) + QStringLiteral(": ") + department::describe(outcome.replaced);
     if (outcome.cut)
         text += QStringLiteral(". ") + hintText(EditHint::Limit, limit);
     return text;

@@ -101,8 +101,7 @@ struct BoxInsertion {
     std::vector<department::Replacement> replaced; // for the Department hint
 };
 enum class BoxLines { Several, OneParagraph };
-BoxInsertion judgeBoxInsertion(
-    BoxLines lines, const QString& inserted, Characters characters = Characters::Any);
+BoxInsertion judgeBoxInsertion(BoxLines lines, const QString& inserted, Characters characters = Characters::Any);
 
 // The outcome of a field's check on losing the focus.
 struct CheckOutcome {

@@ -47,7 +47,8 @@ CodeCheck checkPersonal(const QString& text)
     if (!allDigits(digits) || digits.size() > 8)
         return {Verdict::BadForm, CodeKind::Nif, text, {}};
     const QString padded = digits.toString().rightJustified(8, u'0');
-    return checkLetter(CodeKind::Nif, digits.toLongLong(), padded, lettered ? QStringView(text).right(1) : QStringView());
+    return checkLetter(
+        CodeKind::Nif, digits.toLongLong(), padded, lettered ? QStringView(text).right(1) : QStringView());
 }
 
 // The control of a CIF's seven digits: the digits in even places added, those in odd places

@@ -3,8 +3,8 @@
 #include "Base64.h"
 #include "StoredRow.h"
 
-#include "common/IdentityCodes.h"
 #include "common/GeneralModule.h"
+#include "common/IdentityCodes.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "errors/AppError.h"

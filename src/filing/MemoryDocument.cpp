@@ -347,7 +347,8 @@ std::optional<QString> memoryTemplate(storage::Connection& connection, qint32 ke
     std::size_t longest = 0;
     for (const CircuitTableInfo& info : kCircuitTables)
         longest = std::max(longest, printedRows(memory::summary::rowsOf(tables, info.table)).size());
-    const int page = std::clamp(int((longest + memory::summary::kRowsPerPage - 1) / memory::summary::kRowsPerPage), 1, 3);
+    const int page
+        = std::clamp(int((longest + memory::summary::kRowsPerPage - 1) / memory::summary::kRowsPerPage), 1, 3);
     return QString::fromLatin1(kMemoryTemplates[page - 1][picture ? 1 : 0]);
 }
 

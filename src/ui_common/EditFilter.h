@@ -21,8 +21,8 @@ namespace ui_common {
 // says by what.
 // A filtered edit still announces the unfiltered text last: handlers of textChanged and
 // textEdited read the field, not the signal's text.
-void installEditFilter(QLineEdit* edit, common::KeyFilter filter, int limit,
-    common::Characters characters = common::Characters::Any);
+void installEditFilter(
+    QLineEdit* edit, common::KeyFilter filter, int limit, common::Characters characters = common::Characters::Any);
 
 // Shows a check's finding beside a field with an edit filter, in the same hint: it stays,
 // the focus lost included, until the field is edited, set anew or hidden, or

@@ -4,8 +4,8 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QVariant>
 #include <QToolTip>
+#include <QVariant>
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 // window and the working window in front share a letter, nor two entries of one menu, nor
 // two captions of a dialog.
 
+#include "support/Mnemonics.h"
 #include "app/frmAyuda.h"
 #include "app/mdiBT.h"
 #include "memory/ui/frmCaida.h"
@@ -11,7 +12,6 @@
 #include "records/ui/frmInstalaciones.h"
 #include "schematic/ui/frmAsistenteBis.h"
 #include "schematic/ui/frmesquema.h"
-#include "support/Mnemonics.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "update/ui/frmAviso.h"

@@ -103,17 +103,13 @@ TEST(IdentityCodes, CupsControlLetters)
         Verdict verdict;
         const char* expected;
     } cases[] = {
-        {"ES0021000000000001RK", Verdict::Valid, "RK"},
-        {"es0021000000000001rk", Verdict::Valid, "RK"},
+        {"ES0021000000000001RK", Verdict::Valid, "RK"}, {"es0021000000000001rk", Verdict::Valid, "RK"},
         {"ES0031405968956002BN0F", Verdict::Valid, "BN"}, // with the border point
         {"ES0021000000000001AB", Verdict::WrongControl, "RK"},
         {"ES0021000000000001KR", Verdict::WrongControl, "RK"}, // the two letters swapped
-        {"ES0021000000000001", Verdict::MissingControl, "RK"},
-        {"ES0021000000000001RK0", Verdict::BadForm, ""},
-        {"ES0021000000000001RKFF", Verdict::BadForm, ""},
-        {"FR0021000000000001RK", Verdict::BadForm, ""},
-        {"ES00210000000000A1RK", Verdict::BadForm, ""},
-        {"ES 0021 0000 0000 0001 RK", Verdict::BadForm, ""},
+        {"ES0021000000000001", Verdict::MissingControl, "RK"}, {"ES0021000000000001RK0", Verdict::BadForm, ""},
+        {"ES0021000000000001RKFF", Verdict::BadForm, ""}, {"FR0021000000000001RK", Verdict::BadForm, ""},
+        {"ES00210000000000A1RK", Verdict::BadForm, ""}, {"ES 0021 0000 0000 0001 RK", Verdict::BadForm, ""},
         {" ", Verdict::Empty, ""}, // stored for no CUPS
     };
     for (const auto& c : cases) {

@@ -5,16 +5,16 @@
 #include "common/SharedState.h"
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/MemoryTabs.h"
-#include "records/ui/BuildingLines.h"
 #include "memory/ui/frmTabla.h"
 #include "records/PersonFields.h"
+#include "records/ui/BuildingLines.h"
 #include "records/ui/PersonDialog.h"
 #include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
 #include "schematic/ui/frmAsistenteBis.h"
 #include "schematic/ui/frmesquema.h"
-#include "update/ui/frmAviso.h"
 #include "support/TempAppFolder.h"
+#include "update/ui/frmAviso.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -4,10 +4,10 @@
 
 #include "app/mdiBT.h"
 #include "common/SharedState.h"
+#include "filing/PrintedInstallation.h"
 #include "records/InstallationStore.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
-#include "filing/PrintedInstallation.h"
 #include "support/TempAppFolder.h"
 
 #include <QLineEdit>

@@ -32,8 +32,8 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -261,7 +261,8 @@ TEST_F(BrowserSubmissionTest, TheBrowserPostsExactlyTheExpedienteOfThePage)
     sql(QStringLiteral("UPDATE Empresa SET DireccionWeb = 'https://stale.invalid/o35/o35RespTramitadoraServlet'"));
     {
         QSettings ini(QDir(folder()).filePath(QStringLiteral("Despliegue.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Despliegue/ServicioTramitacion"), QStringLiteral("http://127.0.0.1:%1").arg(service.port));
+        ini.setValue(
+            QStringLiteral("Despliegue/ServicioTramitacion"), QStringLiteral("http://127.0.0.1:%1").arg(service.port));
     }
     common::shared().MemoryRequired = true; // the memory section carries the doubled quotes
     services().connection().online = true;

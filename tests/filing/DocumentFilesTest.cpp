@@ -131,7 +131,8 @@ TEST_F(DocumentFilesTest, EveryPageOfTheFourDocumentsIsHeadedByTheDepartmentSett
         ini.setValue(QStringLiteral("Despliegue/Departamento"), department);
     }
     for (const qint32 key : {m_key, 0})
-        for (const Document document : {Document::Certificate, Document::Memory, Document::Direction, Document::Request}) {
+        for (const Document document :
+            {Document::Certificate, Document::Memory, Document::Direction, Document::Request}) {
             SCOPED_TRACE(filing::documentTitle(document).toStdString() + (key ? "" : " (en blanco)"));
             const std::vector<PdfWord> words = printed(document, key);
             ASSERT_FALSE(words.empty());

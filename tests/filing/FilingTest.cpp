@@ -146,13 +146,16 @@ TEST_F(FilingTest, ThePreCheckOnEachRuleAndItsJoining)
         {"a CIF whose position 8 is a letter", {"UPDATE Instalaciones SET Nif = 'B123456AB'"}, kBreak + notACode},
         // The controls of the codes filed.
         {"a holder's NIF with a wrong letter", {"UPDATE Instalaciones SET Nif = '12345678A'"},
-            kBreak + QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene mal la letra: con esos dígitos es «Z».")},
+            kBreak
+                + QStringLiteral(
+                    "- El NIF/CIF del Titular de la Instalación tiene mal la letra: con esos dígitos es «Z».")},
         {"a seven-digit NIF, filed with its leading zero", {"UPDATE Instalaciones SET Nif = '1234567L'"}, QString()},
         {"a NIE", {"UPDATE Instalaciones SET Nif = 'Y1234567X'"}, QString()},
         {"a CIF with a wrong control digit", {"UPDATE Instalaciones SET Nif = 'B58180930'"},
             kBreak
-                + QStringLiteral("- El NIF/CIF del Titular de la Instalación tiene mal el carácter de control: con esos "
-                                 "dígitos es «6».")},
+                + QStringLiteral(
+                    "- El NIF/CIF del Titular de la Instalación tiene mal el carácter de control: con esos "
+                    "dígitos es «6».")},
         {"an installer's NIF with a wrong letter", {"UPDATE Empleados SET Nif = '11111111A'"},
             kBreak + QStringLiteral("- El NIF del Instalador Autorizado tiene mal la letra: con esos dígitos es «H».")},
         {"a representative's NIF with a wrong letter",
@@ -326,8 +329,8 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         {"no filing address", {"UPDATE Empresa SET DireccionWeb = ''"}, true, {"Parvenza", "Error grave"}, true, ""},
         {"no filing address ever stored", {"UPDATE Empresa SET DireccionWeb = NULL"}, true, {"Parvenza", "Error grave"},
             true, ""},
-        {"no address and no connection", {"UPDATE Empresa SET DireccionWeb = NULL"}, false,
-            {"Parvenza", "Error grave"}, true, ""},
+        {"no address and no connection", {"UPDATE Empresa SET DireccionWeb = NULL"}, false, {"Parvenza", "Error grave"},
+            true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

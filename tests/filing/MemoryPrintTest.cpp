@@ -230,12 +230,11 @@ TEST_F(MemoryPrintTest, ASingleDwellingPrintsOnlyWhatItHolds)
     // The circuits: the individual branch and the dwelling's five, numbered as in their
     // tables; no table without rows, no row of a fixed name without data.
     const QString circuits = pdfPage(words, 3);
-    for (const char* value : {"7.2 Derivaciones individuales", "2 A Planta", "7.3 Viviendas tipo", "1 C1 ILUMINACIÓN",
-             "5 C5 BAÑO Y COCINA"})
+    for (const char* value :
+        {"7.2 Derivaciones individuales", "2 A Planta", "7.3 Viviendas tipo", "1 C1 ILUMINACIÓN", "5 C5 BAÑO Y COCINA"})
         EXPECT_TRUE(circuits.contains(QString::fromUtf8(value))) << value << " in " << circuits.toStdString();
-    for (const char* placeholder :
-        {"Portal", "Escaleras", "Garaje", "Ascensor", "A Servicios Generales", "Circuito 1", "Circuito 2",
-            "7.1 Instalaciones", "Servicios comunes"})
+    for (const char* placeholder : {"Portal", "Escaleras", "Garaje", "Ascensor", "A Servicios Generales", "Circuito 1",
+             "Circuito 2", "7.1 Instalaciones", "Servicios comunes"})
         EXPECT_FALSE(circuits.contains(QString::fromUtf8(placeholder)))
             << placeholder << " in " << circuits.toStdString();
     EXPECT_EQ(circuits.count(QStringLiteral("MONOFÁSICA")), 6) << circuits.toStdString(); // no empty row
@@ -245,8 +244,8 @@ TEST_F(MemoryPrintTest, ASingleDwellingPrintsOnlyWhatItHolds)
     for (const char* value : {"5.1 Edificios de viviendas", "BÁSICA", "5750"})
         EXPECT_TRUE(loads.contains(QString::fromUtf8(value))) << value << " in " << loads.toStdString();
     for (const char* unused : {"5.2 Edificios de oficinas", "5.3 Relación de receptores", "Total servicios generales",
-             "Total locales y oficinas", "Potencia total de los receptores", "Método de instalación D:",
-             "Acometida general"})
+             "Total locales y oficinas", "Potencia total de los receptores",
+             "Método de instalación D:", "Acometida general"})
         EXPECT_FALSE(loads.contains(QString::fromUtf8(unused))) << unused << " in " << loads.toStdString();
 
     // The general data: no representative nor technician rows for a memory by the installer.

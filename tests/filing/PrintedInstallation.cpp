@@ -252,9 +252,9 @@ records::Installation dwellingInstallation(storage::Connection& connection)
     m.circuits = memory::summary::loadSummary(connection, 0); // the tables as a new memory shows them
     m.circuits.branches[1] = circuit({}, {}, one, QStringLiteral("5750"), QStringLiteral("230"), QStringLiteral("6"),
         QStringLiteral("36"), QStringLiteral("25"), QStringLiteral("12"));
-    m.circuits.dwellings = {circuit(QStringLiteral("C1 ILUMINACIÓN"), lighting, one, QStringLiteral("2300"),
-                                QStringLiteral("230"), QStringLiteral("1,5"), QStringLiteral("15"),
-                                QStringLiteral("10"), QStringLiteral("18")),
+    m.circuits.dwellings = {
+        circuit(QStringLiteral("C1 ILUMINACIÓN"), lighting, one, QStringLiteral("2300"), QStringLiteral("230"),
+            QStringLiteral("1,5"), QStringLiteral("15"), QStringLiteral("10"), QStringLiteral("18")),
         circuit(QStringLiteral("C2 TOMAS DE USO GENERAL"), power, one, QStringLiteral("3450"), QStringLiteral("230"),
             QStringLiteral("2,5"), QStringLiteral("21"), QStringLiteral("16"), QStringLiteral("22")),
         circuit(QStringLiteral("C3 COCINA Y HORNO"), power, one, QStringLiteral("5400"), QStringLiteral("230"),

@@ -404,8 +404,8 @@ TEST_F(ReportEngineTest, AFilledDocumentLeavesOutWhatHoldsNoDataAndTheBlankFormK
     EXPECT_TRUE(written.contains(QStringLiteral("\"PIE\" align=left valign=middle fit=shrink fixed")));
 
     const QStringList columns{QStringLiteral("Tramo")};
-    const TemplateData data{{QStringLiteral("rows"),
-                                givenRows(columns, {{QStringLiteral("UNO")}, {QStringLiteral("DOS")}})},
+    const TemplateData data{
+        {QStringLiteral("rows"), givenRows(columns, {{QStringLiteral("UNO")}, {QStringLiteral("DOS")}})},
         {QStringLiteral("none"), givenRows(columns, {})}};
     const qint32 key = addInstallation(QStringLiteral("GARCIA"));
     const auto printed = [&](qint32 k) {
@@ -420,8 +420,7 @@ TEST_F(ReportEngineTest, AFilledDocumentLeavesOutWhatHoldsNoDataAndTheBlankFormK
     // slots; the footer stays; the page without data is not printed.
     EXPECT_EQ(ReportDocument::fill(report, db(), key, {}, data).pageCount(), 2);
     std::vector<Word> words = pdfWords(printed(key));
-    EXPECT_EQ(texts(words, 1),
-        (QStringList{"CABECERA", "CON", "DATOS", "UNO", "DOS", "DEBAJO", "PIE"}));
+    EXPECT_EQ(texts(words, 1), (QStringList{"CABECERA", "CON", "DATOS", "UNO", "DOS", "DEBAJO", "PIE"}));
     EXPECT_EQ(wordsIn(words, QRectF(20, 30, 100, 8)).join(u' '), QStringLiteral("CON DATOS"));
     EXPECT_EQ(wordsIn(words, QRectF(20, 40, 100, 8)).join(u' '), QStringLiteral("UNO"));
     EXPECT_EQ(wordsIn(words, QRectF(20, 50, 100, 8)).join(u' '), QStringLiteral("DOS"));

@@ -543,7 +543,8 @@ TEST_F(InstallationWindowTest, LeavingAFieldForAnotherChecksItAndPutsTheFocusBac
     w.field(9)->setFocus(); // the user moves on to the postcode
     QTest::qWait(20);
     EXPECT_TRUE(messages().shown().empty());
-    EXPECT_EQ(ui_common::shownFieldHint(phone), "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir");
+    EXPECT_EQ(
+        ui_common::shownFieldHint(phone), "El teléfono debe tener nueve dígitos. Corrija el error antes de seguir");
     EXPECT_TRUE(phone->hasFocus());
     EXPECT_EQ(phone->selectedText(), "944");
     EXPECT_FALSE(w.ValidatingField); // cleared as the field got the focus back
@@ -857,8 +858,8 @@ TEST_F(InstallationWindowTest, TypingShowsTheLimitTheCharactersAndTheCodesBeside
     w.field(1)->setFocus();
     QTest::qWait(20);
     EXPECT_TRUE(w.field(1)->hasFocus());
-    EXPECT_EQ(ui_common::shownFieldHint(w.txtCUPS),
-        "El CUPS tiene mal las letras de control: con esos dígitos son «RK».");
+    EXPECT_EQ(
+        ui_common::shownFieldHint(w.txtCUPS), "El CUPS tiene mal las letras de control: con esos dígitos son «RK».");
     EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
 }
 

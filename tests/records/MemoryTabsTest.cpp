@@ -399,7 +399,8 @@ TEST_F(MemoryTabsTest, LeavingTheForecastFieldsWarnsAsTheRulesSay)
     focus(m->field(38));
     QTest::keyClicks(m->field(38), "100");
     focus(m->field(33));
-    EXPECT_EQ(hintOf(m->field(38)), "La potencia mínima por cada oficina debe ser de 3450W.\nRevise los datos introducidos");
+    EXPECT_EQ(
+        hintOf(m->field(38)), "La potencia mínima por cada oficina debe ser de 3450W.\nRevise los datos introducidos");
     EXPECT_EQ(m->fieldText(39), "3450");
     EXPECT_EQ(m->fieldText(40), "3450");
     // Leaving an empty surface or power: nothing, and field 39 as it was.

@@ -64,8 +64,8 @@ void showPreview(const reports::ReportDocument& document, const QString& propose
         QAction* save = tools->addAction(QStringLiteral("Guardar en PDF…"));
         save->setObjectName(QStringLiteral("cmdGuardarPdf"));
         save->setToolTip(QStringLiteral("Guardar el documento en un archivo PDF"));
-        QObject::connect(
-            save, &QAction::triggered, &dialog, [&document, proposedPath] { saveDocumentAsPdf(document, proposedPath); });
+        QObject::connect(save, &QAction::triggered, &dialog,
+            [&document, proposedPath] { saveDocumentAsPdf(document, proposedPath); });
     }
     dialog.exec();
 }
@@ -139,8 +139,8 @@ std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document
             QDir().mkpath(QFileInfo(path).absolutePath());
             QSaveFile file(path);
             if (!file.open(QIODevice::WriteOnly))
-                throw errors::AppError(errors::kFileError,
-                    QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
+                throw errors::AppError(
+                    errors::kFileError, QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
             step = 20;
             {
                 QPdfWriter writer(&file);
@@ -148,8 +148,8 @@ std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document
                 document.print(writer);
             }
             if (!file.commit())
-                throw errors::AppError(errors::kFileError,
-                    QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
+                throw errors::AppError(
+                    errors::kFileError, QStringLiteral("No se puede escribir «%1»: %2").arg(path, file.errorString()));
         });
     if (!written)
         return std::nullopt;
@@ -234,11 +234,10 @@ bool runPrintEntry(const PrintEntry& entry)
     }
     QString proposed;
     if (chosen)
-        errors::guarded({QStringLiteral("mdiBT"), handler, entry.show},
-            [&](errors::Step& step) {
-                step = 20;
-                proposed = proposedPdfPath(entry.document, key);
-            });
+        errors::guarded({QStringLiteral("mdiBT"), handler, entry.show}, [&](errors::Step& step) {
+            step = 20;
+            proposed = proposedPdfPath(entry.document, key);
+        });
     return chosen && printDocument(*templateName, key, handler, entry.show, proposed);
 }
 

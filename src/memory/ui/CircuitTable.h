@@ -2,8 +2,8 @@
 
 #include "memory/Circuits.h"
 
-#include <QPointer>
 #include "ui_common/Keyboard.h"
+#include <QPointer>
 
 #include <functional>
 

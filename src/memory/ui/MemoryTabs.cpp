@@ -63,8 +63,7 @@ QGroupBox* frame(const char* title, const char* name = nullptr)
 
 // A caption and its widget in two cells of a grid; a unit or free field goes right after the
 // widget, however wide the widget's column is, and the pair then spans `span` columns.
-void addLabelled(
-    QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr, int span = 1)
+void addLabelled(QGridLayout* g, int r, int c, const char* text, QWidget* w, QWidget* after = nullptr, int span = 1)
 {
     auto* label = new QLabel(u8(text));
     label->setBuddy(w);
@@ -194,7 +193,7 @@ QLineEdit* MemoryTabs::makeField(int index)
     // department reads.
     ui_common::installEditFilter(edit, def.filter, def.limit,
         def.kind == MemoryFieldKind::Typed && def.filter == common::KeyFilter::Any ? common::Characters::Department
-                                                                                 : common::Characters::Any);
+                                                                                   : common::Characters::Any);
     if (def.kind == MemoryFieldKind::Calculated) {
         // Wide enough for a whole result ("70544,2857142857"); the start stays in view
         // and the tool tip shows it all.

@@ -259,8 +259,8 @@ void MemoryTabs::hintBesideList(ui_common::ChoiceList* list, const QString& text
     hint->show(text, ui_common::EntryHint::Stay::AWhile);
 }
 
-void MemoryTabs::applyForecast(const QString& operation,
-    const std::function<std::optional<QString>(loads::Fields&)>& step, QLineEdit* leftField)
+void MemoryTabs::applyForecast(
+    const QString& operation, const std::function<std::optional<QString>(loads::Fields&)>& step, QLineEdit* leftField)
 {
     errors::guarded(logged(operation), [&](errors::Step& at) {
         at = 10;

@@ -2,9 +2,9 @@
 
 #include "MasterWindowParts.h"
 #include "common/IdentityCodes.h"
-#include "ui_common/EditFilter.h"
 #include "platform/Services.h"
 #include "records/MasterData.h"
+#include "ui_common/EditFilter.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -5,10 +5,10 @@
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "schematic/ui/SchematicTab.h"
-#include "ui_common/Keyboard.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"
+#include "ui_common/Keyboard.h"
 #include "ui_common/TextBox.h"
 
 #include <QButtonGroup>

@@ -8,11 +8,11 @@
 #include "common/FieldRules.h"
 #include "common/GeneralModule.h"
 #include "common/IdentityCodes.h"
-#include "records/DataCheck.h"
 #include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
+#include "records/DataCheck.h"
 #include "schematic/ui/SchematicTab.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
@@ -96,9 +96,8 @@ void frmInstalaciones::connectFields()
     connect(dtpfecha, &QDateEdit::dateChanged, this, edited);
     connect(txtObservaciones, &QPlainTextEdit::textChanged, this, edited);
     // Moving between the circuit tables commits the cell being edited; it stores nothing.
-    connect(m_memoryTabs, &memory::MemoryTabs::circuitTabChanged, this, [this] {
-        errors::guarded(logged("SSTab2_Click"), [&](errors::Step&) { commitGridEditors(); });
-    });
+    connect(m_memoryTabs, &memory::MemoryTabs::circuitTabChanged, this,
+        [this] { errors::guarded(logged("SSTab2_Click"), [&](errors::Step&) { commitGridEditors(); }); });
     // The schematic is stored with the installation: the editor opens on a stored one.
     m_schematicTab->setBeforeEditing([this] {
         if (!common::shared().RecordChanged && m_schematicTab->installationKey() != 0)
@@ -131,7 +130,8 @@ void frmInstalaciones::fieldChanged(int index, const QString& text)
             const QString letter = common::identity::nifLetter(text.toLongLong());
             lblLetraNif11->setText(letter);
             if (!text.isEmpty() && letter.isEmpty())
-                ui_common::showFieldHint(field(11), QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
+                ui_common::showFieldHint(
+                    field(11), QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
         } else if (index == 25 || index == 23) {
             followCertificate();
         }
@@ -222,7 +222,8 @@ void frmInstalaciones::warnIdentityCodes(bool stored)
 {
     const QStringList problems = identityProblems(fieldText(6), fieldText(11), txtCUPS->text());
     if (!problems.isEmpty())
-        platform::showMessage(identityWarning(problems, stored), platform::Icon::Warning, QString::fromUtf8(kIdentityTitle));
+        platform::showMessage(
+            identityWarning(problems, stored), platform::Icon::Warning, QString::fromUtf8(kIdentityTitle));
 }
 
 void frmInstalaciones::voltageChosen(int option)
