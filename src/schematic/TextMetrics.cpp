@@ -1,5 +1,7 @@
 #include "TextMetrics.h"
 
+#include "common/FontFamilies.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -9,14 +11,7 @@ namespace schematic {
 
 QFont qtFont(const FontSpec& fontSpec)
 {
-    QString family = fontSpec.family.trimmed();
-    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Sans");
-    else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Serif");
-    else if (family.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Mono");
-    QFont f(family);
+    QFont f(common::drawnFontFamily(fontSpec.family));
     f.setPixelSize(kReferencePixelSize);
     const QString style = fontSpec.style.toUpper();
     f.setBold(style.contains(QLatin1Char('B')));

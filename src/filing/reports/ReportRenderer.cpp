@@ -2,6 +2,7 @@
 
 #include "ReportQuery.h"
 
+#include "common/FontFamilies.h"
 #include "common/NumberText.h"
 #include "errors/AppError.h"
 #include "schematic/SchematicStore.h"
@@ -103,14 +104,7 @@ QString plainText(const QVariant& v)
 
 QFont referenceFont(const FontSpec& font)
 {
-    QString family = font.family;
-    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Sans");
-    else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Serif");
-    else if (family.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
-        family = QStringLiteral("Liberation Mono");
-    QFont f(family);
+    QFont f(common::drawnFontFamily(font.family));
     f.setPixelSize(kReferencePixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);
