@@ -6,9 +6,8 @@
 #include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "filing/DocumentsDecision.h"
-#include "filing/Expediente.h"
 #include "filing/MemoryDocument.h"
-#include "filing/PreCheck.h"
+#include "filing/PrepareFiling.h"
 #include "filing/ui/PrintCommands.h"
 #include "platform/Services.h"
 #include "storage/Connection.h"
@@ -104,21 +103,13 @@ int expedienteFromCommandLine(const CommandLine& commandLine)
         common::shared().CurrentInstallationId = key;
         common::shared().MemoryRequired = false;
         filing::decideDocuments(key, false, QString());
-        // What the department's service requires, as the filing checks it.
-        const filing::PreCheck check = filing::ComprobarParaXML(common::shared().connection(), key);
-        if (!check.passed)
+        // The filing window's own sequence and words: what it refuses is refused here.
+        const filing::FilingPreparation prepared = filing::prepareFiling(
+            common::shared().connection(), key, common::shared().MemoryRequired, commandLine.output);
+        if (const std::optional<filing::FilingRefusal>& refusal = prepared.refusal)
             return fail(
-                QString::fromUtf8(filing::kPreCheckTitle) + QStringLiteral(":\n") + check.CheckMessages.trimmed());
-        const filing::ExpedienteBuild build
-            = filing::buildExpediente(common::shared().connection(), key, common::shared().MemoryRequired);
-        if (build.missingMethodDescription)
-            return fail(QString::fromUtf8(filing::kMissingMethodMessage));
-        const QString path = commandLine.output.isEmpty() ? filing::expedientePath(key) : commandLine.output;
-        build.document->save(path);
-        filing::ExpedienteValidator validator;
-        if (!validator.ValidarXML(path))
-            return fail(QStringLiteral("El expediente %1 no es válido: %2").arg(path, validator.ValidatorMessage));
-        std::printf("%s\n", qPrintable(path));
+                refusal->title.isEmpty() ? refusal->text : refusal->title + QStringLiteral(":\n") + refusal->text);
+        std::printf("%s\n", qPrintable(prepared.document->path));
         return 0;
     });
 }

@@ -11,10 +11,12 @@ namespace app {
 // template or the file fails.
 int printFromCommandLine(const CommandLine& commandLine);
 
-// "expediente": the installation's filing pre-check, then its expediente (with its memory
-// section when the installation needs a memory) built, saved (XSD/Tramitacion<key>.xml unless --salida names the file) and
-// validated against the department's schema, without a window. 0 when valid; 1 with the
-// Spanish reason (the validator's message for an invalid document) on standard error.
+// "expediente": the filing window's preparation of the installation (filing::prepareFiling)
+// without a window: the pre-check, the expediente (with its memory section when the
+// installation needs a memory) built and checked for what the department can read, saved
+// (XSD/Tramitacion<key>.xml unless --salida names the file) and validated against the
+// department's schema. 0 with the file's path on standard output when valid; 1 with the
+// message the filing window would show, after its title and a colon, on standard error.
 int expedienteFromCommandLine(const CommandLine& commandLine);
 
 } // namespace app

@@ -1,5 +1,10 @@
 #include "app/Startup.h"
+#include "common/SharedState.h"
+#include "filing/DocumentsDecision.h"
+#include "filing/ui/FilingCommand.h"
+#include "storage/Connection.h"
 #include "support/QtPrint.h"
+#include "support/TempAppFolder.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -183,7 +188,12 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
 
     const Run invalid = run({"expediente", "--id", "8"});
     EXPECT_EQ(invalid.exitCode, 1);
-    EXPECT_TRUE(invalid.errors.contains("no es válido: Elemento «CODIGO»: el valor «123» no tiene la forma admitida"))
+    EXPECT_TRUE(invalid.errors.contains(
+        "Error en datos de la Instalación:\nNo se ha creado el fichero XML, por lo que no puede realizar la "
+        "TeleTramitación.\r\n"))
+        << invalid.errors.toStdString();
+    EXPECT_TRUE(
+        invalid.errors.contains("siguiente:\r\n\r\nElemento «CODIGO»: el valor «123» no tiene la forma admitida"))
         << invalid.errors.toStdString();
     EXPECT_TRUE(invalid.errors.contains("/EXPEDIENTES/EXPEDIENTE/CERTIFICADO/INSTALACION/PROVINCIA/CODIGO"));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion8.xml"))); // left for looking at
@@ -198,6 +208,99 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
     const Run missing = run({"expediente", "--id", "4242"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errors.contains("No existe la instalación 4242.")) << missing.errors.toStdString();
+}
+
+// The program and the filing window on one application folder: what one refuses the other
+// refuses, in the same words.
+class ExpedienteAsTheWindowFilesTest : public testing_support::AppFolderTest {
+protected:
+    ExpedienteAsTheWindowFilesTest()
+    {
+        prepareFolder();
+        // What the filing's pre-check asks for, and nothing more.
+        for (const char* statement : {
+                 "INSERT INTO Empleados (idempleado, Nombre, Nif, CatBasica, Activo) VALUES (1, 'ANDER', '11111111H', "
+                 "1, 1)",
+                 "INSERT INTO Instalaciones (idInstalacion, NombreTitular, Nif, CODPROVTIT, Territorio, Instalador, "
+                 "Tension230, SumNormal, tipo, CodigoUso) VALUES (7, 'ANE', '12345678Z', 48, 'Bizkaia', 1, 1, "
+                 "'5750', 'e 1', 1)",
+                 "INSERT INTO Memoria (idInstalacion, MemoPor, TipoLinea, MaterialL, Caida2, Tipo2, ima2) VALUES (7, "
+                 "'NU (NUEVO)', 'SUBTERRÁNEA', 'CU', '0,2', 'B', '40')",
+                 "INSERT INTO CuadroResumen (idInstalacion, Bloque, Pagina, c1, c2, C11) VALUES (7, 1, 1, '2300', "
+                 "'230', '1,2')",
+             })
+            storage::runQuery(common::shared().connection(), QString::fromUtf8(statement));
+    }
+
+    struct Run {
+        int exitCode;
+        QString output;
+        QString errors;
+    };
+    Run run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral(PARVENZA_PROGRAM), QStringList{"--carpeta", folder()} + arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {
+            p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // The window's command on installation 7, opened as the main window opens it.
+    bool fileInTheWindow()
+    {
+        common::shared().CurrentInstallationId = 7;
+        filing::decideDocuments(7, false, QString());
+        messages().clear();
+        return filing::mnuTramitac_Click(7);
+    }
+};
+
+TEST_F(ExpedienteAsTheWindowFilesTest, BothAcceptAndRefuseTheSameHoldersInTheSameWords)
+{
+    const struct {
+        const char* holder;
+        const char* refusalTitle; // nullptr: accepted
+    } cases[] = {
+        {"ANE", nullptr},
+        {"Nº 1 «ÑANDÚ»", "Carácter no admitido"}, // "º", "«" and "»" cannot travel
+        {"IÑAKI ÚRIZAR ÇA", nullptr}, // letters the department's code page has
+        {"ANE “LA NUEVA”", "Carácter no admitido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        storage::runQuery(common::shared().connection(),
+            QStringLiteral("UPDATE Instalaciones SET NombreTitular = ? WHERE idInstalacion = 7"),
+            {QString::fromUtf8(c.holder)});
+        const QString xml = folder() + QStringLiteral("/XSD/Tramitacion7.xml");
+        QFile::remove(xml);
+        const Run program = run({"expediente", "--id", "7"});
+        EXPECT_EQ(QFileInfo::exists(xml), !c.refusalTitle);
+        QFile::remove(xml);
+        const bool filed = fileInTheWindow();
+        if (!c.refusalTitle) {
+            EXPECT_EQ(program.exitCode, 0) << program.errors.toStdString();
+            EXPECT_EQ(program.output, xml + QStringLiteral("\n"));
+            EXPECT_TRUE(filed);
+            ASSERT_FALSE(messages().shown().empty());
+            EXPECT_EQ(messages().shown()[0].title, QStringLiteral("Parvenza")); // created, the page opens
+            continue;
+        }
+        EXPECT_EQ(program.exitCode, 1);
+        EXPECT_FALSE(filed);
+        ASSERT_EQ(messages().shown().size(), 1u);
+        const auto& shown = messages().shown()[0];
+        EXPECT_EQ(shown.title, QString::fromUtf8(c.refusalTitle));
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("El campo «Nombre y apellidos del titular»")))
+            << shown.text.toStdString();
+        // Qt may say something of its own first.
+        EXPECT_TRUE(program.errors.endsWith(shown.title + QStringLiteral(":\n") + shown.text + QStringLiteral("\n")))
+            << program.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(xml));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "filing/Base64.h"
 #include "filing/Expediente.h"
 #include "filing/PreCheck.h"
+#include "filing/PrepareFiling.h"
 #include "filing/SubmissionPage.h"
 #include "filing/ui/FilingCommand.h"
 #include "platform/Services.h"
@@ -348,6 +349,92 @@ TEST_F(FilingTest, EachWayTheCommandEndsWithItsMessages)
         EXPECT_FALSE(QFileInfo::exists(pagePath()));
         EXPECT_TRUE(services().shell().opened.isEmpty());
     } // each case's changes are rolled back
+}
+
+// The preparation answers each refusal with the message the window then shows, word for
+// word; nothing is saved before the validation.
+TEST_F(FilingTest, ThePreparationRefusesWhatTheWindowRefusesWithItsMessage)
+{
+    using S = filing::FilingStep;
+    const struct {
+        const char* name;
+        QStringList statements;
+        S step;
+        const char* title;
+        const char* textStart;
+        bool xmlLeft;
+    } cases[] = {
+        {"the pre-check", {"UPDATE Memoria SET MemoPor = 'AR (AMPLIACIÓN-REFORMA)'"}, S::PreCheck, "Error en datos",
+            "\r\n- Solo se pueden hacer tramitaciones telemáticas de instalaciones nuevas.", false},
+        {"a method without description", {"UPDATE CuadroResumen SET C7 = 'E' WHERE Descripcion = 'TOMAS 4'"},
+            S::MethodDescription, "Falta información", "No se ha creado el fichero para su tramitación porque:", false},
+        // A holder's name typed elsewhere and stored as it is: "º", "«" and "»" do not travel.
+        {"a holder the department cannot read", {"UPDATE Instalaciones SET NombreTitular = 'Nº 1 «ÑANDÚ»'"},
+            S::DepartmentText, "Carácter no admitido",
+            "El campo «Nombre y apellidos del titular» («Nº 1 «ÑANDÚ» ETXEBERRIA GOIKOE») tiene el carácter «º»",
+            false},
+        {"the schema", {"UPDATE Instalaciones SET CODPROVINS = 123"}, S::Validation, "Error en datos de la Instalación",
+            "No se ha creado el fichero XML, por lo que no puede realizar la TeleTramitación.\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(xmlPath());
+        messages().clear();
+        storage::Transaction t(db());
+        for (const QString& statement : c.statements)
+            sql(statement);
+        const filing::FilingPreparation prepared = filing::prepareFiling(db(), m_key, true);
+        EXPECT_FALSE(prepared.accepted());
+        ASSERT_TRUE(prepared.refusal.has_value());
+        EXPECT_EQ(prepared.refusal->step, c.step);
+        EXPECT_EQ(prepared.refusal->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(prepared.refusal->icon, platform::Icon::Critical);
+        EXPECT_TRUE(prepared.refusal->text.startsWith(QString::fromUtf8(c.textStart)))
+            << prepared.refusal->text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(xmlPath()), c.xmlLeft);
+
+        QFile::remove(xmlPath());
+        EXPECT_FALSE(filing::mnuTramitac_Click(m_key));
+        ASSERT_EQ(messages().shown().size(), 1u);
+        EXPECT_EQ(messages().shown()[0].text, prepared.refusal->text);
+        EXPECT_EQ(messages().shown()[0].title, prepared.refusal->title);
+        EXPECT_EQ(messages().shown()[0].icon, prepared.refusal->icon);
+        EXPECT_EQ(QFileInfo::exists(xmlPath()), c.xmlLeft);
+    } // each case's changes are rolled back
+
+    // An installation that is not there: the window reports it as an error of the command.
+    const filing::FilingPreparation missing = filing::prepareFiling(db(), 4242, true);
+    ASSERT_TRUE(missing.refusal.has_value());
+    EXPECT_EQ(missing.refusal->step, S::Existence);
+    EXPECT_EQ(missing.refusal->errorNumber, 3021);
+    EXPECT_EQ(missing.refusal->text, QStringLiteral("No hay ningún registro actual."));
+    messages().clear();
+    EXPECT_FALSE(filing::mnuTramitac_Click(4242));
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_TRUE(messages().shown()[0].text.contains(QStringLiteral("No hay ningún registro actual.")))
+        << messages().shown()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(filing::expedientePath(4242)));
+}
+
+TEST_F(FilingTest, AnAcceptedPreparationIsTheSavedValidFileAndItsText)
+{
+    const QString elsewhere = QDir(folder()).filePath(QStringLiteral("salida/nueva/expediente.xml"));
+    const filing::FilingPreparation prepared = filing::prepareFiling(db(), m_key, true, elsewhere);
+    ASSERT_TRUE(prepared.accepted()) << (prepared.refusal ? prepared.refusal->text.toStdString() : std::string());
+    EXPECT_FALSE(prepared.refusal.has_value());
+    EXPECT_EQ(prepared.document->path, elsewhere);
+    QFile saved(elsewhere);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), prepared.document->xml);
+    EXPECT_TRUE(prepared.document->xml.contains("<MEMORIA ")) << "the memory section goes with the memory";
+    EXPECT_FALSE(QFileInfo::exists(xmlPath())); // only where it was asked
+
+    const filing::FilingPreparation withoutMemory = filing::prepareFiling(db(), m_key, false);
+    ASSERT_TRUE(withoutMemory.accepted());
+    EXPECT_EQ(withoutMemory.document->path, xmlPath());
+    EXPECT_FALSE(withoutMemory.document->xml.contains("<MEMORIA "));
+    EXPECT_TRUE(messages().shown().empty());
+    EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
 TEST_F(FilingTest, OneAddressServesTheConnectionTestAndThePage)

@@ -6,8 +6,7 @@
 #include "common/Version.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
-#include "filing/Expediente.h"
-#include "filing/PreCheck.h"
+#include "filing/PrepareFiling.h"
 #include "filing/SubmissionPage.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
@@ -88,47 +87,14 @@ bool mnuTramitac_Click(qint32 key)
     errors::guarded(
         {QStringLiteral("mdiBT"), QStringLiteral("mnuTramitac_Click"), errors::Show::Yes}, [&](errors::Step& step) {
             const ui_common::BusyPointer busy;
-            storage::Connection& db = common::shared().connection();
             step = 10;
-            QSqlQuery installation
-                = storage::runQuery(db, QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
-            if (!installation.next())
-                throw errors::AppError(3021, QStringLiteral("No hay ningún registro actual."));
-
-            step = 20;
-            const PreCheck check = ComprobarParaXML(db, key);
-            if (!check.passed) {
-                tell(check.CheckMessages, platform::Icon::Critical, QString::fromUtf8(kPreCheckTitle));
-                return;
-            }
-
-            step = 30;
-            const ExpedienteBuild build = buildExpediente(db, key, common::shared().MemoryRequired);
-            if (build.missingMethodDescription) {
-                tell(QString::fromUtf8(kMissingMethodMessage), platform::Icon::Critical,
-                    QString::fromUtf8(kMissingMethodTitle));
-                return;
-            }
-            // What the department's service could not read is never sent.
-            if (const std::optional<UncarriedText> problem = firstUncarriedText(*build.document)) {
-                tell(uncarriedMessage(*problem), platform::Icon::Critical, QString::fromUtf8(kUncarriedTitle));
-                return;
-            }
-
-            step = 40;
-            const QString path = expedientePath(key);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            build.document->save(path);
-
-            step = 50;
-            ExpedienteValidator validator;
-            if (!validator.ValidarXML(path)) {
-                tell(QStringLiteral("No se ha creado el fichero XML, por lo que no puede realizar la TeleTramitación.")
-                        + kLineBreak + QStringLiteral("Revise la información que ha introducido en la Instalación.")
-                        + kLineBreak
-                        + QStringLiteral("La información suministrada por el validador XML es la siguiente:")
-                        + kLineBreak + kLineBreak + validator.ValidatorMessage,
-                    platform::Icon::Critical, QString::fromUtf8(kValidationTitle));
+            const FilingPreparation prepared
+                = prepareFiling(common::shared().connection(), key, common::shared().MemoryRequired, QString(), &step);
+            if (const std::optional<FilingRefusal>& refusal = prepared.refusal) {
+                // A missing installation is an error of the command, reported as any other.
+                if (refusal->step == FilingStep::Existence)
+                    throw errors::AppError(refusal->errorNumber, refusal->text);
+                tell(refusal->text, refusal->icon, refusal->title);
                 return;
             }
 
@@ -155,7 +121,7 @@ bool mnuTramitac_Click(qint32 key)
             }
 
             step = 90;
-            pageWritten = CreaPaginaWeb(key, build.document->serialised(), address);
+            pageWritten = CreaPaginaWeb(key, prepared.document->xml, address);
         });
     return pageWritten;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "filing/PrepareFiling.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // "&Tramitación a Industria": the open installation filed with the Industry department. The
-// expediente is checked, built, saved and validated; a local page whose form carries it is
-// written and opened in the user's browser, from which the user sends it.
+// expediente is checked, built, saved and validated (prepareFiling); a local page whose form
+// carries it is written and opened in the user's browser, from which the user sends it.
 namespace filing {
 
 // Runs the command for the installation under the busy pointer, telling the user each
@@ -30,7 +32,6 @@ QString filingAddress();
 // (common::Conectado); false when there is no address.
 bool Conectado();
 
-inline constexpr auto kValidationTitle = "Error en datos de la Instalación";
 inline constexpr auto kNoConnectionTitle = "Sin Conexión Internet";
 inline constexpr auto kNoConnectionMessage
     = "Debe establecer la conexión con Internet antes de hacer la Tramitación telemática del Boletín.";
