@@ -53,10 +53,10 @@ void PrintTo(const FormCase& c, std::ostream* os)
 }
 
 // What every document shows of the stored installation.
-const char* const kInstallationValues[] = {"ARANTXA", "ETXEBERRIA", "GOIKOETXEA", "12345678Z", "CALLE NAGUSIA",
-    "MIKEL ETXEBERRIA", "87654321X", "POLÍGONO ARTEAGA", "GALDAKAO", "USANSOLO", "TALLER DE CARPINTERÍA METÁLICA",
-    "DISTRIBUIDORA DEL NORTE", "INSTALACIONES ELÉCTRICAS BIDASOA S.L.", "IBT-4821", "JOSU LARRAÑAGA URIARTE",
-    "BT-48-0937"};
+const char* const kInstallationValues[]
+    = {"ARANTXA", "ETXEBERRIA", "GOIKOETXEA", "12345678Z", "CALLE NAGUSIA", "MIKEL ETXEBERRIA", "87654321X",
+        "POLÍGONO ARTEAGA", "GALDAKAO", "USANSOLO", "TALLER DE CARPINTERÍA METÁLICA", "DISTRIBUIDORA DEL NORTE",
+        "INSTALACIONES ELÉCTRICAS BIDASOA S.L.", "IBT-4821", "JOSU LARRAÑAGA URIARTE", "BT-48-0937"};
 
 // What the memory shows of its own record, whatever its number of circuit pages.
 const char* const kMemoryValues[] = {"AR (AMPLIACIÓN-REFORMA)", "CGP-7-63", "FACHADA DE LA NAVE",
@@ -100,7 +100,8 @@ protected:
 
     std::vector<PdfWord> printed(const QString& file, qint32 key)
     {
-        const QString path = m_out.filePath(QStringLiteral("%1-%2.pdf").arg(QFileInfo(file).completeBaseName()).arg(key));
+        const QString path
+            = m_out.filePath(QStringLiteral("%1-%2.pdf").arg(QFileInfo(file).completeBaseName()).arg(key));
         filing::printToPdf(file, key, path);
         const QString keep = qEnvironmentVariable("PARVENZA_DOCUMENT_PDFS");
         if (!keep.isEmpty()) {
@@ -129,8 +130,8 @@ TEST_P(DeliveredFormTest, PrintsTheStoredValuesOrABlankForm)
     const qint32 stored = store(c);
     const qint32 key = c.stored == Stored::Nothing ? 0 : stored;
     if (file.startsWith(QLatin1String("MT"))) {
-        EXPECT_EQ(key == 0 ? filing::documentTemplate(filing::Document::Memory, 0) : filing::memoryTemplate(db(), key),
-            file);
+        EXPECT_EQ(
+            key == 0 ? filing::documentTemplate(filing::Document::Memory, 0) : filing::memoryTemplate(db(), key), file);
     }
 
     const std::vector<PdfWord> words = printed(file, key);
@@ -161,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, DeliveredFormTest,
             {"CERTIFICADO DE DIRECCIÓN DE OBRA", "13,857", "18,5", "03/11/2026"}},
         FormCase{"Request", "SPSBT.rpt", Stored::Installation, 0, false, 1,
             {"SOLICITUD DE PUESTA EN SERVICIO", "13,857", "03/11/2026"}},
-        FormCase{"Memory", "MT2.rpt", Stored::Installation, 0, false, 7,
-            {"HOJA 2 DE 2", "8 TOMAS 8", "13,857"}},
+        FormCase{"Memory", "MT2.rpt", Stored::Installation, 0, false, 7, {"HOJA 2 DE 2", "8 TOMAS 8", "13,857"}},
         // The blanks.
         FormCase{"BlankCertificate", "CIBT.rpt", Stored::Nothing, 0, false, 2,
             {"CERTIFICADO DE INSTALACIÓN ELÉCTRICA", "TITULAR DE LA INSTALACIÓN", "Potencia prevista (W)"}},
@@ -170,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, DeliveredFormTest,
             {"CERTIFICADO DE DIRECCIÓN DE OBRA", "TITULAR DE LA INSTALACIÓN", "Potencia prevista (kW)"}},
         FormCase{"BlankRequest", "SPSBT.rpt", Stored::Nothing, 0, false, 1,
             {"SOLICITUD DE PUESTA EN SERVICIO", "TITULAR DE LA INSTALACIÓN", "Potencia prevista (kW)"}},
-        FormCase{"BlankMemory", "MT.rpt", Stored::Nothing, 0, false, 5,
-            {"TITULAR DE LA INSTALACIÓN", "HOJA 1 DE 1"}},
+        FormCase{"BlankMemory", "MT.rpt", Stored::Nothing, 0, false, 5, {"TITULAR DE LA INSTALACIÓN", "HOJA 1 DE 1"}},
         // The memory by its circuit pages and the schematic.
         FormCase{"MemoryOnePage", "MT.rpt", Stored::Circuits, 6, false, 6, {"HOJA 1 DE 1", "6 TOMAS 8"}},
         FormCase{"MemoryTwoPages", "MT2.rpt", Stored::Circuits, 12, false, 8, {"HOJA 2 DE 2", "12 TOMAS 8"}},
