@@ -36,7 +36,8 @@ class DocumentFilesTest : public testing_support::AppFolderTest {
 protected:
     DocumentFilesTest()
     {
-        prepareFolder();
+        if (!prepareFolder())
+            return; // skipped: no server
         m_key = records::saveInstallation(db(), testing_support::dwellingInstallation(db()));
         common::shared().CurrentInstallationId = m_key;
     }

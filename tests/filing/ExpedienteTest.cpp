@@ -64,7 +64,8 @@ class ExpedienteTest : public testing_support::AppFolderTest {
 protected:
     ExpedienteTest()
     {
-        prepareFolder();
+        if (!prepareFolder())
+            return; // skipped: no server
         m_key = records::saveInstallation(db(), testing_support::memoryInstallation(db()));
         setCompany(QStringLiteral("12/EIBT/0345"));
     }

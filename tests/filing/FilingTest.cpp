@@ -33,7 +33,8 @@ class FilingTest : public testing_support::AppFolderTest {
 protected:
     FilingTest()
     {
-        prepareFolder();
+        if (!prepareFolder())
+            return; // skipped: no server
         m_key = records::saveInstallation(db(), testing_support::memoryInstallation(db()));
         records::saveCompany(db(), platform::services().settings(),
             {QStringLiteral("INSTALACIONES BIDASOA"), QString(), QString(), QStringLiteral("48/EIBT/0345")});

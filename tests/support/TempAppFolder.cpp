@@ -68,15 +68,15 @@ QString serverTemplate()
 
 } // namespace
 
-void AppFolderTest::prepareFolder()
+bool AppFolderTest::prepareFolder()
 {
     if (onServerEngine()) {
         if (!testServer())
-            return; // skipped
+            return false; // skipped
         m_serverDatabase = createServerTestDatabase(serverTemplate());
         pointFolderAtServer(folder(), sourceDataFolder(), m_serverDatabase);
         common::prepareApplicationFolder(folder(), sourceDataFolder());
-        return;
+        return true;
     }
     // Building a database with the whole reference data takes a while: build it once per
     // test program and give every test a copy.
@@ -91,6 +91,7 @@ void AppFolderTest::prepareFolder()
     QDir().mkpath(folder() + QStringLiteral("/BD"));
     QFile::copy(cachedDatabase, databasePath());
     common::prepareApplicationFolder(folder(), sourceDataFolder());
+    return true;
 }
 
 QString AppFolderTest::databasePath() const

@@ -19,8 +19,10 @@ protected:
     ~AppFolderTest() override;
     void SetUp() override;
 
-    // Seeds the folder from the delivered data and builds its database.
-    void prepareFolder();
+    // Seeds the folder from the delivered data and builds its database. False when the test
+    // is for the server engine and no server was named: SetUp skips it, so a constructor
+    // stores nothing then.
+    bool prepareFolder();
     // The database's name on the server; empty on SQLite.
     const QString& serverDatabaseName() const { return m_serverDatabase; }
 
