@@ -216,7 +216,8 @@ class ExpedienteAsTheWindowFilesTest : public testing_support::AppFolderTest {
 protected:
     ExpedienteAsTheWindowFilesTest()
     {
-        prepareFolder();
+        if (!prepareFolder())
+            return; // a test for the server, with none named: skipped
         // What the filing's pre-check asks for, and nothing more.
         for (const char* statement : {
                  "INSERT INTO Empleados (idempleado, Nombre, Nif, CatBasica, Activo) VALUES (1, 'ANDER', '11111111H', "

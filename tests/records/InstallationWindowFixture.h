@@ -19,7 +19,8 @@ class InstallationWindowFixture : public testing_support::AppFolderTest {
 protected:
     InstallationWindowFixture()
     {
-        prepareFolder();
+        if (!prepareFolder())
+            return; // a test for the server, with none named: skipped
         storage::conectar(db(), "INSERT INTO Empleados (Nombre, Activo) VALUES ('ARANA ZUBIA', 1)");
         storage::conectar(db(),
             "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) "
