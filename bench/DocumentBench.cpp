@@ -32,7 +32,7 @@ struct Fixture {
     Fixture()
     {
         freshApplicationFolder(dir);
-        storage::Connection& db = common::shared().connection();
+        storage::Connection& db = session::shared().connection();
         records::Installation in;
         in.holder.name = QStringLiteral("COMUNIDAD DE PROPIETARIOS");
         in.site.street = QStringLiteral("AVENIDA DE SAN PRUDENCIO");
@@ -73,7 +73,7 @@ struct Fixture {
 
         schematic::Drawing drawing;
         schematic::LoadDrawing(drawing,
-            QDir(common::shared().applicationFolder)
+            QDir(session::shared().applicationFolder)
                 .filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
         QByteArray picture;
         QBuffer buffer(&picture);
@@ -120,7 +120,7 @@ void BM_BuildAndValidateExpediente(benchmark::State& state)
     const QString path = filing::expedientePath(f.key);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const filing::ExpedienteBuild build = filing::buildExpediente(common::shared().connection(), f.key, true);
+        const filing::ExpedienteBuild build = filing::buildExpediente(session::shared().connection(), f.key, true);
         build.document->save(path);
         filing::ExpedienteValidator validator;
         if (!validator.ValidarXML(path)) {

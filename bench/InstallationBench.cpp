@@ -6,13 +6,13 @@
 #include "support/BenchSupport.h"
 #include "support/RawSql.h"
 
-#include "common/SharedState.h"
 #include "memory/MemoryFields.h"
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/LoadGrid.h"
 #include "memory/ui/MemoryTabs.h"
 #include "records/ui/BuildingLines.h"
 #include "records/ui/frmInstalaciones.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ struct Fixture {
     Fixture()
     {
         freshApplicationFolder(dir);
-        storage::Connection& db = common::shared().connection();
+        storage::Connection& db = session::shared().connection();
         storage::Transaction t(db);
         storage::runQuery(db, QStringLiteral("INSERT INTO Empleados (Nombre, Activo) VALUES ('INSTALADOR', 1)"));
         // Bilbao (48/20), locality 1, and Vitoria-Gasteiz (1/59), locality 61: 5,000 streets each.
@@ -53,7 +53,7 @@ struct Fixture {
         w.setAllCascades(true);
         fill(w);
         w.Guardar();
-        key = common::shared().CurrentInstallationId;
+        key = session::shared().CurrentInstallationId;
         if (key == 0)
             qFatal("the complete installation was not stored");
     }
@@ -131,9 +131,9 @@ void BM_CargarCompleteInstallation(benchmark::State& state)
     w.Form_Load();
     for (auto _ : state) {
         w.setAllCascades(false);
-        common::shared().LoadingRecord = true;
+        session::shared().LoadingRecord = true;
         w.Cargar(f.key);
-        common::shared().LoadingRecord = false;
+        session::shared().LoadingRecord = false;
         benchmark::DoNotOptimize(w.cmbCalles2->currentIndex());
     }
     if (w.cmbCalles2->currentKey() != 4000)
@@ -229,10 +229,10 @@ void BM_GuardarCompleteInstallation(benchmark::State& state)
     Fixture& f = fixture();
     records::frmInstalaciones w;
     w.Form_Load();
-    common::shared().LoadingRecord = true;
+    session::shared().LoadingRecord = true;
     w.Cargar(f.key);
-    common::shared().LoadingRecord = false;
-    common::shared().CurrentInstallationId = f.key;
+    session::shared().LoadingRecord = false;
+    session::shared().CurrentInstallationId = f.key;
     for (auto _ : state)
         w.Guardar();
 }

@@ -5,8 +5,8 @@
 #include "support/RawSql.h"
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "records/InstallationListing.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QDate>
@@ -23,7 +23,7 @@ struct Fixture {
     Fixture()
     {
         freshApplicationFolder(dir);
-        storage::Connection& db = common::shared().connection();
+        storage::Connection& db = session::shared().connection();
         storage::Transaction t(db);
         for (int i = 0; i < 10000; ++i)
             storage::runQuery(db,
@@ -84,7 +84,7 @@ BENCHMARK(BM_ListOf10000Installations_RawSql)->Unit(benchmark::kMillisecond);
 void BM_ListOf10000Installations_FoldedForTheFilter(benchmark::State& state)
 {
     fixture();
-    const std::vector<records::InstallationListRow> rows = records::listInstallations(common::shared().connection());
+    const std::vector<records::InstallationListRow> rows = records::listInstallations(session::shared().connection());
     for (auto _ : state) {
         records::InstallationListing listing;
         listing.setRows(rows);

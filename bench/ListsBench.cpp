@@ -3,8 +3,8 @@
 
 #include "support/BenchSupport.h"
 
-#include "common/SharedState.h"
 #include "records/ui/frmInstalaciones.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QLineEdit>
@@ -21,7 +21,7 @@ struct Fixture {
     Fixture()
     {
         freshApplicationFolder(dir);
-        storage::Connection& db = common::shared().connection();
+        storage::Connection& db = session::shared().connection();
         {
             storage::Transaction t(db);
             for (int i = 1; i <= 5000; ++i)

@@ -4,7 +4,7 @@
 #include "support/BenchSupport.h"
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 
 #include <QDir>
 
@@ -23,7 +23,7 @@ void BM_StartExistingFolder(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/app");
-    common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    session::prepareApplicationFolder(folder, session::deliveredDataFolder());
     for (auto _ : state)
         showMainWindow(folder);
 }
@@ -37,7 +37,7 @@ void BM_FirstStartSeedsFolder(benchmark::State& state)
         state.ResumeTiming();
         showMainWindow(dir.path() + QStringLiteral("/app"));
         state.PauseTiming();
-        common::shared().connection().close();
+        session::shared().connection().close();
         state.ResumeTiming();
     }
 }

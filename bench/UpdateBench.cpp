@@ -5,7 +5,7 @@
 #include "support/BenchSupport.h"
 #include "support/RawSql.h"
 
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "update/UpdateRun.h"
 
@@ -64,7 +64,7 @@ struct Fixture {
     // The streets of the update, none of them before an iteration.
     static int updateStreets()
     {
-        QSqlQuery q = storage::runQuery(common::shared().connection(),
+        QSqlQuery q = storage::runQuery(session::shared().connection(),
             QStringLiteral(
                 "SELECT count(*) FROM CALLES WHERE IdProvincia = ? AND IdMunicipio = ? AND IdLocalidad >= ?"),
             {kProvince, kMunicipality, kFirstLocality});
@@ -72,7 +72,7 @@ struct Fixture {
     }
     static void removeUpdateStreets()
     {
-        storage::runQuery(common::shared().connection(),
+        storage::runQuery(session::shared().connection(),
             QStringLiteral("DELETE FROM CALLES WHERE IdProvincia = ? AND IdMunicipio = ? AND IdLocalidad >= ?"),
             {kProvince, kMunicipality, kFirstLocality});
     }
@@ -96,7 +96,7 @@ void labelRowsPerSecond(benchmark::State& state, qint64 nanoseconds)
 void BM_ApplyCallesUpdate100k(benchmark::State& state)
 {
     Fixture& f = fixture();
-    storage::Connection& db = common::shared().connection();
+    storage::Connection& db = session::shared().connection();
     Fixture::removeUpdateStreets();
     qint64 timed = 0;
     for (auto _ : state) {

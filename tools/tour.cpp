@@ -4,7 +4,6 @@
 
 #include "app/Startup.h"
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/LoadGrid.h"
 #include "memory/ui/MemoryTabs.h"
@@ -21,6 +20,7 @@
 #include "schematic/ui/frmAsistenteBis.h"
 #include "schematic/ui/frmTexto.h"
 #include "schematic/ui/frmesquema.h"
+#include "session/SharedState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         window->menuAction(QString::fromLatin1(name))->trigger();
         settle(100);
         std::printf("%s -> caption: %s, key %d\n", name, qPrintable(window->windowTitle()),
-            common::shared().CurrentInstallationId);
+            session::shared().CurrentInstallationId);
     };
     // Configuración: the company, two installers and a technician, typed in their windows.
     // A modal window is worked from a timer while it waits for the user.
@@ -316,8 +316,8 @@ int main(int argc, char** argv)
     QTest::mouseClick(installation->buildingLines()->opt230(3), Qt::LeftButton);
     QTest::mouseClick(installation->Command1, Qt::LeftButton);
     settle();
-    std::printf(
-        "accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()), common::shared().CurrentInstallationId);
+    std::printf("accepted -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
+        session::shared().CurrentInstallationId);
     shot("instalacion-certificado");
 
     // The technical memory of the building: 20 dwellings in two grades, the general
@@ -495,8 +495,8 @@ int main(int argc, char** argv)
     QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(list->grid()->viewport(), Qt::LeftButton, {}, cell);
     settle();
-    std::printf(
-        "selected -> caption: %s, key %d\n", qPrintable(window->windowTitle()), common::shared().CurrentInstallationId);
+    std::printf("selected -> caption: %s, key %d\n", qPrintable(window->windowTitle()),
+        session::shared().CurrentInstallationId);
     menu("mnuModificar");
     shot("instalacion-reabierta");
     installation = window->installationWindow();

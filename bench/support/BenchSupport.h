@@ -6,9 +6,9 @@
 
 #include "QuietMessages.h"
 #include "app/Startup.h"
-#include "common/ApplicationFolder.h"
 #include "common/Deployment.h"
-#include "common/SharedState.h"
+#include "session/ApplicationFolder.h"
+#include "session/SharedState.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -30,19 +30,23 @@ inline QString freshApplicationFolder(const QTemporaryDir& dir)
     if (const QString server = qEnvironmentVariable("PARVENZA_BENCH_SERVER"); !server.isEmpty()) {
         QDir().mkpath(folder);
         const QString ini = folder + u'/' + QString::fromLatin1(common::kDeploymentFileName);
-        QFile::copy(common::deliveredDataFolder() + u'/' + QString::fromLatin1(common::kDeploymentFileName), ini);
+        QFile::copy(session::deliveredDataFolder() + u'/' + QString::fromLatin1(common::kDeploymentFileName), ini);
         QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
         QSettings settings(ini, QSettings::IniFormat);
         settings.setValue(QStringLiteral("BaseDatos/Motor"), QStringLiteral("postgresql"));
         settings.setValue(QStringLiteral("BaseDatos/Servidor"), server.section(u':', 0, 0));
         settings.setValue(QStringLiteral("BaseDatos/Puerto"), server.section(u':', 1, 1));
         settings.setValue(QStringLiteral("BaseDatos/Base"),
-            QStringLiteral("banco_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch()));
-        settings.setValue(QStringLiteral("BaseDatos/Usuario"), qEnvironmentVariable("PARVENZA_BENCH_USER", QStringLiteral("parvenza")));
+            QStringLiteral("banco_%1_%2")
+                .arg(QCoreApplication::applicationPid())
+                .arg(QDateTime::currentMSecsSinceEpoch()));
+        settings.setValue(QStringLiteral("BaseDatos/Usuario"),
+            qEnvironmentVariable("PARVENZA_BENCH_USER", QStringLiteral("parvenza")));
     }
-    common::useApplicationFolder(folder);
-    const common::FolderPreparation prepared = common::prepareApplicationFolder(folder, common::deliveredDataFolder());
-    if (prepared.database == common::DatabaseOutcome::Unusable)
+    session::useApplicationFolder(folder);
+    const session::FolderPreparation prepared
+        = session::prepareApplicationFolder(folder, session::deliveredDataFolder());
+    if (prepared.database == session::DatabaseOutcome::Unusable)
         qFatal("the benchmark's database cannot be used: %s", qPrintable(prepared.found.finding));
     return folder;
 }

@@ -5,7 +5,7 @@
 // application's stores. The ratio of the operation to its baseline is what the budgets
 // compare.
 
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 
@@ -24,7 +24,7 @@ namespace rawsql {
 // The database file of the shared connection, opened when it is not yet.
 inline QSqlDatabase database()
 {
-    storage::Connection& connection = common::shared().connection();
+    storage::Connection& connection = session::shared().connection();
     if (!connection.isOpen())
         connection.open();
     return connection.database();

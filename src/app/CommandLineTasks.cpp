@@ -1,15 +1,15 @@
 #include "CommandLineTasks.h"
 
 #include "StartupMessages.h"
-#include "common/ApplicationFolder.h"
-#include "common/FolderLock.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "filing/DocumentsDecision.h"
 #include "filing/MemoryDocument.h"
 #include "filing/PrepareFiling.h"
 #include "filing/ui/PrintCommands.h"
 #include "platform/Services.h"
+#include "session/ApplicationFolder.h"
+#include "session/FolderLock.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
@@ -47,28 +47,29 @@ std::optional<filing::Document> documentNamed(const QString& name)
 int onApplicationFolder(const CommandLine& commandLine, const std::function<int(qint32 key)>& task)
 {
     platform::install(platform::Services::headless());
-    const QString folder = common::resolveApplicationFolder(commandLine.folder);
-    common::useApplicationFolder(folder);
-    common::FolderLock lock(folder);
+    const QString folder = session::resolveApplicationFolder(commandLine.folder);
+    session::useApplicationFolder(folder);
+    session::FolderLock lock(folder);
     switch (lock.tryLock()) {
-    case common::FolderLock::Result::Taken:
+    case session::FolderLock::Result::Taken:
         break;
-    case common::FolderLock::Result::InUse:
+    case session::FolderLock::Result::InUse:
         return fail(folderInUseMessage(folder, lock).text);
-    case common::FolderLock::Result::Failed:
+    case session::FolderLock::Result::Failed:
         return fail(folderLockFailedMessage(folder, lock).text);
     }
-    const common::FolderPreparation prepared = common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+    const session::FolderPreparation prepared
+        = session::prepareApplicationFolder(folder, session::deliveredDataFolder());
     if (const auto message = databaseMessage(prepared);
-        message && prepared.database != common::DatabaseOutcome::CreatedForNewFolder)
+        message && prepared.database != session::DatabaseOutcome::CreatedForNewFolder)
         std::fprintf(stderr, "%s\n", qPrintable(message->text));
-    if (prepared.database == common::DatabaseOutcome::Unusable)
+    if (prepared.database == session::DatabaseOutcome::Unusable)
         return 1;
 
     try {
         const qint32 key = commandLine.key;
         if (key > 0) {
-            QSqlQuery q = storage::runQuery(common::shared().connection(),
+            QSqlQuery q = storage::runQuery(session::shared().connection(),
                 QStringLiteral("SELECT 1 FROM Instalaciones WHERE idInstalacion = ?"), {key});
             if (!q.next())
                 return fail(QStringLiteral("No existe la instalación %1.").arg(key));
@@ -100,12 +101,12 @@ int expedienteFromCommandLine(const CommandLine& commandLine)
 {
     return onApplicationFolder(commandLine, [&](qint32 key) {
         // The memory section goes with the installations that need a memory.
-        common::shared().CurrentInstallationId = key;
-        common::shared().MemoryRequired = false;
+        session::shared().CurrentInstallationId = key;
+        session::shared().MemoryRequired = false;
         filing::decideDocuments(key, false, QString());
         // The filing window's own sequence and words: what it refuses is refused here.
         const filing::FilingPreparation prepared = filing::prepareFiling(
-            common::shared().connection(), key, common::shared().MemoryRequired, commandLine.output);
+            session::shared().connection(), key, session::shared().MemoryRequired, commandLine.output);
         if (const std::optional<filing::FilingRefusal>& refusal = prepared.refusal)
             return fail(
                 refusal->title.isEmpty() ? refusal->text : refusal->title + QStringLiteral(":\n") + refusal->text);

@@ -2,9 +2,6 @@
 
 #include "LinkEntries.h"
 
-#include "common/ApplicationFolder.h"
-#include "common/FolderLock.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "memory/Circuits.h"
@@ -13,6 +10,9 @@
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
 #include "schematic/SchematicStore.h"
+#include "session/ApplicationFolder.h"
+#include "session/FolderLock.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QCoreApplication>
@@ -261,7 +261,7 @@ bool isDemonstrationFolder(const QString& folder)
 
 bool runningDemonstration()
 {
-    return isDemonstrationFolder(common::shared().applicationFolder);
+    return isDemonstrationFolder(session::shared().applicationFolder);
 }
 
 QString shownCaption(const QString& caption)
@@ -292,7 +292,7 @@ void markDemonstration(QMainWindow& window)
 
 QString demonstrationFolder()
 {
-    const QString own = QDir::cleanPath(common::shared().applicationFolder);
+    const QString own = QDir::cleanPath(session::shared().applicationFolder);
     static const QString suffix = QStringLiteral("-demostracion");
     return own.endsWith(suffix) ? own : own + suffix;
 }
@@ -303,9 +303,9 @@ QString prepareDemonstration()
     errors::guarded({QStringLiteral("mdiBT"), QStringLiteral("mnuAyuBol_Click")}, [&](errors::Step& step) {
         step = 10;
         const QString folder = demonstrationFolder();
-        common::FolderLock lock(folder);
+        session::FolderLock lock(folder);
         QDir().mkpath(folder);
-        if (lock.tryLock() != common::FolderLock::Result::Taken)
+        if (lock.tryLock() != session::FolderLock::Result::Taken)
             throw errors::AppError(errors::kFileError, QStringLiteral("La demostración ya está abierta."));
         step = 20;
         // Fresh each time: the demonstration's own folder, never the user's.
@@ -318,7 +318,7 @@ QString prepareDemonstration()
                     QFile::remove(path);
             }
         step = 30;
-        common::prepareApplicationFolder(folder, common::deliveredDataFolder());
+        session::prepareApplicationFolder(folder, session::deliveredDataFolder());
         fillDemonstration(folder);
         step = 40;
         writeMark(folder);

@@ -2,12 +2,12 @@
 
 #include "common/Deployment.h"
 #include "common/GeneralModule.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "memory/CurrentsPage.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ const std::vector<LinkEntry>& linkEntries()
 
 QString linkTarget(const LinkEntry& entry)
 {
-    const QString folder = common::shared().applicationFolder;
+    const QString folder = session::shared().applicationFolder;
     const common::Deployment deployment = common::Deployment::load(folder);
     const QString path = QString::fromUtf8(entry.path);
     const auto web = [&](QString base) {

@@ -3,14 +3,14 @@
 #include "LinkEntries.h"
 #include "StartupMessages.h"
 
-#include "common/ApplicationFolder.h"
-#include "common/FolderLock.h"
-#include "common/SharedState.h"
 #include "common/Version.h"
 #include "errors/Guarded.h"
 #include "mdiBT.h"
 #include "platform/Services.h"
 #include "platform/desktop/Desktop.h"
+#include "session/ApplicationFolder.h"
+#include "session/FolderLock.h"
+#include "session/SharedState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,7 +150,7 @@ namespace {
 
 // A record in the error log of what start-up found wrong with the database; the user has
 // been told in words of his own.
-void logDatabaseProblem(const common::FolderPreparation& prepared, errors::Step step)
+void logDatabaseProblem(const session::FolderPreparation& prepared, errors::Step step)
 {
     QString description = prepared.found.finding;
     if (!prepared.setAsidePath.isEmpty())
@@ -173,33 +173,33 @@ std::unique_ptr<mdiBT> Main(const CommandLine& commandLine)
     std::unique_ptr<mdiBT> window;
     errors::guarded({QStringLiteral("Module1"), QStringLiteral("Main"), errors::Show::Yes}, [&](errors::Step& step) {
         step = 10;
-        const QString folder = common::resolveApplicationFolder(commandLine.folder);
+        const QString folder = session::resolveApplicationFolder(commandLine.folder);
         // The log goes to the application folder from the first step on.
-        common::useApplicationFolder(folder);
+        session::useApplicationFolder(folder);
         step = 20;
         // The folder is this program's alone from here until the main window goes.
-        auto lock = std::make_unique<common::FolderLock>(folder);
+        auto lock = std::make_unique<session::FolderLock>(folder);
         switch (lock->tryLock()) {
-        case common::FolderLock::Result::Taken:
+        case session::FolderLock::Result::Taken:
             break;
-        case common::FolderLock::Result::InUse:
+        case session::FolderLock::Result::InUse:
             tell(folderInUseMessage(folder, *lock));
             return;
-        case common::FolderLock::Result::Failed:
+        case session::FolderLock::Result::Failed:
             tell(folderLockFailedMessage(folder, *lock));
             return;
         }
         // Seeded when new; an existing database is brought to today's schema, an empty one
         // built anew, a damaged or foreign one set aside for a new one. The user hears of
         // it before any window shows an empty list.
-        const common::FolderPreparation prepared
-            = common::prepareApplicationFolder(folder, common::deliveredDataFolder());
-        if (prepared.database == common::DatabaseOutcome::SetAside
-            || prepared.database == common::DatabaseOutcome::Unusable)
+        const session::FolderPreparation prepared
+            = session::prepareApplicationFolder(folder, session::deliveredDataFolder());
+        if (prepared.database == session::DatabaseOutcome::SetAside
+            || prepared.database == session::DatabaseOutcome::Unusable)
             logDatabaseProblem(prepared, step);
         if (const auto message = databaseMessage(prepared))
             tell(*message);
-        if (prepared.database == common::DatabaseOutcome::Unusable)
+        if (prepared.database == session::DatabaseOutcome::Unusable)
             return;
         step = 30;
         // The table of admissible currents the help menu opens, from the program's own.

@@ -34,7 +34,7 @@ QString restoreAdvice(const QString& databasePath)
 
 } // namespace
 
-platform::Message folderInUseMessage(const QString& folder, const common::FolderLock& lock)
+platform::Message folderInUseMessage(const QString& folder, const session::FolderLock& lock)
 {
     const auto holder = lock.holder();
     const bool elsewhere = holder && !holder->onThisMachine;
@@ -54,7 +54,7 @@ platform::Message folderInUseMessage(const QString& folder, const common::Folder
     return {text, platform::Icon::Warning, QStringLiteral("Carpeta en uso")};
 }
 
-platform::Message folderLockFailedMessage(const QString& folder, const common::FolderLock& lock)
+platform::Message folderLockFailedMessage(const QString& folder, const session::FolderLock& lock)
 {
     const QString text = QStringLiteral("No se puede usar la carpeta de la aplicación") + kCrLf + shown(folder) + kCrLf
         + QStringLiteral("porque %1: mientras está abierto, el programa guarda en ella el fichero %2, que impide que "
@@ -66,9 +66,9 @@ platform::Message folderLockFailedMessage(const QString& folder, const common::F
     return {text, platform::Icon::Critical, QStringLiteral("Carpeta de la aplicación")};
 }
 
-std::optional<platform::Message> databaseMessage(const common::FolderPreparation& prepared)
+std::optional<platform::Message> databaseMessage(const session::FolderPreparation& prepared)
 {
-    using common::DatabaseOutcome;
+    using session::DatabaseOutcome;
     const QString database = shown(prepared.databasePath);
     switch (prepared.database) {
     case DatabaseOutcome::Kept:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/ApplicationFolder.h"
-#include "common/FolderLock.h"
 #include "platform/Messages.h"
+#include "session/ApplicationFolder.h"
+#include "session/FolderLock.h"
 
 #include <optional>
 
@@ -12,13 +12,13 @@ namespace app {
 // main window shows.
 
 // Another program holds the folder: this one ends.
-platform::Message folderInUseMessage(const QString& folder, const common::FolderLock& lock);
+platform::Message folderInUseMessage(const QString& folder, const session::FolderLock& lock);
 // The lock file cannot be written in the folder: this one ends.
-platform::Message folderLockFailedMessage(const QString& folder, const common::FolderLock& lock);
+platform::Message folderLockFailedMessage(const QString& folder, const session::FolderLock& lock);
 
 // What became of the database, when the user must hear of it: a new database made in a
 // folder used before, a damaged or foreign one set aside, one that cannot be used. Nothing
 // for the folder's own database and for the first start of a new folder.
-std::optional<platform::Message> databaseMessage(const common::FolderPreparation& prepared);
+std::optional<platform::Message> databaseMessage(const session::FolderPreparation& prepared);
 
 } // namespace app

@@ -4,7 +4,6 @@
 #include "LinkEntries.h"
 #include "MenuTree.h"
 #include "common/Captions.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "filing/ui/DocumentsMode.h"
 #include "filing/ui/FilingCommand.h"
@@ -12,6 +11,7 @@
 #include "frmAyuda.h"
 #include "memory/ui/frmCaida.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "update/ui/frmAviso.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ void mdiBT::bindHandlers()
     on(QStringLiteral("mnuinst"), QStringLiteral("mnuInst_Click"), [this] { showPeople(1); });
     on(QStringLiteral("mnuTecnicos"), QStringLiteral("mnuTecnicos_Click"), [this] { showPeople(2); });
     on(QStringLiteral("mnudoc"), QStringLiteral("mnudoc_Click"),
-        [] { filing::VerDocsV3(common::shared().CurrentInstallationId, true); });
+        [] { filing::VerDocsV3(session::shared().CurrentInstallationId, true); });
     on(QStringLiteral("mnuCalc"), QStringLiteral("mnuCalc_Click"), [this] {
         auto* calculator = new memory::frmCaida;
         QMdiSubWindow* sub = m_workspace->addSubWindow(calculator);
@@ -103,7 +103,7 @@ void mdiBT::bindHandlers()
     on(QStringLiteral("mnuActualizacion"), QStringLiteral("mnuActualizacion_Click"),
         [this] { update::mnuActualizacion_Click(this); });
     on(QStringLiteral("mnuTramitac"), QStringLiteral("mnuTramitac_Click"),
-        [] { filing::mnuTramitac_Click(common::shared().CurrentInstallationId); });
+        [] { filing::mnuTramitac_Click(session::shared().CurrentInstallationId); });
     // The documents of the open installation and the blank forms.
     for (const filing::PrintEntry& entry : filing::printEntries()) {
         const QString menu = QString::fromLatin1(entry.menu);
@@ -134,7 +134,7 @@ frmAyuda* mdiBT::showHelp(const QString& fileName, const QString& title)
     QMdiSubWindow* sub = m_workspace->addSubWindow(help);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
-    help->loadDocument(common::shared().DataFolder + u'/' + fileName);
+    help->loadDocument(session::shared().DataFolder + u'/' + fileName);
     return help;
 }
 

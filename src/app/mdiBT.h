@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/FolderLock.h"
 #include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmInstaladores.h"
 #include "records/ui/frmLista.h"
+#include "session/FolderLock.h"
 #include "ui_common/MainShell.h"
 
 #include <QHash>
@@ -43,7 +43,7 @@ public:
 
     // The application folder stays this program's while the window lives: the lock goes
     // with the window, once the run's event loop has ended.
-    void holdFolder(std::unique_ptr<common::FolderLock> lock) { m_folderLock = std::move(lock); }
+    void holdFolder(std::unique_ptr<session::FolderLock> lock) { m_folderLock = std::move(lock); }
 
     // What "Salir" does; ends the event loop at once unless a test puts another in place.
     void setExitAction(std::function<void()> exit) { m_exit = std::move(exit); }
@@ -107,7 +107,7 @@ private:
     QPointer<records::frmLista> m_list;
     QPointer<records::frmInstaladores> m_people;
     std::function<void(records::frmEmpresa&)> m_companyHook;
-    std::unique_ptr<common::FolderLock> m_folderLock;
+    std::unique_ptr<session::FolderLock> m_folderLock;
 };
 
 } // namespace app

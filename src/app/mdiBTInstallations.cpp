@@ -3,13 +3,13 @@
 #include "mdiBT.h"
 
 #include "common/Captions.h"
-#include "common/SharedState.h"
 #include "filing/ui/DocumentsMode.h"
 #include "platform/Services.h"
 #include "records/InstallationLifecycle.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 
 #include "ui_common/BusyPointer.h"
 
@@ -49,7 +49,7 @@ records::frmInstalaciones* mdiBT::showInstallationWindow()
 void mdiBT::mnuNueva_Click()
 {
     const ui_common::BusyPointer busy;
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     state.CurrentInstallationId = 0;
     ui_common::setCaption(common::captions::newInstallation());
     state.RecordChanged = false;
@@ -84,18 +84,18 @@ void mdiBT::mnuModificar_Click()
 {
     // The installation on screen is replaced by the one chosen; storing it first makes it
     // the current one for a moment.
-    const qint32 chosen = common::shared().CurrentInstallationId;
+    const qint32 chosen = session::shared().CurrentInstallationId;
     if (!settleUnsavedWork(QStringLiteral("La instalación abierta tiene cambios que no se han guardado. ¿Desea "
                                           "guardarlos antes de abrir la instalación seleccionada?\r\n\r\nSi responde "
                                           "No, se perderán.")))
         return;
     const ui_common::BusyPointer busy;
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     state.CurrentInstallationId = chosen;
     state.RecordChanged = false;
     state.LoadingRecord = true;
     struct Loaded { // LoadingRecord ends with the operation, whatever happens
-        ~Loaded() { common::shared().LoadingRecord = false; }
+        ~Loaded() { session::shared().LoadingRecord = false; }
     } loaded;
     records::frmInstalaciones* window = showInstallationWindow();
     window->Cargar(state.CurrentInstallationId);
@@ -111,7 +111,7 @@ void mdiBT::mnucopiar_Click()
         platform::Icon::Question, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo, platform::Answer::Yes);
     if (answer != platform::Answer::Yes)
         return;
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     const records::CopiedInstallation copy
         = records::copyInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
     state.CurrentInstallationId = copy.key;
@@ -127,7 +127,7 @@ void mdiBT::mnuEliminar_Click()
         platform::Icon::Critical, QStringLiteral("Confirmar acción"), platform::Buttons::YesNo, platform::Answer::No);
     if (answer != platform::Answer::Yes)
         return;
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     records::deleteInstallation(state.connection(), state.applicationFolder, state.CurrentInstallationId);
     platform::showMessage(QStringLiteral("Se ha borrado toda la información de la Instalación seleccionada."),
         platform::Icon::Information, QStringLiteral("Acción realizada"));

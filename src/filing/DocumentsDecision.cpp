@@ -1,10 +1,10 @@
 #include "DocumentsDecision.h"
 
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Messages.h"
 #include "records/InstallationStore.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QSqlQuery>
@@ -120,7 +120,7 @@ std::optional<DocumentsEvaluation> decideDocuments(qint32 key, bool show, const 
     std::optional<DocumentsEvaluation> decided;
     errors::guarded(
         {QStringLiteral("Module1"), QStringLiteral("VerDocsV3"), errors::Show::Yes}, [&](errors::Step& step) {
-            common::SharedState& state = common::shared();
+            session::SharedState& state = session::shared();
             storage::Connection& db = state.connection();
             step = 10;
             DocumentsEvaluation evaluation;

@@ -6,11 +6,11 @@
 #include "common/GeneralModule.h"
 #include "common/IdentityCodes.h"
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
 #include "records/MasterData.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 
 #include <QDir>
@@ -746,7 +746,7 @@ bool ExpedienteValidator::ValidarXML(const QString& path)
         {QStringLiteral("mdiBT"), QStringLiteral("ValidarXML"), errors::Show::Yes}, [&](errors::Step& step) {
             step = 10;
             result = validateXmlFile(
-                path, QDir(common::shared().applicationFolder).filePath(QStringLiteral("XSD/expedientes.xsd")));
+                path, QDir(session::shared().applicationFolder).filePath(QStringLiteral("XSD/expedientes.xsd")));
         });
     if (!result)
         return false;
@@ -757,7 +757,7 @@ bool ExpedienteValidator::ValidarXML(const QString& path)
 
 QString expedientePath(qint32 key)
 {
-    return QDir(common::shared().applicationFolder).filePath(QStringLiteral("XSD/Tramitacion%1.xml").arg(key));
+    return QDir(session::shared().applicationFolder).filePath(QStringLiteral("XSD/Tramitacion%1.xml").arg(key));
 }
 
 } // namespace filing

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
-#include "common/SharedState.h"
 #include "filing/DocumentsDecision.h"
 #include "filing/ui/FilingCommand.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -230,7 +230,7 @@ protected:
                  "INSERT INTO CuadroResumen (idInstalacion, Bloque, Pagina, c1, c2, C11) VALUES (7, 1, 1, '2300', "
                  "'230', '1,2')",
              })
-            storage::runQuery(common::shared().connection(), QString::fromUtf8(statement));
+            storage::runQuery(session::shared().connection(), QString::fromUtf8(statement));
     }
 
     struct Run {
@@ -253,7 +253,7 @@ protected:
     // The window's command on installation 7, opened as the main window opens it.
     bool fileInTheWindow()
     {
-        common::shared().CurrentInstallationId = 7;
+        session::shared().CurrentInstallationId = 7;
         filing::decideDocuments(7, false, QString());
         messages().clear();
         return filing::mnuTramitac_Click(7);
@@ -273,7 +273,7 @@ TEST_F(ExpedienteAsTheWindowFilesTest, BothAcceptAndRefuseTheSameHoldersInTheSam
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holder);
-        storage::runQuery(common::shared().connection(),
+        storage::runQuery(session::shared().connection(),
             QStringLiteral("UPDATE Instalaciones SET NombreTitular = ? WHERE idInstalacion = 7"),
             {QString::fromUtf8(c.holder)});
         const QString xml = folder() + QStringLiteral("/XSD/Tramitacion7.xml");

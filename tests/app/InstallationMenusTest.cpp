@@ -1,10 +1,10 @@
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "records/InstallationLifecycle.h"
 #include "records/ui/frmInstalaciones.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/SchematicStore.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -29,7 +29,7 @@ class InstallationMenusTest : public AppFolderTest {
 protected:
     InstallationMenusTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     static qint32 insert(const QString& holder, const QString& site, const QString& date)
     {
@@ -111,7 +111,7 @@ TEST_F(InstallationMenusTest, SelectingARowMakesItTheCurrentInstallation)
     m_window.trigger("mnuLoc");
     records::frmLista* list = m_window.listWindow();
     list->cmdModificar_Click();
-    EXPECT_EQ(common::shared().CurrentInstallationId, key);
+    EXPECT_EQ(session::shared().CurrentInstallationId, key);
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 - CALLE MAYOR 12 A 3 IZ");
     for (const char* menu : {"mnuacciones", "mnuImprimir", "mnudoc"})
         EXPECT_TRUE(enabled(menu)) << menu;
@@ -131,19 +131,19 @@ TEST_F(InstallationMenusTest, ADoubleClickOnARowSelectsIt)
     const QPoint cell = grid->visualRect(list->model()->index(1, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    EXPECT_EQ(common::shared().CurrentInstallationId, second);
+    EXPECT_EQ(session::shared().CurrentInstallationId, second);
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v3.1.0 - PLAZA 12 A 3 IZ");
 }
 
 TEST_F(InstallationMenusTest, AnEmptyListHasOneEmptyRowAndSelectingItChangesNothing)
 {
-    common::shared().CurrentInstallationId = 0;
+    session::shared().CurrentInstallationId = 0;
     m_window.trigger("mnuLoc");
     records::frmLista* list = m_window.listWindow();
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->data(list->model()->index(0, 1), Qt::DisplayRole).toString(), "");
     list->cmdModificar_Click();
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     EXPECT_FALSE(enabled("mnuacciones"));
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV v.3.1.0");
     EXPECT_NE(m_window.listWindow(), nullptr);
@@ -153,11 +153,11 @@ TEST_F(InstallationMenusTest, AnEmptyListHasOneEmptyRowAndSelectingItChangesNoth
 TEST_F(InstallationMenusTest, CopyCopiesEveryRowAndTheDrawingUnderANewKey)
 {
     const qint32 key = complete();
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     services().messages().answerNext(platform::Answer::Yes);
     m_window.trigger("mnucopiar");
 
-    const qint32 copy = common::shared().CurrentInstallationId;
+    const qint32 copy = session::shared().CurrentInstallationId;
     ASSERT_NE(copy, key);
     ASSERT_NE(copy, 0);
     auto site = storage::conectar(
@@ -187,11 +187,11 @@ TEST_F(InstallationMenusTest, ACopyThatFailsHalfwayLeavesNoHalfCopiedInstallatio
 {
     const qint32 key = complete();
     storage::conectar(db(), "CREATE TRIGGER falla BEFORE INSERT ON Cargas BEGIN SELECT RAISE(ABORT, 'sin sitio'); END");
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     services().messages().answerNext(platform::Answer::Yes);
     m_window.trigger("mnucopiar");
 
-    EXPECT_EQ(common::shared().CurrentInstallationId, key);
+    EXPECT_EQ(session::shared().CurrentInstallationId, key);
     auto q = storage::conectar(db(), "SELECT count(*) FROM Instalaciones");
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -207,7 +207,7 @@ TEST_F(InstallationMenusTest, DeleteRemovesEveryRowAndTheSchematicFiles)
 {
     const qint32 key = complete();
     ui_common::enableInstallationMenus();
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     services().messages().answerNext(platform::Answer::Yes);
     m_window.trigger("mnuEliminar");
 
@@ -215,7 +215,7 @@ TEST_F(InstallationMenusTest, DeleteRemovesEveryRowAndTheSchematicFiles)
         EXPECT_EQ(count(table, key), 0) << table;
     for (const char* ext : {".cad", ".bmp", ".gif"})
         EXPECT_FALSE(QFile::exists(records::schematicFile(folder(), key, QString::fromLatin1(ext)))) << ext;
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV");
     EXPECT_FALSE(enabled("mnuacciones"));
     EXPECT_FALSE(enabled("mnuImprimir"));
@@ -232,7 +232,7 @@ TEST_F(InstallationMenusTest, AnsweringNoToCopyOrDeleteChangesNothing)
 {
     const qint32 key = complete();
     ui_common::enableInstallationMenus();
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_window.trigger("mnuEliminar"); // Enter: the default No
     services().messages().answerNext(platform::Answer::No);
     m_window.trigger("mnucopiar");
@@ -242,33 +242,33 @@ TEST_F(InstallationMenusTest, AnsweringNoToCopyOrDeleteChangesNothing)
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_TRUE(QFile::exists(records::schematicFile(folder(), key, ".cad")));
-    EXPECT_EQ(common::shared().CurrentInstallationId, key);
+    EXPECT_EQ(session::shared().CurrentInstallationId, key);
     EXPECT_TRUE(enabled("mnuacciones"));
 }
 
 TEST_F(InstallationMenusTest, NewOpensAnEmptyWindowAndModifyLoadsTheCurrentOne)
 {
     const qint32 key = insert("ANA", "CALLE MAYOR", "2026-01-01");
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_window.trigger("mnuNueva");
     records::frmInstalaciones* window = m_window.installationWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     EXPECT_EQ(m_window.caption(), "Zerariredevuz OV");
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().RecordChanged);
     EXPECT_TRUE(window->swCargado && window->swCargado2 && window->swCargado3 && window->swCargado4
         && window->swCargado5 && window->swCargado6);
     EXPECT_FALSE(window->memoryTabsShown());
     EXPECT_EQ(window->fieldText(1), "");
 
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_window.trigger("mnuModificar");
     EXPECT_EQ(m_window.installationWindow(), window); // the same window
     EXPECT_EQ(window->fieldText(1), "ANA");
     EXPECT_EQ(window->fieldText(12), "CALLE MAYOR");
     EXPECT_EQ(window->lblIdInstal(), QString::number(key));
-    EXPECT_FALSE(common::shared().LoadingRecord);
-    EXPECT_TRUE(common::shared().RecordChanged); // an installation just opened counts as changed
+    EXPECT_FALSE(session::shared().LoadingRecord);
+    EXPECT_TRUE(session::shared().RecordChanged); // an installation just opened counts as changed
 }
 
 // New keeps the fields of the installation shown, to store them as a new one; its schematic
@@ -281,7 +281,7 @@ TEST_F(InstallationMenusTest, NewOnAnOpenWindowLeavesTheSchematicBehind)
     schematic::ExportBitmap(drawing, folder() + "/picture.bmp");
     storage::conectar(db(), "INSERT INTO Memoria (idInstalacion, CircuitoJPG) VALUES (?, ?)",
         {key, schematic::Foto::PutImageInField(folder() + "/picture.bmp")});
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_window.trigger("mnuModificar");
     records::frmInstalaciones* window = m_window.installationWindow();
     ASSERT_NE(window, nullptr);

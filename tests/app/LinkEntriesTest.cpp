@@ -2,9 +2,9 @@
 #include "app/Demonstration.h"
 #include "app/mdiBT.h"
 #include "common/Captions.h"
-#include "common/SharedState.h"
 #include "memory/Calculators.h"
 #include "memory/CurrentsPage.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -190,7 +190,7 @@ TEST_F(LinkEntriesTest, TheDemonstrationIsMarkedInItsTitleAndByABandAndTheUsersO
     EXPECT_EQ(m_window.findChild<QLabel*>("lblDemostracion"), nullptr);
 
     // The program started on the demonstration's folder.
-    common::useApplicationFolder(demo);
+    session::useApplicationFolder(demo);
     {
         app::mdiBT shown;
         shown.resize(1366, 768);
@@ -215,7 +215,7 @@ TEST_F(LinkEntriesTest, TheDemonstrationIsMarkedInItsTitleAndByABandAndTheUsersO
         EXPECT_GT(inside.red(), 150);
         EXPECT_LT(inside.green(), 80);
     }
-    common::useApplicationFolder(folder());
+    session::useApplicationFolder(folder());
     QDir(demo).removeRecursively();
 }
 

@@ -1,8 +1,8 @@
 #include "app/MenuTree.h"
 #include "app/mdiBT.h"
 #include "common/Captions.h"
-#include "common/SharedState.h"
 #include "errors/ErrorReport.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/MainShell.h"
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, SalirEndsAtOnceWithoutAskingAnything)
 {
     int exits = 0;
     m_window.setExitAction([&] { ++exits; });
-    common::shared().RecordChanged = true; // an unsaved edit is not asked about
+    session::shared().RecordChanged = true; // an unsaved edit is not asked about
     action("mnuSalir")->trigger();
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(messages().shown().empty());

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "session/SharedState.h"
 #include "support/DamagedDatabase.h"
 #include "support/FolderHolder.h"
 #include "support/QtPrint.h"
@@ -52,17 +52,17 @@ TEST_F(StartupTest, MainSeedsTheFolderAndShowsTheMainWindow)
 {
     app::CommandLine commandLine;
     commandLine.folder = folder();
-    common::shared().CurrentInstallationId = 7;
+    session::shared().CurrentInstallationId = 7;
 
     const auto window = app::Main(commandLine);
 
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Zerariredevuz OV v.3.1.0");
-    EXPECT_EQ(common::shared().DataFolder, QDir::cleanPath(folder()) + "/BD");
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
-    EXPECT_FALSE(common::shared().RecordChanged);
-    EXPECT_FALSE(common::shared().LoadingRecord);
+    EXPECT_EQ(session::shared().DataFolder, QDir::cleanPath(folder()) + "/BD");
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
+    EXPECT_FALSE(session::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().LoadingRecord);
     EXPECT_TRUE(QFileInfo::exists(folder() + "/BD/Corvalia.db"));
     // The first start of a new folder is no news: nothing is said of its new database.
     EXPECT_TRUE(messages().shown().empty());
@@ -72,8 +72,8 @@ TEST_F(StartupTest, MainSeedsTheFolderAndShowsTheMainWindow)
 TEST_F(StartupTest, ADatabaseOfANewerVersionIsReportedAndNothingIsShown)
 {
     prepareFolder();
-    storage::conectar(common::shared().connection(), "PRAGMA user_version = 5");
-    common::shared().connection().close();
+    storage::conectar(session::shared().connection(), "PRAGMA user_version = 5");
+    session::shared().connection().close();
     app::CommandLine commandLine;
     commandLine.folder = folder();
 
@@ -210,7 +210,7 @@ TEST_P(DamagedDatabaseStartTest, IsToldBeforeTheMainWindowAndNeverOverwritten)
     if (unreadable && !testing_support::permissionsBind())
         GTEST_SKIP() << "run as the administrator, whom file permissions do not stop";
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     testing_support::damageDatabase(database(), c.damage);
 
     const auto window = start();
@@ -231,7 +231,7 @@ TEST_P(DamagedDatabaseStartTest, IsToldBeforeTheMainWindowAndNeverOverwritten)
         return;
     }
     // Working on a new database with all its tables: the installation list opens on it.
-    auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Instalaciones");
+    auto q = storage::conectar(session::shared().connection(), "SELECT count(*) FROM Instalaciones");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
     EXPECT_TRUE(m.text.contains("Si tiene una copia de seguridad de su base de datos, cierre el programa, póngala en "
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseStartTest,
 TEST_F(StartupTest, ADatabaseMissingFromAFolderUsedBeforeIsBuiltAndSaidOnce)
 {
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     QFile::remove(database());
 
     auto window = start();
@@ -306,7 +306,7 @@ TEST_F(StartupTest, ADamagedDatabaseThatCannotBeSetAsideEndsTheProgramWithNothin
     if (!testing_support::permissionsBind())
         GTEST_SKIP() << "run as the administrator, whom file permissions do not stop";
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     testing_support::damageDatabase(database(), Damage::RandomBytes);
     QFile::setPermissions(folder() + "/BD", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 

@@ -1,6 +1,6 @@
-#include "common/ApplicationFolder.h"
+#include "session/ApplicationFolder.h"
 #include "common/Deployment.h"
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "storage/DatabaseFile.h"
 #include "storage/Schema.h"
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using common::DatabaseOutcome;
+using session::DatabaseOutcome;
 using testing_support::AppFolderTest;
 using testing_support::Damage;
 
@@ -26,9 +26,9 @@ TEST(ApplicationFolder, TheOptionComesBeforeTheEnvironmentAndTheUserLocation)
 {
     QProcessEnvironment env;
     env.insert("PARVENZA_HOME", "/tmp/desde-entorno");
-    EXPECT_EQ(common::resolveApplicationFolder("/tmp/desde-opcion", env), "/tmp/desde-opcion");
-    EXPECT_EQ(common::resolveApplicationFolder("", env), "/tmp/desde-entorno");
-    const QString fallback = common::resolveApplicationFolder("", QProcessEnvironment());
+    EXPECT_EQ(session::resolveApplicationFolder("/tmp/desde-opcion", env), "/tmp/desde-opcion");
+    EXPECT_EQ(session::resolveApplicationFolder("", env), "/tmp/desde-entorno");
+    const QString fallback = session::resolveApplicationFolder("", QProcessEnvironment());
     EXPECT_TRUE(fallback.endsWith("/Parvenza")) << fallback.toStdString();
 }
 
@@ -36,56 +36,56 @@ class FolderPreparationTest : public AppFolderTest { };
 
 TEST_F(FolderPreparationTest, AFirstStartInAnEmptyFolderSeedsIt)
 {
-    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    const auto result = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
     EXPECT_TRUE(result.databaseCreated);
-    EXPECT_EQ(int(result.database), int(common::DatabaseOutcome::CreatedForNewFolder));
+    EXPECT_EQ(int(result.database), int(session::DatabaseOutcome::CreatedForNewFolder));
     for (const char* sub : {"BD", "XSD", "HTML", "Circuitos/Plantillas", "Temporal"})
         EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(sub)).isDir()) << sub;
     EXPECT_TRUE(QFileInfo::exists(folder() + "/BD/Corvalia.db"));
     EXPECT_TRUE(QFileInfo::exists(folder() + "/BD/instrucciones.rtf"));
     EXPECT_TRUE(QFileInfo::exists(folder() + "/BD/TeleTramitacion.rtf"));
     EXPECT_TRUE(QFileInfo::exists(folder() + "/Despliegue.ini"));
-    EXPECT_EQ(common::shared().DataFolder, folder() + "/BD");
+    EXPECT_EQ(session::shared().DataFolder, folder() + "/BD");
 
     // The new database answers through the shared connection, with its company row.
-    auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Empresa");
+    auto q = storage::conectar(session::shared().connection(), "SELECT count(*) FROM Empresa");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 TEST_F(FolderPreparationTest, AnExistingFolderKeepsTheUsersFilesAndDatabase)
 {
-    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
-    storage::conectar(common::shared().connection(), "UPDATE Empresa SET Nombre = ?", {"MI EMPRESA"});
-    common::shared().connection().close();
+    session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    storage::conectar(session::shared().connection(), "UPDATE Empresa SET Nombre = ?", {"MI EMPRESA"});
+    session::shared().connection().close();
     {
         QFile help(folder() + "/BD/instrucciones.rtf");
         ASSERT_TRUE(help.open(QIODevice::WriteOnly | QIODevice::Truncate));
         help.write("{\\rtf1 mio}");
     }
 
-    const auto again = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    const auto again = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
 
     EXPECT_FALSE(again.databaseCreated);
-    EXPECT_EQ(int(again.database), int(common::DatabaseOutcome::Kept));
+    EXPECT_EQ(int(again.database), int(session::DatabaseOutcome::Kept));
     EXPECT_EQ(again.filesCopied, 0);
     QFile help(folder() + "/BD/instrucciones.rtf");
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
     EXPECT_EQ(help.readAll(), QByteArray("{\\rtf1 mio}"));
-    auto q = storage::conectar(common::shared().connection(), "SELECT Nombre FROM Empresa");
+    auto q = storage::conectar(session::shared().connection(), "SELECT Nombre FROM Empresa");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "MI EMPRESA");
 }
 
 TEST_F(FolderPreparationTest, AnExistingDatabaseIsBroughtToTodaysSchema)
 {
-    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
-    storage::conectar(common::shared().connection(), "PRAGMA user_version = 1");
-    common::shared().connection().close();
+    session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    storage::conectar(session::shared().connection(), "PRAGMA user_version = 1");
+    session::shared().connection().close();
 
-    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
 
-    auto q = storage::conectar(common::shared().connection(), "PRAGMA user_version");
+    auto q = storage::conectar(session::shared().connection(), "PRAGMA user_version");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), storage::kSchemaVersion);
 }
@@ -97,9 +97,9 @@ TEST_F(FolderPreparationTest, ANewDatabaseTakesTheFilingAddressFromTheDeployment
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Despliegue]\nServicioTramitacion=http://127.0.0.1:8089/\n");
     }
-    common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+    session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
     auto q = storage::conectar(
-        common::shared().connection(), "SELECT DireccionWeb, UltimaActualizacion, FechaActualizacion FROM Empresa");
+        session::shared().connection(), "SELECT DireccionWeb, UltimaActualizacion, FechaActualizacion FROM Empresa");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "http://127.0.0.1:8089/o35/o35RespTramitadoraServlet");
     EXPECT_EQ(q.value(1).toString(), "00000");
@@ -147,10 +147,10 @@ protected:
     void expectSoundDatabase()
     {
         EXPECT_EQ(int(storage::inspectDatabase(database()).state), int(storage::DatabaseState::Ours));
-        auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Empresa");
+        auto q = storage::conectar(session::shared().connection(), "SELECT count(*) FROM Empresa");
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
-        common::shared().connection().close();
+        session::shared().connection().close();
     }
 
     const QDateTime m_now{QDate(2026, 12, 18), QTime(15, 30, 0)};
@@ -175,7 +175,7 @@ TEST_P(DamagedDatabaseTest, IsRebuiltOrSetAsideButNeverOverwritten)
     if (unreadable && !testing_support::permissionsBind())
         GTEST_SKIP() << "run as the administrator, whom file permissions do not stop";
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     QFile::remove(folder() + "/Despliegue.ini"); // a delivered file to copy again, or not
     testing_support::damageDatabase(database(), c.damage);
     testing_support::restorePermissions(database());
@@ -183,7 +183,7 @@ TEST_P(DamagedDatabaseTest, IsRebuiltOrSetAsideButNeverOverwritten)
     if (unreadable)
         testing_support::damageDatabase(database(), c.damage);
 
-    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+    const auto result = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
 
     testing_support::restorePermissions(database());
     EXPECT_EQ(int(result.database), int(c.outcome)) << result.found.finding.toStdString();
@@ -231,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseTest,
 TEST_F(DatabaseRecoveryTest, ADatabaseMissingFromAFolderUsedBeforeIsBuiltAndSaidSo)
 {
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     QFile::remove(database());
 
-    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+    const auto result = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
 
     EXPECT_TRUE(result.databaseCreated);
     EXPECT_EQ(int(result.database), int(DatabaseOutcome::CreatedMissing));
@@ -244,7 +244,7 @@ TEST_F(DatabaseRecoveryTest, ADatabaseMissingFromAFolderUsedBeforeIsBuiltAndSaid
 TEST_F(DatabaseRecoveryTest, ALogLeftWithoutItsDatabaseIsSetAsideNotReadIntoTheNewOne)
 {
     prepareFolder();
-    common::shared().connection().close();
+    session::shared().connection().close();
     QFile::remove(database());
     {
         QFile log(database() + "-wal");
@@ -252,7 +252,7 @@ TEST_F(DatabaseRecoveryTest, ALogLeftWithoutItsDatabaseIsSetAsideNotReadIntoTheN
         log.write(QByteArray(4096, '\x01'));
     }
 
-    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+    const auto result = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
 
     EXPECT_EQ(int(result.database), int(DatabaseOutcome::CreatedMissing));
     EXPECT_TRUE(QFileInfo::exists(database() + ".20261218-153000.danada-wal"));
@@ -270,7 +270,7 @@ TEST_F(DatabaseRecoveryTest, AFileInTheWayOfTheFirstStartsDatabaseIsSetAsideNotR
         db.write("no es una base de datos");
     }
 
-    const auto result = common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
+    const auto result = session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder(), m_now);
 
     EXPECT_EQ(int(result.database), int(DatabaseOutcome::SetAside));
     EXPECT_TRUE(QFileInfo::exists(result.setAsidePath));

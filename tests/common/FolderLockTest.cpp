@@ -1,4 +1,4 @@
-#include "common/FolderLock.h"
+#include "session/FolderLock.h"
 #include "support/FolderHolder.h"
 #include "support/QtPrint.h"
 
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using common::FolderLock;
+using session::FolderLock;
 using testing_support::FolderHolder;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "common/GeneralModule.h"
-#include "common/SharedState.h"
 #include "errors/ErrorReport.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 

@@ -2,7 +2,6 @@
 // temporary application folder, with the message boxes answered from a script.
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "filing/Expediente.h"
 #include "filing/ui/PrintCommands.h"
 #include "memory/Circuits.h"
@@ -20,6 +19,7 @@
 #include "schematic/ui/DrawingView.h"
 #include "schematic/ui/SchematicTab.h"
 #include "schematic/ui/frmesquema.h"
+#include "session/SharedState.h"
 #include "support/OnModal.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     static void type(QWidget* widget, const char* text)
     {
@@ -179,13 +179,13 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     EXPECT_EQ(messages().shown()[0].text,
         "Para que la teletramitación con la Web del Departamento de Industria sea correcta, se han de cumplimentar "
         "los siguientes datos incorrectos:\r\n1- Debe introducir el Teléfono del Titular de la Instalación");
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     messages().clear();
 
     type(w->field(5), "944555666");
     w->Command1->click();
     EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - Calle Mayor 12");
     for (const char* menu : {"mnuacciones", "mnuImprimir"})
@@ -200,7 +200,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->data(list->model()->index(0, 1), Qt::DisplayRole).toString(), "NEREA ETXEBERRIA  ");
     list->cmdModificar_Click();
-    EXPECT_EQ(common::shared().CurrentInstallationId, key);
+    EXPECT_EQ(session::shared().CurrentInstallationId, key);
     EXPECT_EQ(m_main.caption(), "Zerariredevuz OV v3.1.0 - CALLE MAYOR 12");
     m_main.trigger("mnuModificar");
     w = m_main.installationWindow();
@@ -228,7 +228,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     // Copied and the copy deleted.
     messages().answerNext(platform::Answer::Yes);
     m_main.trigger("mnucopiar");
-    const qint32 copy = common::shared().CurrentInstallationId;
+    const qint32 copy = session::shared().CurrentInstallationId;
     ASSERT_NE(copy, key);
     EXPECT_EQ(m_main.caption(), "Zerariredevuz OV - Copia de CALLE MAYOR 12");
     EXPECT_EQ(count("Memoria", copy), 1);
@@ -236,7 +236,7 @@ TEST_F(JourneysTest, ASingleDwellingFromTheCompanyToItsDeletion)
     m_main.trigger("mnuEliminar");
     EXPECT_EQ(count("Instalaciones", copy), 0);
     EXPECT_EQ(count("Instalaciones", key), 1);
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     EXPECT_EQ(m_main.caption(), "Zerariredevuz OV");
     EXPECT_FALSE(enabled("mnuacciones"));
     m_main.trigger("mnuLoc");
@@ -346,7 +346,7 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     EXPECT_TRUE(messages().shown()[1].text.contains("\r\n\r\n- Línea General de Alimentación.\r\n"));
     EXPECT_EQ(messages().shown()[2].text,
         "La suma de las Cargas previstas en el Edificio de Viviendas no puede ser superior 100.000");
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     const std::array<QString, 90> typed = [&] {
         std::array<QString, 90> out;
@@ -359,7 +359,7 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
     messages().clear();
 
     // Reopened: every value as it was.
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_main.trigger("mnuModificar");
     w = m_main.installationWindow();
     ASSERT_NE(w, nullptr);
@@ -404,9 +404,9 @@ TEST_F(JourneysTest, ATwentyDwellingBuildingWithItsMemoryIsSavedAndReopenedIntac
 
     // Its expediente, with the memory the documents decision asked for, passes the
     // department's schema, by our validator and by xmllint alike.
-    ASSERT_TRUE(common::shared().MemoryRequired);
+    ASSERT_TRUE(session::shared().MemoryRequired);
     const filing::ExpedienteBuild expediente
-        = filing::buildExpediente(common::shared().connection(), key, common::shared().MemoryRequired);
+        = filing::buildExpediente(session::shared().connection(), key, session::shared().MemoryRequired);
     EXPECT_FALSE(expediente.missingMethodDescription);
     const QString xml = filing::expedientePath(key);
     expediente.document->save(xml);
@@ -440,7 +440,7 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
     w->tabs()->setCurrentIndex(4);
     w->Command1->click(); // stores what is typed so far: nothing is missing yet
     ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     m->SSTab2->setCurrentIndex(2); // "Viviendas Tipo"
 
@@ -456,7 +456,7 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
 
     w->Command1->click();
     ASSERT_TRUE(titles().contains("Errores en entrada de datos")) << titles().join(", ").toStdString();
-    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_TRUE(session::shared().RecordChanged);
     EXPECT_EQ(memory::summary::loadSummary(db(), key).dwellings[0][col::Power], "")
         << "nothing of the refused save is stored";
 
@@ -477,7 +477,7 @@ TEST_F(JourneysTest, CircuitsTypedAreNotLostWhenTheDataCheckRefusesTheSave)
     messages().clear();
     w->Command1->click();
     EXPECT_FALSE(titles().contains("Errores en entrada de datos")) << titles().join(", ").toStdString();
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().RecordChanged);
     messages().clear();
     w->Command2->click();
     EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
@@ -501,7 +501,7 @@ TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
     w->chkMemoria->setChecked(true);
     w->tabs()->setCurrentIndex(5); // changing tabs stores nothing
     ASSERT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     schematic::SchematicTab* tab = w->schematicTab();
     ASSERT_TRUE(tab->isVisible());
     ASSERT_TRUE(tab->cmdCrear->isEnabled());
@@ -529,7 +529,7 @@ TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
         EXPECT_FALSE(editor.leftOpen());
     }
     ASSERT_EQ(titles(), (QStringList{"Esquema", "Salir"}));
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     QStringList symbols;
     for (const auto& shape : drawn.shapes)
@@ -546,10 +546,10 @@ TEST_F(JourneysTest, ASchematicIsDrawnStoredAndOpenedAgainWithItsInstallation)
     EXPECT_TRUE(messages().shown().empty()) << titles().join(", ").toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_main.installationWindow(), nullptr);
-    common::shared().CurrentInstallationId = 0;
+    session::shared().CurrentInstallationId = 0;
     m_main.trigger("mnuLoc");
     m_main.listWindow()->cmdModificar_Click();
-    ASSERT_EQ(common::shared().CurrentInstallationId, key);
+    ASSERT_EQ(session::shared().CurrentInstallationId, key);
     m_main.trigger("mnuModificar");
     w = m_main.installationWindow();
     ASSERT_NE(w, nullptr);

@@ -2,7 +2,6 @@
 // Ctrl+PgDn, the Tab key passing over what takes no input and out of the grids.
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "memory/ui/CircuitTable.h"
 #include "memory/ui/MemoryTabs.h"
 #include "memory/ui/frmTabla.h"
@@ -13,6 +12,7 @@
 #include "records/ui/frmInstalaciones.h"
 #include "schematic/ui/frmAsistenteBis.h"
 #include "schematic/ui/frmesquema.h"
+#include "session/SharedState.h"
 #include "support/TempAppFolder.h"
 #include "update/ui/frmAviso.h"
 
@@ -77,7 +77,7 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysChangeTheShownTabsAndStoreNothing)
         EXPECT_EQ(tabs->currentIndex(), s.tab);
     }
     EXPECT_TRUE(messages().shown().empty());
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
 }
 
 // The frame a widget sits in, or the page itself.

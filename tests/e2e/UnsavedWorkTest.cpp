@@ -3,11 +3,11 @@
 // them asks first; changing tabs stores nothing and asks nothing.
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "filing/PrintedInstallation.h"
 #include "records/InstallationStore.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
+#include "session/SharedState.h"
 #include "support/TempAppFolder.h"
 
 #include <QLineEdit>
@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     // A complete installation, as the filing needs it, under that holder's name.
     static qint32 addInstallation(const QString& holder)
@@ -60,7 +60,7 @@ protected:
     frmInstalaciones* openWithAnEdit()
     {
         const qint32 key = addInstallation("ANA");
-        common::shared().CurrentInstallationId = key;
+        session::shared().CurrentInstallationId = key;
         m_main.trigger("mnuModificar");
         messages().clear();
         frmInstalaciones* w = m_main.installationWindow();
@@ -115,7 +115,7 @@ TEST_F(UnsavedWorkTest, QuittingAsksWhatToDoWithTheEditsOnScreen)
         EXPECT_EQ(storedHolders(), c.stored);
         EXPECT_EQ(w->fieldText(1), "BEÑAT");
         messages().clear();
-        common::shared().RecordChanged = false;
+        session::shared().RecordChanged = false;
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(UnsavedWorkTest, OpeningAnotherInstallationOverEditsAsksFirst)
 {
     frmInstalaciones* w = openWithAnEdit();
     const qint32 other = addInstallation("KOLDO");
-    common::shared().CurrentInstallationId = other;
+    session::shared().CurrentInstallationId = other;
     messages().answerNext(Answer::Cancel);
     m_main.trigger("mnuModificar");
     EXPECT_EQ(titles(), QStringList{"Confirme acción"});
@@ -199,7 +199,7 @@ TEST_F(UnsavedWorkTest, AcceptStoresTheInstallationOnScreenWhateverTheListHasCho
 {
     frmInstalaciones* w = openWithAnEdit();
     const qint32 other = addInstallation("KOLDO");
-    common::shared().CurrentInstallationId = other; // chosen in the list, not opened
+    session::shared().CurrentInstallationId = other; // chosen in the list, not opened
     w->Command1->click();
     EXPECT_EQ(storedHolders(), (QStringList{"BEÑAT", "KOLDO"}));
 }

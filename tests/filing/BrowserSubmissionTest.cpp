@@ -6,12 +6,12 @@
 
 #include "PrintedInstallation.h"
 
-#include "common/SharedState.h"
 #include "filing/Expediente.h"
 #include "filing/SubmissionPage.h"
 #include "filing/ui/FilingCommand.h"
 #include "memory/MemoryFields.h"
 #include "records/InstallationStore.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -215,7 +215,7 @@ class BrowserSubmissionTest : public testing_support::AppFolderTest {
 protected:
     BrowserSubmissionTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
 
     // The installation of the printed documents, new, with a holder and a memory whose text
@@ -264,7 +264,7 @@ TEST_F(BrowserSubmissionTest, TheBrowserPostsExactlyTheExpedienteOfThePage)
         ini.setValue(
             QStringLiteral("Despliegue/ServicioTramitacion"), QStringLiteral("http://127.0.0.1:%1").arg(service.port));
     }
-    common::shared().MemoryRequired = true; // the memory section carries the doubled quotes
+    session::shared().MemoryRequired = true; // the memory section carries the doubled quotes
     services().connection().online = true;
 
     // The filing command writes the page and asks the desktop to open it.

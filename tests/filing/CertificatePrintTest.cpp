@@ -1,8 +1,8 @@
 #include "PrintedInstallation.h"
 
-#include "common/SharedState.h"
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -30,7 +30,7 @@ class CertificatePrintTest : public testing_support::AppFolderTest {
 protected:
     CertificatePrintTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
 
     // An installation as the installation window stores it, with its company and installer.

@@ -1,12 +1,12 @@
 #include "PrintedInstallation.h"
 
-#include "common/SharedState.h"
 #include "filing/MemoryDocument.h"
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
 #include "schematic/Drawing.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -67,7 +67,7 @@ class DeliveredFormTest : public testing_support::AppFolderTest, public ::testin
 protected:
     DeliveredFormTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     static qint32 store(const FormCase& c)
     {

@@ -1,9 +1,9 @@
 #include "PrintedInstallation.h"
 
-#include "common/SharedState.h"
 #include "filing/DocumentFile.h"
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/OnModal.h"
 #include "support/PdfWords.h"
@@ -39,11 +39,11 @@ protected:
         if (!prepareFolder())
             return; // skipped: no server
         m_key = records::saveInstallation(db(), testing_support::dwellingInstallation(db()));
-        common::shared().CurrentInstallationId = m_key;
+        session::shared().CurrentInstallationId = m_key;
     }
     ~DocumentFilesTest() override { filing::setDocumentPreview({}); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     // The document printed for the key; with PARVENZA_DOCUMENT_PDFS set, a copy is kept there.
     std::vector<PdfWord> printed(Document document, qint32 key)

@@ -1,6 +1,6 @@
 #include "filing/DocumentsDecision.h"
 
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -26,7 +26,7 @@ class DocumentsDecisionTest : public testing_support::AppFolderTest {
 protected:
     DocumentsDecisionTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     // A stored installation of that type and forecast power (a null power: none stored),
     // made the current one.
@@ -37,7 +37,7 @@ protected:
             "VALUES ('TITULAR', 1, ?, ?, ?)",
             {type, power, forced});
         const qint32 key = q.lastInsertId().toInt();
-        common::shared().CurrentInstallationId = key;
+        session::shared().CurrentInstallationId = key;
         return key;
     }
     static QVariant forcedStored(qint32 key)
@@ -83,12 +83,12 @@ TEST_F(DocumentsDecisionTest, TheTypeRowAndThePowerDecideTheDocumentsAndTheMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        common::shared().MemoryRequired = c.mode == DocumentsMode::Project; // the opposite
+        session::shared().MemoryRequired = c.mode == DocumentsMode::Project; // the opposite
         const auto decided = decide(installation(c.type, c.power));
         ASSERT_TRUE(decided.has_value());
         EXPECT_EQ(print(decided->documents), print(c.expected));
         EXPECT_EQ(decided->mode, c.mode);
-        EXPECT_EQ(common::shared().MemoryRequired, c.mode == DocumentsMode::Memory);
+        EXPECT_EQ(session::shared().MemoryRequired, c.mode == DocumentsMode::Memory);
     }
     EXPECT_TRUE(messages().shown().empty());
 }
@@ -106,7 +106,7 @@ TEST_F(DocumentsDecisionTest, ATypeAskingForNeitherDocumentListsNoneAndForcingGi
     decided = decide(installation("o 1", "1000", true));
     ASSERT_TRUE(decided);
     EXPECT_EQ(decided->mode, DocumentsMode::Memory);
-    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_TRUE(session::shared().MemoryRequired);
 }
 
 TEST_F(DocumentsDecisionTest, TheRuleReadsOnlyTheFlagsThatApply)
@@ -167,13 +167,13 @@ TEST_F(DocumentsDecisionTest, AMemoryWishedCountsFromTheNextEvaluation)
     EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
     EXPECT_TRUE(forcedStored(key).toBool()); // stored at once ...
     EXPECT_EQ(decided->mode, DocumentsMode::Project); // ... but this evaluation keeps the wish it read
-    EXPECT_FALSE(common::shared().MemoryRequired);
+    EXPECT_FALSE(session::shared().MemoryRequired);
 
     decided = decide(key);
     ASSERT_TRUE(decided);
     EXPECT_EQ(decided->mode, DocumentsMode::Memory);
     EXPECT_TRUE(decided->text.endsWith("\r\n\r\nUsted ha indicado que quiere realizar la Memoria Técnica de Diseño."));
-    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_TRUE(session::shared().MemoryRequired);
 
     // Answering No withdraws the wish, again from the next evaluation.
     messages().answerNext(platform::Answer::No);
@@ -185,12 +185,12 @@ TEST_F(DocumentsDecisionTest, AMemoryWishedCountsFromTheNextEvaluation)
 TEST_F(DocumentsDecisionTest, NothingChangesWithoutAPowerAnInstallationOrAKey)
 {
     for (const bool memoryRequired : {false, true}) {
-        common::shared().MemoryRequired = memoryRequired;
+        session::shared().MemoryRequired = memoryRequired;
         EXPECT_FALSE(decide(installation("j 3", "0"), true));
         EXPECT_FALSE(decide(installation("j 3", ""), true));
         EXPECT_FALSE(decide(0, true));
         EXPECT_TRUE(messages().shown().empty());
-        EXPECT_EQ(common::shared().MemoryRequired, memoryRequired);
+        EXPECT_EQ(session::shared().MemoryRequired, memoryRequired);
     }
 
     const qint32 key = installation("f 1", "1000");
@@ -199,16 +199,16 @@ TEST_F(DocumentsDecisionTest, NothingChangesWithoutAPowerAnInstallationOrAKey)
     EXPECT_EQ(messages().shown()[0].text, "No se ha encontrado un edificio con este número");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Critical);
     EXPECT_EQ(messages().shown()[0].title, "Error");
-    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_TRUE(session::shared().MemoryRequired);
 }
 
 TEST_F(DocumentsDecisionTest, NoStoredPowerDecidesNothingAndSaysNothing)
 {
-    common::shared().MemoryRequired = true;
+    session::shared().MemoryRequired = true;
     EXPECT_FALSE(decide(installation("j 3", QVariant())));
     EXPECT_TRUE(errorLog().isEmpty());
     EXPECT_TRUE(messages().shown().empty());
-    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_TRUE(session::shared().MemoryRequired);
 }
 
 } // namespace

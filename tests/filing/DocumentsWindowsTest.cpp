@@ -1,7 +1,7 @@
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmLista.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -21,7 +21,7 @@ class DocumentsWindowsTest : public testing_support::AppFolderTest {
 protected:
     DocumentsWindowsTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     // A stored installation of a category, sub-type and forecast power (W).
     static qint32 insert(qint32 category, const QString& type, qint32 subType, const QString& power)
@@ -43,7 +43,7 @@ protected:
             EXPECT_EQ(enabled(entry), memoryMode) << entry;
         for (const char* entry : kProjectEntries)
             EXPECT_EQ(enabled(entry), !memoryMode) << entry;
-        EXPECT_EQ(common::shared().MemoryRequired, memoryMode);
+        EXPECT_EQ(session::shared().MemoryRequired, memoryMode);
     }
     static void expectWindowMode(const records::frmInstalaciones& w, bool memoryMode)
     {
@@ -69,7 +69,7 @@ protected:
             if (list->model()->rowAt(row)->key == key)
                 list->grid()->setCurrentIndex(list->model()->index(row, 1));
         list->cmdModificar_Click();
-        ASSERT_EQ(common::shared().CurrentInstallationId, key);
+        ASSERT_EQ(session::shared().CurrentInstallationId, key);
     }
 
     app::mdiBT m_window;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(DocumentsWindowsTest, ModifyingAProjectHidesTheMemoryAndAMemoryWishedCountsFromAccept)
 {
-    common::shared().CurrentInstallationId = project();
+    session::shared().CurrentInstallationId = project();
     messages().answerNext(platform::Answer::Yes);
     m_window.trigger("mnuModificar");
     records::frmInstalaciones* w = m_window.installationWindow();
@@ -89,7 +89,7 @@ TEST_F(DocumentsWindowsTest, ModifyingAProjectHidesTheMemoryAndAMemoryWishedCoun
     // The wish is stored, but this evaluation still opens the window in project mode.
     expectWindowMode(*w, false);
     expectPrintEntries(false);
-    EXPECT_FALSE(common::shared().LoadingRecord);
+    EXPECT_FALSE(session::shared().LoadingRecord);
 
     w->Command1_Click(); // the next evaluation: a memory, as wished, and no question
     expectWindowMode(*w, true);
@@ -100,7 +100,7 @@ TEST_F(DocumentsWindowsTest, ModifyingAProjectHidesTheMemoryAndAMemoryWishedCoun
 TEST_F(DocumentsWindowsTest, ModifyingAMemoryShowsTheMemoryTabsAndTellsTheDocuments)
 {
     m_window.trigger("mnuNueva"); // an open window with its memory tabs hidden
-    common::shared().CurrentInstallationId = memory();
+    session::shared().CurrentInstallationId = memory();
     m_window.trigger("mnuModificar");
     records::frmInstalaciones* w = m_window.installationWindow();
     ASSERT_NE(w, nullptr);
@@ -114,7 +114,7 @@ TEST_F(DocumentsWindowsTest, ModifyingAMemoryShowsTheMemoryTabsAndTellsTheDocume
 
 TEST_F(DocumentsWindowsTest, AcceptingAfterTheOptionWasChangedByHandSetsItBack)
 {
-    common::shared().CurrentInstallationId = project();
+    session::shared().CurrentInstallationId = project();
     messages().answerNext(platform::Answer::No);
     m_window.trigger("mnuModificar");
     records::frmInstalaciones* w = m_window.installationWindow();
@@ -137,9 +137,9 @@ TEST_F(DocumentsWindowsTest, SelectingAndTheDocumentsMenuLeaveTheWindowAlone)
     EXPECT_FALSE(w->memoryTabsShown()); // the window is not adjusted
     EXPECT_TRUE(messages().shown().empty());
     // Choosing a type decides again on the stored installation, as quietly.
-    common::shared().MemoryRequired = false;
+    session::shared().MemoryRequired = false;
     w->cmbTipos->choose(w->cmbTipos->indexOfKey(10));
-    EXPECT_TRUE(common::shared().MemoryRequired);
+    EXPECT_TRUE(session::shared().MemoryRequired);
     EXPECT_FALSE(w->memoryTabsShown());
     EXPECT_TRUE(messages().shown().empty());
 

@@ -1,11 +1,11 @@
 #include "PrintedInstallation.h"
 #include "XmlTree.h"
 
-#include "common/SharedState.h"
 #include "filing/Expediente.h"
 #include "platform/Services.h"
 #include "records/InstallationStore.h"
 #include "records/MasterData.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -70,7 +70,7 @@ protected:
         setCompany(QStringLiteral("12/EIBT/0345"));
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
     static void setCompany(const QString& number)
     {

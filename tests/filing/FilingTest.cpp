@@ -1,7 +1,6 @@
 #include "PrintedInstallation.h"
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "filing/Base64.h"
 #include "filing/Expediente.h"
 #include "filing/PreCheck.h"
@@ -11,6 +10,7 @@
 #include "platform/Services.h"
 #include "records/InstallationStore.h"
 #include "records/MasterData.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -45,11 +45,11 @@ protected:
                  "UPDATE Instalaciones SET CODPROVTIT = 48, Territorio = 'BIZKAIA'",
              })
             sql(QString::fromUtf8(statement));
-        common::shared().CurrentInstallationId = m_key;
-        common::shared().MemoryRequired = true;
+        session::shared().CurrentInstallationId = m_key;
+        session::shared().MemoryRequired = true;
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
     filing::PreCheck check() const { return filing::ComprobarParaXML(db(), m_key); }
 

@@ -1,7 +1,6 @@
 #include "PrintedInstallation.h"
 
 #include "app/mdiBT.h"
-#include "common/SharedState.h"
 #include "filing/MemoryDocument.h"
 #include "filing/ui/PrintCommands.h"
 #include "memory/SummaryStore.h"
@@ -9,6 +8,7 @@
 #include "schematic/Drawing.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -50,7 +50,7 @@ protected:
     MemoryPrintTest() { prepareFolder(); }
     ~MemoryPrintTest() override { filing::setDocumentPreview({}); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static void sql(const QString& text, const QVariantList& values = {}) { storage::runQuery(db(), text, values); }
 
     static qint32 storedMemory() { return records::saveInstallation(db(), testing_support::memoryInstallation(db())); }
@@ -440,7 +440,7 @@ protected:
 
 TEST_F(PrintEntriesTest, EachEntryPreviewsItsTemplateForTheInstallationOrBlank)
 {
-    common::shared().CurrentInstallationId = storedMemory();
+    session::shared().CurrentInstallationId = storedMemory();
     const struct {
         const char* entry;
         const char* templateName;
@@ -469,7 +469,7 @@ TEST_F(PrintEntriesTest, AMemoryWithoutCircuitRowsSaysSoAndPrintsNothing)
 {
     const qint32 key = storedMemory();
     sql(QStringLiteral("DELETE FROM CuadroResumen WHERE idInstalacion = ?"), {key});
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     m_window.trigger(QStringLiteral("mnuMT"));
     EXPECT_FALSE(m_previewed.has_value());
     ASSERT_EQ(messages().shown().size(), 1u);

@@ -1,9 +1,9 @@
 #include "filing/reports/ReportRenderer.h"
 #include "filing/reports/ReportTemplate.h"
 
-#include "common/SharedState.h"
 #include "records/InstallationStore.h"
 #include "records/MasterData.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -91,7 +91,7 @@ const char* const kRemarks
 class DeliveredDocumentsTest : public testing_support::AppFolderTest {
 protected:
     DeliveredDocumentsTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     // An installation of a hotel with a project, its installer, its works director and the
     // installing company, as the windows store them.
@@ -158,7 +158,7 @@ protected:
 
     static ReportTemplate delivered(const QString& name)
     {
-        return readTemplateFile(QDir(common::shared().DataFolder).filePath(name));
+        return readTemplateFile(QDir(session::shared().DataFolder).filePath(name));
     }
 
     // The words of the template printed for the key into a PDF file.

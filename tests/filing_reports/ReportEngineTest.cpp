@@ -2,8 +2,8 @@
 #include "filing/reports/ReportRenderer.h"
 #include "filing/reports/ReportTemplate.h"
 
-#include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
@@ -51,7 +51,7 @@ QStringList wordsIn(const std::vector<Word>& words, const QRectF& box, int page 
 class ReportEngineTest : public testing_support::AppFolderTest {
 protected:
     ReportEngineTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static QSqlQuery sql(const QString& text, const QVariantList& values = {})
     {
         return storage::runQuery(db(), text, values);

@@ -1,7 +1,7 @@
-#include "common/SharedState.h"
 #include "memory/Calculators.h"
 #include "memory/ui/frmCaida.h"
 #include "memory/ui/frmTabla.h"
+#include "session/SharedState.h"
 #include "storage/ReferenceLists.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -250,7 +250,7 @@ TEST_F(CalculatorWindowsTest, ACurrentTooLargeToHoldGivesNoPower)
 TEST_F(CalculatorWindowsTest, StoredSectionsOfZeroOrTooLargeToHoldGiveNoResult)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    storage::lists::replaceSections(common::shared().connection(), {0, 1.5, inf, 2.5});
+    storage::lists::replaceSections(session::shared().connection(), {0, 1.5, inf, 2.5});
     m_calc.Form_Load();
     QStringList offered;
     for (int i = 0; i < m_calc.sections()->count(); ++i)

@@ -1,5 +1,5 @@
 #include "memory/MemoryStore.h"
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -13,7 +13,7 @@ namespace {
 class MemoryStoreTest : public testing_support::AppFolderTest {
 protected:
     MemoryStoreTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     void save(int key, const MemoryRecord& m)
     {

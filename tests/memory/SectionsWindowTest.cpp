@@ -1,6 +1,6 @@
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "memory/ui/frmSecciones.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -24,7 +24,7 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        auto q = storage::conectar(common::shared().connection(), "SELECT Seccion FROM secciones ORDER BY rowid");
+        auto q = storage::conectar(session::shared().connection(), "SELECT Seccion FROM secciones ORDER BY rowid");
         while (q.next())
             out << common::numberText(q.value(0).toDouble());
         return out;
@@ -97,7 +97,7 @@ TEST_F(SectionsWindowTest, ClosingUnsavedAsksAndNoKeepsItOpen)
 // A save that fails stores nothing and is no save: closing still asks.
 TEST_F(SectionsWindowTest, ClosingAfterAFailedSaveStillAsks)
 {
-    storage::conectar(common::shared().connection(),
+    storage::conectar(session::shared().connection(),
         "CREATE TRIGGER refuse BEFORE INSERT ON secciones BEGIN SELECT RAISE(ABORT, 'refused'); END");
     m_window.grid()->item(0, 0)->setText("1,2");
     m_window.cmdGuardar_Click();

@@ -1,7 +1,7 @@
 #include "records/ui/BuildingLines.h"
-#include "common/SharedState.h"
 #include "records/DataCheck.h"
 #include "records/ui/frmInstalaciones.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
@@ -182,7 +182,7 @@ protected:
     {
         auto w = std::make_unique<frmInstalaciones>();
         w->Form_Load();
-        w->Cargar(common::shared().CurrentInstallationId);
+        w->Cargar(session::shared().CurrentInstallationId);
         return w;
     }
 
@@ -206,8 +206,8 @@ TEST_F(BuildingLinesTest, TheDataCheckStopsTheSaveAndShowsEveryProblem)
             + "\r\n1- Seleccione el Territorio o Provincia de la Instalación"
               "\r\n2- Si introduce Nombre de Representante, es obligatorio su NIF.");
     EXPECT_EQ(m_window->fieldText(11), ""); // the NIF field is emptied
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
-    auto q = storage::conectar(common::shared().connection(), "SELECT count(*) FROM Instalaciones");
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
+    auto q = storage::conectar(session::shared().connection(), "SELECT count(*) FROM Instalaciones");
     q.next();
     EXPECT_EQ(q.value(0).toInt(), 0);
 }
@@ -228,7 +228,7 @@ TEST_F(BuildingLinesTest, TheSixLinesSurviveASaveAndALoad)
     lines().setUseTypeText(5, "Trasteros");
     lines().setVoltageCode(5, "1");
     m_window->Command1_Click();
-    ASSERT_NE(common::shared().CurrentInstallationId, 0) << messages().texts().join("\n").toStdString();
+    ASSERT_NE(session::shared().CurrentInstallationId, 0) << messages().texts().join("\n").toStdString();
 
     const auto back = reopened();
     BuildingLines& l = *back->buildingLines();
@@ -243,7 +243,7 @@ TEST_F(BuildingLinesTest, TheSixLinesSurviveASaveAndALoad)
     EXPECT_EQ(l.useTypeText(4), "");
     EXPECT_EQ(l.grid()->item(2, 5)->text(), "Trastero 3");
     EXPECT_EQ(l.voltageCode(5), "1");
-    auto rows = storage::conectar(common::shared().connection(), "SELECT count(*) FROM pisos");
+    auto rows = storage::conectar(session::shared().connection(), "SELECT count(*) FROM pisos");
     rows.next();
     EXPECT_EQ(rows.value(0).toInt(), 3); // three rows always, filled or not
 }
@@ -294,7 +294,7 @@ TEST_F(BuildingLinesTest, TheGridEditorMovesWithTheArrowsAndEnterWithinItsEdges)
     ASSERT_NE(editor(), nullptr);
     QTest::keyClicks(editor(), "Cuarto");
     EXPECT_EQ(grid->item(0, 0)->text(), "Cuarto"); // written at every change
-    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_TRUE(session::shared().RecordChanged);
     EXPECT_EQ(key(Qt::Key_Left), std::pair(0, 0)); // no column before the first
     EXPECT_EQ(key(Qt::Key_Up), std::pair(0, 0)); // no row above the first
     EXPECT_EQ(key(Qt::Key_Right), std::pair(0, 1));

@@ -304,7 +304,7 @@ TEST_F(CircuitTablesTest, EightRowsAreStoredOnTwoPagesAndReloadedWithTheirFixedN
             grid->item(2, c)->setText("1");
     m->grdDer->item(0, col::Power)->setText("5750");
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
 
     auto q = storage::conectar(db(),
@@ -396,7 +396,7 @@ TEST_F(CircuitTablesTest, AcceptReportsDropsAndCurrentsThenSaves)
     EXPECT_EQ(messages().shown()[1].text,
         "El valor de la Intensidad Máxima Admisible no es mayor que el PIA en los siguientes circuitos:\r\n\r\n"
         "- Línea General de Acometida.\r\n");
-    EXPECT_GT(common::shared().CurrentInstallationId, 0);
+    EXPECT_GT(session::shared().CurrentInstallationId, 0);
 }
 
 TEST_F(CircuitTablesTest, ACircuitWithADropButMissingCellsStopsTheSave)
@@ -409,16 +409,16 @@ TEST_F(CircuitTablesTest, ACircuitWithADropButMissingCellsStopsTheSave)
     EXPECT_TRUE(messages().shown()[0].text.contains(
         "- Debe introducir información en Alumb./Fuer.  del Circuito 1 de Viviendas Tipo."));
     EXPECT_FALSE(messages().shown()[0].text.contains("Potenc."));
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
 }
 
 TEST_F(CircuitTablesTest, ChangingTheCircuitTabStoresNothingAndTabIIIOpensOnTheFirstTable)
 {
     typeMinimum(*m_window);
-    common::shared().RecordChanged = true;
+    session::shared().RecordChanged = true;
     m->SSTab2->setCurrentIndex(2);
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
-    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
+    EXPECT_TRUE(session::shared().RecordChanged);
     EXPECT_TRUE(messages().shown().empty());
     m_window->chkMemoria->setChecked(true);
     m_window->tabs()->setCurrentIndex(3);
@@ -472,7 +472,7 @@ TEST_F(CircuitTablesTest, CircuitsWithoutAFiniteResultAskForTheirDataAndStoreNon
     EXPECT_EQ(m->grdInstalaciones->cell(2, col::Current), "");
 
     m_window->Command1_Click();
-    ASSERT_GT(common::shared().CurrentInstallationId, 0);
+    ASSERT_GT(session::shared().CurrentInstallationId, 0);
     auto w = reopened();
     for (const Case& c : cases) {
         const CircuitTable* grid = w->memoryTabs()->circuitTable(c.table);
@@ -519,7 +519,7 @@ TEST_F(CircuitTablesTest, TheAcometidaWithoutAFiniteResultAsksForItsDataAndStore
             EXPECT_FALSE(undefinedText(m->fieldText(f))) << c.what << ": " << f;
     }
     m_window->Command1_Click();
-    ASSERT_GT(common::shared().CurrentInstallationId, 0);
+    ASSERT_GT(session::shared().CurrentInstallationId, 0);
     auto w = reopened();
     for (int f : {54, 70, 83})
         EXPECT_EQ(w->memoryTabs()->fieldText(f), "") << f;

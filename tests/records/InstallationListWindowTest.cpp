@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "records/ui/frmLista.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -33,13 +33,13 @@ protected:
         m_alvaro = insert("ÁLVARO", "NÚÑEZ", "AVENIDA ÁLAVA", "BILBAO", "2025-11-15");
         m_benat = insert("BEÑAT", "ETXEBERRIA", "PLAZA NUEVA", "GETXO", "2024-01-02");
         m_benito = insert("benito", "nunez", "paseo de la zurriola", "Éibar", "2026-03-01");
-        common::shared().CurrentInstallationId = 0;
+        session::shared().CurrentInstallationId = 0;
     }
 
     static qint32 insert(
         const char* name, const char* surname, const char* site, const char* locality, const char* date)
     {
-        auto q = storage::conectar(common::shared().connection(),
+        auto q = storage::conectar(session::shared().connection(),
             "INSERT INTO Instalaciones (NombreTitular, Apellido1, Emplazamiento, Portal, "
             "LocalidadInstalacion, TerritorioInstalacion, Fecha) VALUES (?, ?, ?, '1', ?, 'Bizkaia', ?)",
             {QString::fromUtf8(name), QString::fromUtf8(surname), QString::fromUtf8(site), QString::fromUtf8(locality),
@@ -117,7 +117,7 @@ TEST_F(InstallationListWindowTest, ARowLeftByTheFilterSelectsItsOwnInstallationH
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        common::shared().CurrentInstallationId = 0;
+        session::shared().CurrentInstallationId = 0;
         frmLista& list = open();
         type(c.typed);
         ASSERT_EQ(shownKeys(), c.shown);
@@ -138,7 +138,7 @@ TEST_F(InstallationListWindowTest, ARowLeftByTheFilterSelectsItsOwnInstallationH
             QTest::keyClick(list.grid(), Qt::Key_Enter);
             break;
         }
-        EXPECT_EQ(common::shared().CurrentInstallationId, c.shown[std::size_t(c.row)]);
+        EXPECT_EQ(session::shared().CurrentInstallationId, c.shown[std::size_t(c.row)]);
         EXPECT_FALSE(list.isVisible()); // closed, as after any choice
     }
 }
@@ -167,7 +167,7 @@ TEST_F(InstallationListWindowTest, ClearingTheBoxShowsEveryRowAgainWithTheCurren
 
 TEST_F(InstallationListWindowTest, AFilterThatHidesEveryRowLeavesNothingToSelect)
 {
-    common::shared().CurrentInstallationId = m_benat;
+    session::shared().CurrentInstallationId = m_benat;
     open();
     type("nadie");
     EXPECT_EQ(m_list->model()->rowCount(), 0);
@@ -175,7 +175,7 @@ TEST_F(InstallationListWindowTest, AFilterThatHidesEveryRowLeavesNothingToSelect
     m_list->cmdModificar_Click();
     QTest::keyClick(m_list->filterBox(), Qt::Key_Return);
     QTest::keyClick(m_list->filterBox(), Qt::Key_Down); // no row to go down to
-    EXPECT_EQ(common::shared().CurrentInstallationId, m_benat);
+    EXPECT_EQ(session::shared().CurrentInstallationId, m_benat);
     EXPECT_TRUE(m_list->isVisible());
     EXPECT_FALSE(errorLog().contains("cmdModificar_Click")) << errorLog().toStdString();
     EXPECT_TRUE(messages().shown().empty());
@@ -252,7 +252,7 @@ TEST_F(InstallationListWindowTest, TheKeyboardGoesFromTheBoxToTheListAndBack)
     const qint32 second = currentKey();
     EXPECT_EQ(grid->currentIndex().row(), 1);
     QTest::keyClick(grid, Qt::Key_Return);
-    EXPECT_EQ(common::shared().CurrentInstallationId, second);
+    EXPECT_EQ(session::shared().CurrentInstallationId, second);
     EXPECT_NE(second, 0);
 }
 

@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "records/ui/frmInstalaciones.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
@@ -18,7 +18,7 @@ protected:
     InstallationListsTest()
     {
         prepareFolder();
-        storage::conectar(common::shared().connection(),
+        storage::conectar(session::shared().connection(),
             "INSERT INTO CALLES (IdProvincia, IdMunicipio, IdLocalidad, IdCalle, Calle, Tipo) VALUES "
             "(1, 59, 61, 10, 'DATO', 'CL'), (1, 59, 61, 20, 'ÁLAVA', 'AV'), (1, 59, 61, 30, 'BARRIO', 'CL')");
         m_window.Form_Load();

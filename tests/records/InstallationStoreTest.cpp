@@ -1,11 +1,11 @@
 #include "records/InstallationStore.h"
 
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "memory/SummaryStore.h"
 #include "records/InstallationColumns.h"
 #include "records/InstallationFields.h"
 #include "records/InstallationLifecycle.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 #include "support/QtPrint.h"
@@ -31,7 +31,7 @@ using Voltage = Installation::Voltage;
 class InstallationStoreTest : public testing_support::AppFolderTest {
 protected:
     InstallationStoreTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     static QSqlQuery sql(const QString& text, const QVariantList& values = {})
     {

@@ -3,8 +3,8 @@
 // An installation window on a database of the delivered reference data, with an
 // installer and two streets, and what a test needs to fill, store and reopen it.
 
-#include "common/SharedState.h"
 #include "records/ui/frmInstalaciones.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/ChoiceList.h"
@@ -28,7 +28,7 @@ protected:
         m_window = newWindow();
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     std::unique_ptr<records::frmInstalaciones> newWindow()
     {
@@ -69,7 +69,7 @@ protected:
     {
         auto q = storage::conectar(db(),
             QStringLiteral("SELECT %1 FROM Instalaciones WHERE idInstalacion = ?").arg(column),
-            {common::shared().CurrentInstallationId});
+            {session::shared().CurrentInstallationId});
         return q.next() ? q.value(0) : QVariant();
     }
     int rows()
@@ -82,7 +82,7 @@ protected:
     {
         auto w = newWindow();
         w->setAllCascades(false);
-        w->Cargar(common::shared().CurrentInstallationId);
+        w->Cargar(session::shared().CurrentInstallationId);
         return w;
     }
 

@@ -1,6 +1,5 @@
 #include "InstallationWindowFixture.h"
 #include "common/FieldRules.h"
-#include "common/SharedState.h"
 #include "memory/ui/MemoryTabs.h"
 #include "records/InstallationStore.h"
 #include "records/ui/BuildingLines.h"
@@ -8,6 +7,7 @@
 #include "schematic/DrawingExport.h"
 #include "schematic/SchematicStore.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
@@ -103,7 +103,7 @@ TEST_F(InstallationWindowTest, EveryFieldOfBothTabsSurvivesASaveAndALoad)
     typed[1] = "TITULAR";
     typed[12] = "MAYOR";
     w.Command1_Click();
-    ASSERT_NE(common::shared().CurrentInstallationId, 0);
+    ASSERT_NE(session::shared().CurrentInstallationId, 0);
     EXPECT_TRUE(messages().shown().empty()) << messages().texts().join("\n").toStdString();
 
     const auto back = reopened();
@@ -221,7 +221,7 @@ TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWin
     w.field(1)->clear();
     w.Command1_Click();
     EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     ASSERT_EQ(messages().shown().size(), 1u);
     const auto& m = messages().shown()[0];
     EXPECT_EQ(m.text,
@@ -231,7 +231,7 @@ TEST_F(InstallationWindowTest, WithoutTheMinimumDataNothingIsStoredButTheMainWin
     EXPECT_EQ(m.icon, platform::Icon::Question);
     EXPECT_EQ(m.title, "Confirme acción");
     EXPECT_EQ(m.buttons, platform::Buttons::OkCancel);
-    EXPECT_TRUE(common::shared().RecordChanged) << "nothing was stored: leaving must still ask";
+    EXPECT_TRUE(session::shared().RecordChanged) << "nothing was stored: leaving must still ask";
 }
 
 TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
@@ -243,7 +243,7 @@ TEST_F(InstallationWindowTest, AFailingSaveLeavesTheDatabaseAsItWas)
     typeMinimum(w);
     w.Command1_Click();
     EXPECT_EQ(rows(), 0); // not even a row with only its key
-    EXPECT_EQ(common::shared().CurrentInstallationId, 0);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 0);
     EXPECT_EQ(w.lblIdInstal(), "0");
     ASSERT_FALSE(messages().shown().empty());
     EXPECT_TRUE(messages().shown().back().text.contains("Procedimiento: Guardar - A VALE:\r\n"));
@@ -455,7 +455,7 @@ TEST_F(InstallationWindowTest, TheSchematicTabFollowsTheInstallationShown)
 
     typeMinimum(*m_window);
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     EXPECT_EQ(tab->installationKey(), key) << "stored, the installation can have a schematic";
     EXPECT_TRUE(tab->cmdCrear->isEnabled());
@@ -484,10 +484,10 @@ TEST_F(InstallationWindowTest, LeavingAnInstallationJustOpenedAsksWhetherToSave)
 {
     typeMinimum(*m_window);
     m_window->Command1_Click();
-    common::shared().RecordChanged = false;
+    session::shared().RecordChanged = false;
     auto back = newWindow();
-    back->Cargar(common::shared().CurrentInstallationId);
-    EXPECT_TRUE(common::shared().RecordChanged);
+    back->Cargar(session::shared().CurrentInstallationId);
+    EXPECT_TRUE(session::shared().RecordChanged);
 
     services().messages().answerNext(platform::Answer::No);
     back->Command2_Click();
@@ -502,10 +502,10 @@ TEST_F(InstallationWindowTest, LeavingAnInstallationJustOpenedAsksWhetherToSave)
 TEST_F(InstallationWindowTest, NothingIsStoredWhileAnInstallationLoads)
 {
     typeMinimum(*m_window);
-    common::shared().LoadingRecord = true;
+    session::shared().LoadingRecord = true;
     m_window->Command1_Click();
     m_window->Guardar();
-    common::shared().LoadingRecord = false;
+    session::shared().LoadingRecord = false;
     EXPECT_EQ(rows(), 0);
 }
 
@@ -517,7 +517,7 @@ TEST_F(InstallationWindowTest, ChangingTabStoresNothingAsksNothingAndEscapeOffer
         m_window->tabs()->setCurrentIndex(tab);
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(messages().shown().empty()) << messages().texts().join(" | ").toStdString();
-    EXPECT_TRUE(common::shared().RecordChanged);
+    EXPECT_TRUE(session::shared().RecordChanged);
 
     // Leaving asks, and "No" drops the edits: nothing was stored on the way.
     m_window->show();
@@ -567,7 +567,7 @@ TEST_F(InstallationWindowTest, TheMemoryIsStoredWithTheInstallationAndTakesItsVo
     m_window->optTension[1]->setChecked(true);
     choose(m_window->cmbLocalidad, "BILBAO");
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     auto q = storage::conectar(db(),
         "SELECT Tension, potencia, LocalidadEntrega, FechaMemoria, Mate, RealInstal "
         "FROM Memoria WHERE idInstalacion = ?",
@@ -603,7 +603,7 @@ TEST_F(InstallationWindowTest, AReusedWindowShowsNothingOfTheInstallationBefore)
         lines->setVoltageCode(3 + line, "1");
     }
     m_window->Command1_Click();
-    ASSERT_GT(common::shared().CurrentInstallationId, 0)
+    ASSERT_GT(session::shared().CurrentInstallationId, 0)
         << (messages().shown().empty() ? std::string() : messages().shown().back().text.toStdString());
 
     // The second, as an older version or an import left it: the holder and site only,
@@ -634,7 +634,7 @@ TEST_F(InstallationWindowTest, AReusedWindowShowsNothingOfTheInstallationBefore)
     }
 
     // Stored again (the data check left aside), it keeps its own empty values.
-    common::shared().CurrentInstallationId = second;
+    session::shared().CurrentInstallationId = second;
     records::Installation shown = m_window->readRecord();
     EXPECT_EQ(shown.key, second);
     EXPECT_EQ(shown.holder.telephone, "");
@@ -657,7 +657,7 @@ TEST_F(InstallationWindowTest, ANewMemoryTakesTheCertificatesVoltageAndPower)
     m_window->field(25)->setText("69000");
     m_window->optTension[0]->setChecked(true);
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {key});
 
     auto w = reopened();
@@ -681,7 +681,7 @@ TEST_F(InstallationWindowTest, ANewMemoryTakesTheCertificatesVoltageAndPower)
 // dates, lists and options and the building lines included; a new window is unchanged.
 TEST_F(InstallationWindowTest, EveryEditOfTheInstallationMarksTheRecordChanged)
 {
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().RecordChanged);
     frmInstalaciones& w = *m_window;
     records::BuildingLines* lines = w.buildingLines();
     const std::pair<const char*, std::function<void()>> edits[] = {
@@ -699,9 +699,9 @@ TEST_F(InstallationWindowTest, EveryEditOfTheInstallationMarksTheRecordChanged)
         {"a line's clear button", [&] { lines->findChild<QToolButton*>("Image12")->click(); }},
     };
     for (const auto& [what, edit] : edits) {
-        common::shared().RecordChanged = false;
+        session::shared().RecordChanged = false;
         edit();
-        EXPECT_TRUE(common::shared().RecordChanged) << what;
+        EXPECT_TRUE(session::shared().RecordChanged) << what;
     }
 }
 
@@ -734,7 +734,7 @@ TEST_P(ChangedElsewhereTest, TheSaveIsRefusedAndTheUserChoosesToReloadOrKeepTheE
     const bool reload = GetParam();
     typeMinimum(*m_window);
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     ASSERT_GT(key, 0);
     auto w = reopened();
 
@@ -783,10 +783,10 @@ TEST_F(InstallationWindowTest, AcceptWarnsOfWrongIdentityCodesAndStoresAllTheSam
     w.field(6)->setText("12345678A");
     w.txtCUPS->setText("ES0021000000000001AB");
     w.Command1_Click();
-    ASSERT_NE(common::shared().CurrentInstallationId, 0);
+    ASSERT_NE(session::shared().CurrentInstallationId, 0);
     EXPECT_EQ(stored("Nif").toString(), "12345678A");
     EXPECT_EQ(stored("CUPS").toString(), "ES0021000000000001AB");
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().RecordChanged);
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
     EXPECT_EQ(messages().shown()[0].title, "Revise los datos");

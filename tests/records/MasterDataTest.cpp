@@ -1,9 +1,9 @@
 #include "records/MasterData.h"
-#include "common/SharedState.h"
 #include "records/ui/PersonDialog.h"
 #include "records/ui/frmEmpresa.h"
 #include "records/ui/frmInstalaciones.h"
 #include "records/ui/frmInstaladores.h"
+#include "session/SharedState.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 #include "ui_common/EditFilter.h"
@@ -23,7 +23,7 @@ namespace {
 class MasterDataTest : public testing_support::AppFolderTest {
 protected:
     MasterDataTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {})
     {

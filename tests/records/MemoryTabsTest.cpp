@@ -134,7 +134,7 @@ TEST_F(MemoryTabsTest, EveryMemoryFieldSurvivesASaveAndALoadInUpperCase)
         expected[std::size_t(n)] = m->fieldText(n).toUpper();
     m_window->Command1_Click(); // the forecast's warnings about the power do not stop it
     ASSERT_FALSE(titles().contains("Errores en entrada de datos"));
-    ASSERT_GT(common::shared().CurrentInstallationId, 0);
+    ASSERT_GT(session::shared().CurrentInstallationId, 0);
 
     auto w = reopened();
     memory::MemoryTabs* r = w->memoryTabs();
@@ -168,7 +168,7 @@ TEST_F(MemoryTabsTest, ANewMemoryIsDatedTodayByTheInstallerInCopperWithoutGrades
     EXPECT_FALSE(m->cmbGrado1->hasCurrent());
     EXPECT_FALSE(m->cmbGrado2->hasCurrent());
     EXPECT_EQ(m->frmcargas->currentIndex(), 0);
-    EXPECT_FALSE(common::shared().RecordChanged);
+    EXPECT_FALSE(session::shared().RecordChanged);
 }
 
 // Every edit of the memory marks the record changed: its fields, lists, options, date,
@@ -192,9 +192,9 @@ TEST_F(MemoryTabsTest, EveryEditOfTheMemoryMarksTheRecordChanged)
             }},
     };
     for (const auto& [what, edit] : edits) {
-        common::shared().RecordChanged = false;
+        session::shared().RecordChanged = false;
         edit();
-        EXPECT_TRUE(common::shared().RecordChanged) << what;
+        EXPECT_TRUE(session::shared().RecordChanged) << what;
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(MemoryTabsTest, StoredValuesThatAreNoEntryLeaveTheirListsEmptyAndKeepTheS
     typeMinimum(*m_window);
     choose(m->cmbTecnicos, "IRATI GOÑI");
     m_window->Command1_Click();
-    const qint32 key = common::shared().CurrentInstallationId;
+    const qint32 key = session::shared().CurrentInstallationId;
     storage::conectar(
         db(), "UPDATE Memoria SET MemoPor = 'REFORMA ANTIGUA', Grado1 = 'MEDIA' WHERE idInstalacion = ?", {key});
     storage::conectar(db(), "UPDATE Tecnicos SET Activo = 0 WHERE Nombre = 'IRATI GOÑI'");
@@ -227,10 +227,10 @@ TEST_F(MemoryTabsTest, AnInstallationWithoutAMemoryShowsANewOneEvenInAWindowLeft
     m->field(6)->setText("95");
     choose(m->cmbMemoria, "NU (NUEVO)");
     m_window->Command1_Click();
-    const qint32 first = common::shared().CurrentInstallationId;
+    const qint32 first = session::shared().CurrentInstallationId;
     m_window->storeAsNew(); // "Nueva" with the window open
     m_window->Command1_Click(); // the same data as a second installation
-    const qint32 second = common::shared().CurrentInstallationId;
+    const qint32 second = session::shared().CurrentInstallationId;
     ASSERT_NE(first, second);
     storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {second});
 
@@ -252,12 +252,12 @@ TEST_F(MemoryTabsTest, AStoredMemoryWithoutItsTotalsShowsTheCalculatedOnes)
     m->field(33)->setText("7500"); // a total of services that must not survive
     m->field(85)->setText("OTRA RAZÓN");
     m_window->Command1_Click();
-    const qint32 first = common::shared().CurrentInstallationId;
+    const qint32 first = session::shared().CurrentInstallationId;
     ASSERT_GT(first, 0);
     m_window->field(1)->setText("SEGUNDA");
     m_window->storeAsNew();
     m_window->Command1_Click();
-    const qint32 second = common::shared().CurrentInstallationId;
+    const qint32 second = session::shared().CurrentInstallationId;
     ASSERT_NE(first, second);
     // Only the dwellings, written column by column: the totals have no value.
     storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = ?", {second});
@@ -569,7 +569,7 @@ TEST_F(MemoryTabsTest, AcceptWarnsWhenTheBuildingsLoadsExceedTheForecastPowerAnd
     ASSERT_EQ(titles(), QStringList{"Compruebe la Potencia Prevista"});
     EXPECT_EQ(messages().shown()[0].text,
         "La suma de las Cargas previstas en el Edificio no puede ser superior a la Potencia Prevista.");
-    EXPECT_GT(common::shared().CurrentInstallationId, 0);
+    EXPECT_GT(session::shared().CurrentInstallationId, 0);
     messages().clear();
 
     // A grade with a field missing stops the save in the data check.
@@ -578,7 +578,7 @@ TEST_F(MemoryTabsTest, AcceptWarnsWhenTheBuildingsLoadsExceedTheForecastPowerAnd
     m_window->Command1_Click();
     ASSERT_EQ(titles(), (QStringList{"Compruebe la Potencia Prevista", "Errores en entrada de datos"}));
     auto q = storage::conectar(
-        db(), "SELECT Demanda1 FROM Memoria WHERE idInstalacion = ?", {common::shared().CurrentInstallationId});
+        db(), "SELECT Demanda1 FROM Memoria WHERE idInstalacion = ?", {session::shared().CurrentInstallationId});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "5750");
 }

@@ -1,8 +1,8 @@
 // Installers and technicians stored and read back through their field tables, without
 // windows, on a real database file.
 
-#include "common/SharedState.h"
 #include "records/MasterData.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -73,7 +73,7 @@ int indexOf(PersonKind kind, QString Person::*member)
 class PersonStoreTest : public testing_support::AppFolderTest {
 protected:
     PersonStoreTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     QVariant column(PersonKind kind, qint32 key, const QString& name)
     {

@@ -80,7 +80,7 @@ protected:
     // Another tab without saving what the test typed so far.
     void showTab(int index)
     {
-        common::shared().RecordChanged = false;
+        session::shared().RecordChanged = false;
         m_window->tabs()->setCurrentIndex(index);
     }
 

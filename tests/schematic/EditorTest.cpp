@@ -6,7 +6,6 @@
 #include "schematic/ui/Connectors.h"
 #include "schematic/ui/frmesquema.h"
 
-#include "common/SharedState.h"
 #include "records/InstallationStore.h"
 #include "records/MasterData.h"
 #include "schematic/DrawingFile.h"
@@ -14,6 +13,7 @@
 #include "schematic/TemplateName.h"
 #include "schematic/ui/DrawingView.h"
 #include "schematic/ui/EditorMenus.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -108,7 +108,7 @@ protected:
         return t;
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     std::unique_ptr<frmesquema> editor;
 };
@@ -504,9 +504,9 @@ TEST_F(EditorTest, TheUndoCopyIsNeverWrittenToTheFilesTheEditorWrites)
     // The installation's schematic.
     records::Installation in;
     in.holder.name = "TITULAR";
-    common::shared().CurrentInstallationId = records::saveInstallation(db(), in);
+    session::shared().CurrentInstallationId = records::saveInstallation(db(), in);
     ASSERT_TRUE(editor->mnuGuardarEsquema_Click());
-    const QString drawingFile = schematicFiles(folder(), common::shared().CurrentInstallationId).drawing;
+    const QString drawingFile = schematicFiles(folder(), session::shared().CurrentInstallationId).drawing;
     EXPECT_EQ(layersIn(drawingFile), 1u);
     EXPECT_TRUE(entry("mnuDeshacer").isEnabled());
     // Its grid as the editor shows it, so that "Editar" shows it again.
@@ -834,7 +834,7 @@ TEST_F(EditorTest, TheFrameButtonDrawsTheTitleBlockOfTheOpenInstallationAndTakes
     in.site.municipality = "GASTEIZ";
     in.certificate.date = "2024-03-05";
     in.installer.key = records::savePerson(db(), records::PersonKind::Installer, 0, installer);
-    common::shared().CurrentInstallationId = records::saveInstallation(db(), in);
+    session::shared().CurrentInstallationId = records::saveInstallation(db(), in);
 
     const int note = text(50, 50, "Cuadro general");
     drawing().SetShapeName(note, "Nota");
@@ -947,7 +947,7 @@ TEST_F(EditorTest, SalirAsksWhetherToStoreAndClosesEitherWay)
     records::Installation in;
     in.holder.name = "TITULAR";
     const qint32 key = records::saveInstallation(db(), in);
-    common::shared().CurrentInstallationId = key;
+    session::shared().CurrentInstallationId = key;
     clickElement(16);
     clickAt(50, 50);
     QSignalSpy saved(editor.get(), &frmesquema::saved);
@@ -979,7 +979,7 @@ TEST_F(EditorTest, SalirAsksWhetherToStoreAndClosesEitherWay)
 
 TEST_F(EditorTest, SalirClosesEvenWhenStoringFailed)
 {
-    common::shared().CurrentInstallationId = 4242; // no such installation: no memory to store in
+    session::shared().CurrentInstallationId = 4242; // no such installation: no memory to store in
     messages().answerNext(platform::Answer::Yes);
     trigger("mnuSalirEsquema");
     ASSERT_EQ(messages().shown().size(), 2u) << "the question, then the failure";

@@ -2,9 +2,9 @@
 // picture fields.
 
 #include "schematic/SchematicStore.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "schematic/DrawingExport.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/TempAppFolder.h"
 
@@ -28,7 +28,7 @@ protected:
         storage::conectar(db(), "INSERT INTO Memoria (idInstalacion) VALUES (7)");
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     QVariant column(const char* name, qint32 key = 7)
     {

@@ -2,7 +2,6 @@
 // editor's "Guardar" stores, on a real database in a temporary application folder.
 
 #include "schematic/ui/SchematicTab.h"
-#include "common/SharedState.h"
 #include "records/InstallationLifecycle.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
@@ -10,6 +9,7 @@
 #include "schematic/Symbols.h"
 #include "schematic/TitleBlock.h"
 #include "schematic/ui/frmesquema.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/OnModal.h"
 #include "support/TempAppFolder.h"
@@ -51,12 +51,12 @@ protected:
             "INSERT INTO Instalaciones (idInstalacion, Emplazamiento, Portal, LocalidadInstalacion, "
             "MunicipioInstalacion, Instalador, Fecha) VALUES (7, 'MAYOR', '12', 'ALGORTA', 'GETXO', 3, '2024-03-15')");
         storage::conectar(db(), "INSERT INTO Memoria (idInstalacion) VALUES (7)");
-        common::shared().CurrentInstallationId = 7;
+        session::shared().CurrentInstallationId = 7;
         tab.resize(800, 500);
         tab.showInstallation(7);
     }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
 
     std::optional<QByteArray> column(const char* name, qint32 key = 7)
     {
@@ -231,12 +231,12 @@ TEST_F(SchematicTabTest, TheEditorStoresTheTabsInstallationWhateverIsCurrent)
 {
     storage::conectar(db(), "INSERT INTO Instalaciones (idInstalacion, Emplazamiento) VALUES (9, 'OTRA')");
     storage::conectar(db(), "INSERT INTO Memoria (idInstalacion) VALUES (9)");
-    common::shared().CurrentInstallationId = 9; // chosen in the list meanwhile
+    session::shared().CurrentInstallationId = 9; // chosen in the list meanwhile
     create();
     EXPECT_TRUE(column("CircuitoJPG", 7));
     EXPECT_FALSE(column("CircuitoJPG", 9));
     EXPECT_FALSE(QFile::exists(files(9).drawing));
-    EXPECT_EQ(common::shared().CurrentInstallationId, 9);
+    EXPECT_EQ(session::shared().CurrentInstallationId, 9);
 }
 
 TEST_F(SchematicTabTest, GuardarWithoutAMemoryRowLeavesTheFilesAndTheTabAsTheyWere)
@@ -444,7 +444,7 @@ TEST_F(SchematicTabTest, ACopiedInstallationEditsItsOwnCopyOfTheDrawing)
     EXPECT_EQ(readAll(files(copy.key).drawing), readAll(files().drawing));
     EXPECT_EQ(column("CircuitoJPG", copy.key), column("CircuitoJPG"));
 
-    common::shared().CurrentInstallationId = copy.key;
+    session::shared().CurrentInstallationId = copy.key;
     tab.showInstallation(copy.key);
     expectButtons(true, "the copy");
     EXPECT_FALSE(tab.picture().isNull());

@@ -1,8 +1,8 @@
 // What the storage layer does alike on both engines: run with PARVENZA_TEST_ENGINE=postgresql
 // (ctest's "postgresql." tests) on the test server, otherwise on a database file.
-#include "common/ApplicationFolder.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
+#include "session/ApplicationFolder.h"
+#include "session/SharedState.h"
 #include "storage/Catalog.h"
 #include "storage/Connection.h"
 #include "storage/DatabaseFile.h"
@@ -23,7 +23,7 @@ namespace {
 class EngineTest : public testing_support::AppFolderTest {
 protected:
     EngineTest() { prepareFolder(); }
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     bool server() const { return db().engine() == storage::Engine::Postgresql; }
 
     // An empty database of the same engine beside the folder's.
@@ -115,10 +115,11 @@ TEST_F(EngineTest, AVersionThreeDatabaseIsUpgradedAndANewerOneRefused)
 TEST_F(EngineTest, AStepThatFailsLeavesTheDatabaseAsItWas)
 {
     storage::stampSchemaVersion(db(), 3);
-    const std::vector<storage::SchemaUpgradeStep> steps = {{3, 4, [](storage::Connection& c, const auto&) {
-        storage::runQuery(c, QStringLiteral("UPDATE Empresa SET Nombre = 'A MEDIAS'"));
-        throw errors::AppError(errors::kDatabaseError, QStringLiteral("falla"));
-    }}};
+    const std::vector<storage::SchemaUpgradeStep> steps
+        = {{3, 4, [](storage::Connection& c, const auto&) {
+                storage::runQuery(c, QStringLiteral("UPDATE Empresa SET Nombre = 'A MEDIAS'"));
+                throw errors::AppError(errors::kDatabaseError, QStringLiteral("falla"));
+            }}};
     EXPECT_THROW(storage::upgradeSchema(db(), {}, steps), errors::AppError);
     EXPECT_EQ(storage::schemaVersion(db()), 3);
     QSqlQuery q = storage::runQuery(db(), QStringLiteral("SELECT Nombre FROM Empresa"));
@@ -129,8 +130,9 @@ TEST_F(EngineTest, AStepThatFailsLeavesTheDatabaseAsItWas)
 TEST_F(EngineTest, AnEmptyDatabaseIsEmptyAndOursIsOurs)
 {
     const storage::DatabaseLocation empty = emptyDatabase();
-    const auto inspect
-        = [&](const storage::DatabaseLocation& l) { return server() ? storage::inspectServerDatabase(l) : storage::inspectDatabase(l.filePath); };
+    const auto inspect = [&](const storage::DatabaseLocation& l) {
+        return server() ? storage::inspectServerDatabase(l) : storage::inspectDatabase(l.filePath);
+    };
     EXPECT_EQ(inspect(empty).state, storage::DatabaseState::Empty);
     EXPECT_EQ(inspect(db().location()).state, storage::DatabaseState::Ours);
     EXPECT_EQ(inspect(db().location()).version, storage::kSchemaVersion);
@@ -146,7 +148,8 @@ TEST_F(EngineTest, OnTheServerADatabaseMissingIsCreatedAndOneUnreachableIsLeftAl
 {
     if (!server())
         GTEST_SKIP() << "server only";
-    storage::DatabaseLocation missing = testing_support::serverDatabase(QStringLiteral("nueva_%1").arg(QCoreApplication::applicationPid()));
+    storage::DatabaseLocation missing
+        = testing_support::serverDatabase(QStringLiteral("nueva_%1").arg(QCoreApplication::applicationPid()));
     m_extra = missing.database;
     EXPECT_EQ(storage::inspectServerDatabase(missing).state, storage::DatabaseState::Missing);
     storage::createServerDatabase(missing, {QStringLiteral("https://servicio.invalid/"), {}});
@@ -163,7 +166,8 @@ TEST_F(EngineTest, OnTheServerADatabaseMissingIsCreatedAndOneUnreachableIsLeftAl
     closed.port = 1; // nothing listens there
     const storage::DatabaseInspection unreachable = storage::inspectServerDatabase(closed);
     EXPECT_EQ(unreachable.state, storage::DatabaseState::Unreadable);
-    EXPECT_TRUE(unreachable.finding.startsWith("No se puede conectar con la base de datos")) << unreachable.finding.toStdString();
+    EXPECT_TRUE(unreachable.finding.startsWith("No se puede conectar con la base de datos"))
+        << unreachable.finding.toStdString();
 }
 
 } // namespace

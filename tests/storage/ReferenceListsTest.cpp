@@ -1,5 +1,5 @@
 #include "storage/ReferenceLists.h"
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
@@ -16,7 +16,7 @@ namespace {
 class ReferenceListsTest : public testing_support::AppFolderTest {
 protected:
     ReferenceListsTest() { prepareFolder(); }
-    storage::Connection& db() { return common::shared().connection(); }
+    storage::Connection& db() { return session::shared().connection(); }
 
     static QStringList texts(const storage::ListEntries& entries)
     {

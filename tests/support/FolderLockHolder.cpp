@@ -2,7 +2,7 @@
 // standard output and keeps it until its standard input closes (or it is killed, as a
 // crash would end it).
 
-#include "common/FolderLock.h"
+#include "session/FolderLock.h"
 
 #include <QCoreApplication>
 
@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     if (argc < 2)
         return 2;
-    common::FolderLock lock(QString::fromLocal8Bit(argv[1]));
-    if (lock.tryLock() != common::FolderLock::Result::Taken) {
+    session::FolderLock lock(QString::fromLocal8Bit(argv[1]));
+    if (lock.tryLock() != session::FolderLock::Result::Taken) {
         std::puts("en uso");
         return 1;
     }

@@ -1,9 +1,9 @@
 #include "TempAppFolder.h"
 
 #include "TestServer.h"
-#include "common/ApplicationFolder.h"
-#include "common/SharedState.h"
 #include "common/Version.h"
+#include "session/ApplicationFolder.h"
+#include "session/SharedState.h"
 #include "storage/NewDatabase.h"
 #include "storage/Schema.h"
 
@@ -24,12 +24,12 @@ AppFolderTest::AppFolderTest()
 {
     QDir().mkpath(folder());
     m_services = std::make_unique<ScriptedServices>(m_dir.path() + QStringLiteral("/settings"));
-    common::useApplicationFolder(folder());
+    session::useApplicationFolder(folder());
 }
 
 AppFolderTest::~AppFolderTest()
 {
-    common::shared().connection().close();
+    session::shared().connection().close();
     dropServerTestDatabase(m_serverDatabase);
     m_services.reset();
 }
@@ -57,7 +57,7 @@ QString serverTemplate()
         QTemporaryDir folder;
         const QString building = QStringLiteral("%1_%2").arg(wanted).arg(QCoreApplication::applicationPid());
         pointFolderAtServer(folder.path(), sourceDataFolder(), building);
-        common::prepareApplicationFolder(folder.path(), sourceDataFolder());
+        session::prepareApplicationFolder(folder.path(), sourceDataFolder());
         // Renamed once complete: a test program stopped while building leaves no template.
         storage::runQuery(maintenance, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
     }
@@ -75,7 +75,7 @@ bool AppFolderTest::prepareFolder()
             return false; // skipped
         m_serverDatabase = createServerTestDatabase(serverTemplate());
         pointFolderAtServer(folder(), sourceDataFolder(), m_serverDatabase);
-        common::prepareApplicationFolder(folder(), sourceDataFolder());
+        session::prepareApplicationFolder(folder(), sourceDataFolder());
         return true;
     }
     // Building a database with the whole reference data takes a while: build it once per
@@ -85,18 +85,18 @@ bool AppFolderTest::prepareFolder()
     const QString cachedFolder = cache.path() + QStringLiteral("/app");
     const QString cachedDatabase = cachedFolder + QStringLiteral("/BD/Corvalia.db");
     if (!built) {
-        common::prepareApplicationFolder(cachedFolder, sourceDataFolder());
+        session::prepareApplicationFolder(cachedFolder, sourceDataFolder());
         built = true;
     }
     QDir().mkpath(folder() + QStringLiteral("/BD"));
     QFile::copy(cachedDatabase, databasePath());
-    common::prepareApplicationFolder(folder(), sourceDataFolder());
+    session::prepareApplicationFolder(folder(), sourceDataFolder());
     return true;
 }
 
 QString AppFolderTest::databasePath() const
 {
-    return common::shared().connection().filePath();
+    return session::shared().connection().filePath();
 }
 
 QString AppFolderTest::errorLog() const

@@ -1,8 +1,8 @@
-#include "common/ApplicationFolder.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "platform/Services.h"
 #include "records/InstallationStore.h"
+#include "session/ApplicationFolder.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 #include "storage/SchemaUpgrade.h"
@@ -73,9 +73,9 @@ protected:
         if (marked)
             testing_support::markPreviousVersionInstalled();
     }
-    common::FolderPreparation start()
+    session::FolderPreparation start()
     {
-        return common::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
+        return session::prepareApplicationFolder(folder(), testing_support::sourceDataFolder());
     }
     static int stamp(const QString& path)
     {
@@ -87,8 +87,8 @@ protected:
 TEST_F(MigrationTest, APreviousVersionDatabaseIsUpgradedInPlaceAndKeepsItsInstallations)
 {
     previousVersionFolder();
-    const common::FolderPreparation prepared = start();
-    EXPECT_EQ(prepared.database, common::DatabaseOutcome::Kept);
+    const session::FolderPreparation prepared = start();
+    EXPECT_EQ(prepared.database, session::DatabaseOutcome::Kept);
     EXPECT_EQ(stamp(database()), storage::kSchemaVersion);
     EXPECT_EQ(versionSetting(), QStringLiteral("3.0.0"));
     EXPECT_TRUE(messages().shown().empty());
@@ -129,8 +129,8 @@ TEST_F(MigrationTest, APreviousVersionDatabaseIsUpgradedInPlaceAndKeepsItsInstal
         (QStringList{"MIREN|CALLE ERRIBERA|5750|2005-06-14", "TALLERES|POLIGONO MAGDALENA 7|69000|2005-09-30",
             "COMUNIDAD SAN JUAN 5|CALLE SAN JUAN 5||2005-11-02"}));
     db.close();
-    common::useApplicationFolder(folder());
-    const std::optional<records::Installation> found = records::loadInstallation(common::shared().connection(), 1);
+    session::useApplicationFolder(folder());
+    const std::optional<records::Installation> found = records::loadInstallation(session::shared().connection(), 1);
     ASSERT_TRUE(found.has_value());
     const records::Installation& loaded = *found;
     EXPECT_EQ(loaded.holder.name, QStringLiteral("MIREN"));

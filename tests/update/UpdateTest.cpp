@@ -1,5 +1,5 @@
-#include "common/SharedState.h"
 #include "platform/desktop/Desktop.h"
+#include "session/SharedState.h"
 #include "storage/Catalog.h"
 #include "storage/Connection.h"
 #include "support/LoopbackServer.h"
@@ -43,7 +43,7 @@ class UpdateTest : public testing_support::AppFolderTest {
 protected:
     UpdateTest() { prepareFolder(); }
 
-    static storage::Connection& db() { return common::shared().connection(); }
+    static storage::Connection& db() { return session::shared().connection(); }
     static QSqlQuery sql(const QString& text, const QVariantList& values = {})
     {
         return storage::runQuery(db(), text, values);

@@ -2,7 +2,6 @@
 
 #include "common/Deployment.h"
 #include "common/GeneralModule.h"
-#include "common/SharedState.h"
 #include "common/Version.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
@@ -10,6 +9,7 @@
 #include "filing/SubmissionPage.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "ui_common/BusyPointer.h"
 
@@ -34,7 +34,7 @@ void tell(const QString& text, platform::Icon icon, const QString& title)
 
 QString submissionPagePath(qint32 key)
 {
-    return QDir(common::shared().applicationFolder).filePath(QStringLiteral("HTML/PaginaWeb%1.html").arg(key));
+    return QDir(session::shared().applicationFolder).filePath(QStringLiteral("HTML/PaginaWeb%1.html").arg(key));
 }
 
 bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& address)
@@ -60,9 +60,9 @@ bool CreaPaginaWeb(qint32 key, const QByteArray& expedienteText, const QString& 
 
 QString filingAddress()
 {
-    const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
+    const common::Deployment deployment = common::Deployment::load(session::shared().applicationFolder);
     QSqlQuery company = storage::runQuery(
-        common::shared().connection(), QStringLiteral("SELECT DireccionWeb FROM Empresa ORDER BY rowid"));
+        session::shared().connection(), QStringLiteral("SELECT DireccionWeb FROM Empresa ORDER BY rowid"));
     const QString stored = company.next() ? company.value(0).toString() : QString();
     return submissionAddress(deployment.filingAddress(), stored);
 }
@@ -88,8 +88,8 @@ bool mnuTramitac_Click(qint32 key)
         {QStringLiteral("mdiBT"), QStringLiteral("mnuTramitac_Click"), errors::Show::Yes}, [&](errors::Step& step) {
             const ui_common::BusyPointer busy;
             step = 10;
-            const FilingPreparation prepared
-                = prepareFiling(common::shared().connection(), key, common::shared().MemoryRequired, QString(), &step);
+            const FilingPreparation prepared = prepareFiling(
+                session::shared().connection(), key, session::shared().MemoryRequired, QString(), &step);
             if (const std::optional<FilingRefusal>& refusal = prepared.refusal) {
                 // A missing installation is an error of the command, reported as any other.
                 if (refusal->step == FilingStep::Existence)

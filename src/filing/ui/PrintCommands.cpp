@@ -1,13 +1,13 @@
 #include "PrintCommands.h"
 
 #include "common/Deployment.h"
-#include "common/SharedState.h"
 #include "errors/AppError.h"
 #include "filing/DocumentFile.h"
 #include "filing/MemoryDocument.h"
 #include "filing/reports/ReportTemplate.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "ui_common/BusyPointer.h"
 #include "ui_common/MainShell.h"
 
@@ -95,8 +95,8 @@ QString documentTitle(Document document)
 
 QString proposedPdfPath(Document document, qint32 key)
 {
-    const QString holder = key == 0 ? QString() : holderForFileName(common::shared().connection(), key);
-    return QDir(documentsFolder(common::shared().applicationFolder))
+    const QString holder = key == 0 ? QString() : holderForFileName(session::shared().connection(), key);
+    return QDir(documentsFolder(session::shared().applicationFolder))
         .filePath(documentFileName(documentTitle(document), key, holder));
 }
 
@@ -158,12 +158,12 @@ std::optional<QString> saveDocumentAsPdf(const reports::ReportDocument& document
 
 QString templatePath(const QString& templateName)
 {
-    return common::shared().DataFolder + u'/' + templateName;
+    return session::shared().DataFolder + u'/' + templateName;
 }
 
 reports::TemplateVariables documentVariables()
 {
-    const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
+    const common::Deployment deployment = common::Deployment::load(session::shared().applicationFolder);
     return {{QStringLiteral("departamento"), deployment.department}};
 }
 
@@ -174,7 +174,7 @@ reports::ReportDocument fillDocument(const QString& templateName, qint32 key)
         throw errors::AppError(errors::kFileError,
             QStringLiteral("No se encuentra la plantilla de documento «%1» en la carpeta de datos.").arg(templateName));
     const reports::ReportTemplate report = reports::readTemplateFile(path);
-    storage::Connection& connection = common::shared().connection();
+    storage::Connection& connection = session::shared().connection();
     const bool wantsData = std::any_of(
         report.queries.begin(), report.queries.end(), [](const reports::NamedQuery& q) { return q.given; });
     return reports::ReportDocument::fill(report, connection, key, documentVariables(),
@@ -193,7 +193,7 @@ std::optional<QString> documentTemplate(Document document, qint32 key)
     case Document::Memory:
         if (key == 0)
             return QString::fromLatin1(kBlankMemoryTemplate);
-        return memoryTemplate(common::shared().connection(), key);
+        return memoryTemplate(session::shared().connection(), key);
     }
     return std::nullopt;
 }
@@ -217,7 +217,7 @@ const std::vector<PrintEntry>& printEntries()
 
 bool runPrintEntry(const PrintEntry& entry)
 {
-    const qint32 key = entry.blank ? 0 : common::shared().CurrentInstallationId;
+    const qint32 key = entry.blank ? 0 : session::shared().CurrentInstallationId;
     const QString handler = QString::fromLatin1(entry.menu) + QStringLiteral("_Click");
     std::optional<QString> templateName;
     bool noMemory = false;
@@ -269,7 +269,7 @@ bool printDocument(
         return false;
     const QString proposed = !proposedPath.isEmpty()
         ? proposedPath
-        : QDir(documentsFolder(common::shared().applicationFolder))
+        : QDir(documentsFolder(session::shared().applicationFolder))
               .filePath(QFileInfo(templateName).completeBaseName() + QStringLiteral(".pdf"));
     if (preview())
         preview()(*document, proposed);

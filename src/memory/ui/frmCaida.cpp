@@ -1,11 +1,11 @@
 #include "frmCaida.h"
 
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmTabla.h"
 #include "memory/Calculators.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/FieldWidth.h"
 #include "ui_common/MainShell.h"
@@ -206,7 +206,7 @@ void frmCaida::Form_Load()
         m_sectionOption->setChecked(true);
         setDropMode(false);
         step = 30;
-        m_standard = storage::lists::sectionsAscending(common::shared().connection());
+        m_standard = storage::lists::sectionsAscending(session::shared().connection());
         // A section too large to hold is no section to offer.
         std::erase_if(m_standard, [](double section) { return !std::isfinite(section); });
         m_sections->clear();

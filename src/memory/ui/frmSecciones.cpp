@@ -1,9 +1,9 @@
 #include "frmSecciones.h"
 
 #include "common/NumberText.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/MainShell.h"
 
@@ -118,7 +118,7 @@ void frmSecciones::Form_Load()
         step = 10;
         ui_common::CenterOnMainWindow(this);
         step = 20;
-        const std::vector<double> sections = storage::lists::sectionValues(common::shared().connection());
+        const std::vector<double> sections = storage::lists::sectionValues(session::shared().connection());
         m_grid->setRowCount(0);
         for (double section : sections) {
             const int row = m_grid->rowCount();
@@ -165,7 +165,7 @@ void frmSecciones::cmdGuardar_Click()
             if (const std::optional<double> value = cell ? common::parseNumber(cell->text()) : std::nullopt)
                 sections.push_back(*value);
         }
-        storage::lists::replaceSections(common::shared().connection(), sections);
+        storage::lists::replaceSections(session::shared().connection(), sections);
         m_saved = true; // only once stored: closing after a failed save still asks
     });
 }

@@ -1,6 +1,6 @@
 #include "MasterWindowParts.h"
 
-#include "common/SharedState.h"
+#include "session/SharedState.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FieldWidth.h"
 
@@ -14,7 +14,7 @@ namespace records::parts {
 
 storage::Connection& db()
 {
-    return common::shared().connection();
+    return session::shared().connection();
 }
 
 errors::Operation logged(const QString& module, const QString& name, errors::Show show)

@@ -1,10 +1,10 @@
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/FieldWidth.h"
 #include "ui_common/FillingGuard.h"

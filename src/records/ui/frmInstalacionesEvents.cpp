@@ -8,12 +8,12 @@
 #include "common/FieldRules.h"
 #include "common/GeneralModule.h"
 #include "common/IdentityCodes.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"
 #include "platform/Services.h"
 #include "records/DataCheck.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 #include "ui_common/EditFilter.h"
 #include "ui_common/MainShell.h"
 
@@ -100,7 +100,7 @@ void frmInstalaciones::connectFields()
         [this] { errors::guarded(logged("SSTab2_Click"), [&](errors::Step&) { commitGridEditors(); }); });
     // The schematic is stored with the installation: the editor opens on a stored one.
     m_schematicTab->setBeforeEditing([this] {
-        if (!common::shared().RecordChanged && m_schematicTab->installationKey() != 0)
+        if (!session::shared().RecordChanged && m_schematicTab->installationKey() != 0)
             return true;
         const auto answer = platform::showMessage(
             QStringLiteral("El esquema se guarda con la instalación, y ésta tiene cambios que aún no se han "
@@ -116,7 +116,7 @@ void frmInstalaciones::connectFields()
 
 void frmInstalaciones::markChanged()
 {
-    common::shared().RecordChanged = true;
+    session::shared().RecordChanged = true;
 }
 
 void frmInstalaciones::fieldChanged(int index, const QString& text)
@@ -324,7 +324,7 @@ void frmInstalaciones::Command3_Click()
 
 void frmInstalaciones::Command1_Click()
 {
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     if (state.LoadingRecord)
         return;
     errors::guarded(logged("Command1_Click"), [&](errors::Step& step) {
@@ -359,7 +359,7 @@ void frmInstalaciones::Command2_Click()
 {
     errors::guarded(logged("Command2_Click"), [&](errors::Step& step) {
         step = 10;
-        if (common::shared().RecordChanged) {
+        if (session::shared().RecordChanged) {
             const auto answer = platform::showMessage(
                 QStringLiteral("Antes de salir, es conveniente almacenar los cambios realizados. ¿Desea guardar "
                                "los datos de la instalación?"),
@@ -369,7 +369,7 @@ void frmInstalaciones::Command2_Click()
             if (answer == platform::Answer::Yes) {
                 Command1_Click();
                 // Not stored (a check refused it): the window stays, with the typed work.
-                if (common::shared().RecordChanged)
+                if (session::shared().RecordChanged)
                     return;
             }
         }
@@ -380,13 +380,13 @@ void frmInstalaciones::Command2_Click()
 
 bool frmInstalaciones::hasUnsavedWork() const
 {
-    return common::shared().RecordChanged;
+    return session::shared().RecordChanged;
 }
 
 bool frmInstalaciones::storeUnsavedWork()
 {
     Command1_Click();
-    return !common::shared().RecordChanged;
+    return !session::shared().RecordChanged;
 }
 
 void frmInstalaciones::keyPressEvent(QKeyEvent* event)

@@ -5,8 +5,8 @@
 
 #include "memory/ui/MemoryTabs.h"
 
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
+#include "session/SharedState.h"
 #include "storage/ReferenceLists.h"
 
 #include <QLabel>
@@ -18,7 +18,7 @@ namespace {
 
 storage::Connection& db()
 {
-    return common::shared().connection();
+    return session::shared().connection();
 }
 
 errors::Operation handler(const QString& name)
@@ -157,7 +157,7 @@ void frmInstalaciones::cmbDescripcion_Click()
         lblTipo->setText(storage::lists::typeCode(db(), cmbDescripcion->currentKey()));
         step = 20;
         // The stored installation's documents, without a question and leaving the tabs.
-        filing::VerDocsV3(common::shared().CurrentInstallationId, false);
+        filing::VerDocsV3(session::shared().CurrentInstallationId, false);
     });
 }
 

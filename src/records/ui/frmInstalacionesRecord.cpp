@@ -4,7 +4,6 @@
 #include "frmInstalaciones.h"
 
 #include "BuildingLines.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "memory/CircuitColumns.h"
 #include "memory/ui/MemoryTabs.h"
@@ -13,6 +12,7 @@
 #include "records/InstallationColumns.h"
 #include "records/InstallationStore.h"
 #include "schematic/ui/SchematicTab.h"
+#include "session/SharedState.h"
 #include "storage/ReferenceLists.h"
 #include "ui_common/FillingGuard.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 storage::Connection& db()
 {
-    return common::shared().connection();
+    return session::shared().connection();
 }
 
 // Sets an option of a set; all may end up off (a stored row with none chosen), which an
@@ -144,7 +144,7 @@ Installation frmInstalaciones::readRecord() const
 
 bool frmInstalaciones::Guardar()
 {
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     if (state.LoadingRecord)
         return false;
     bool stored = false;
@@ -198,7 +198,7 @@ void frmInstalaciones::offerReload(qint32 key)
     if (answer != platform::Answer::Yes)
         return;
     Cargar(key);
-    common::shared().RecordChanged = false;
+    session::shared().RecordChanged = false;
 }
 
 bool frmInstalaciones::ComprobarDatos()

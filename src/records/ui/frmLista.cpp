@@ -1,9 +1,9 @@
 #include "frmLista.h"
 
 #include "common/Captions.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "filing/ui/DocumentsMode.h"
+#include "session/SharedState.h"
 #include "ui_common/MainShell.h"
 
 #include <QHBoxLayout>
@@ -184,7 +184,7 @@ void frmLista::CargaGrid()
 {
     errors::guarded(logged("CargaGrid"), [&](errors::Step& step) {
         step = 10;
-        storage::Connection& db = common::shared().connection();
+        storage::Connection& db = session::shared().connection();
         m_model->setRows(listInstallations(db)); // what is typed in the box still narrows them
         step = 20;
         makeCurrent(0);
@@ -202,7 +202,7 @@ void frmLista::cmdModificar_Click()
             return; // the filter hides every installation: nothing to choose
         if (!row)
             throw errors::AppError(13, QStringLiteral("No coinciden los tipos")); // the empty row
-        common::shared().CurrentInstallationId = row->key;
+        session::shared().CurrentInstallationId = row->key;
         step = 20;
         filing::VerDocsV3(row->key, false); // no question, no tab changed
         step = 30;

@@ -1,10 +1,10 @@
 #include "SchematicTab.h"
 
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmesquema.h"
 #include "platform/Services.h"
 #include "schematic/SchematicStore.h"
+#include "session/SharedState.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -27,7 +27,7 @@ const QString kInvalidPicture = QStringLiteral("Imagen no válida");
 
 storage::Connection& db()
 {
-    return common::shared().connection();
+    return session::shared().connection();
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
@@ -42,11 +42,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 // the tab's, whatever was current before.
 class CurrentInstallation {
 public:
-    explicit CurrentInstallation(qint32 key) : m_previous(common::shared().CurrentInstallationId)
+    explicit CurrentInstallation(qint32 key) : m_previous(session::shared().CurrentInstallationId)
     {
-        common::shared().CurrentInstallationId = key;
+        session::shared().CurrentInstallationId = key;
     }
-    ~CurrentInstallation() { common::shared().CurrentInstallationId = m_previous; }
+    ~CurrentInstallation() { session::shared().CurrentInstallationId = m_previous; }
     CurrentInstallation(const CurrentInstallation&) = delete;
     CurrentInstallation& operator=(const CurrentInstallation&) = delete;
 
@@ -202,7 +202,7 @@ void SchematicTab::cmdEditar_Click()
         return;
     try {
         const CurrentInstallation current(m_key);
-        const QString folder = common::shared().applicationFolder;
+        const QString folder = session::shared().applicationFolder;
         const bool frame = storedTitleBlock(db(), m_key);
         makeCircuitsFolder(folder);
         const QString drawing = schematicFiles(folder, m_key).drawing;
@@ -245,7 +245,7 @@ void SchematicTab::cmdEliminar_Click()
             return;
         step = 20;
         // A drawing already gone (removed by hand) is as good as deleted.
-        const QString drawing = schematicFiles(common::shared().applicationFolder, m_key).drawing;
+        const QString drawing = schematicFiles(session::shared().applicationFolder, m_key).drawing;
         if (QFile file(drawing); file.exists() && !file.remove())
             throw errors::AppError(errors::kFileError,
                 QStringLiteral("No se puede borrar el fichero \"%1\": %2")

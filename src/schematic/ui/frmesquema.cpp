@@ -6,7 +6,6 @@
 #include "EditorMenus.h"
 #include "PaletteIcons.h"
 #include "ViewTools.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "frmAsistenteBis.h"
 #include "platform/Services.h"
@@ -16,6 +15,7 @@
 #include "schematic/SchematicStore.h"
 #include "schematic/TemplateName.h"
 #include "schematic/TitleBlock.h"
+#include "session/SharedState.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -608,7 +608,7 @@ void frmesquema::setFrameButtonPressed(bool pressed)
 
 void frmesquema::ActivarRecuadro()
 {
-    common::SharedState& state = common::shared();
+    session::SharedState& state = session::shared();
     const TitleBlockData data = titleBlockData(state.connection(), state.CurrentInstallationId);
     drawTitleBlock(*m_drawing, m_fonts, data);
 }
@@ -725,7 +725,7 @@ void frmesquema::loadDrawing(const QString& path)
 bool frmesquema::mnuGuardarEsquema_Click()
 {
     return errors::guarded(shown("mnuGuardarEsquema_Click"), [&](errors::Step& step) {
-        common::SharedState& state = common::shared();
+        session::SharedState& state = session::shared();
         const qint32 key = state.CurrentInstallationId;
         step = 10;
         makeCircuitsFolder(state.applicationFolder);
@@ -763,7 +763,7 @@ void frmesquema::saveTemplate()
             return;
         }
         step = 30;
-        const QString folder = templatesFolder(common::shared().applicationFolder);
+        const QString folder = templatesFolder(session::shared().applicationFolder);
         if (!QDir().mkpath(folder))
             throw errors::AppError(errors::kFileError,
                 QStringLiteral("No se ha podido crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(folder)));
@@ -785,7 +785,7 @@ void frmesquema::openTemplate()
         step = 10;
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Abrir Plantilla");
-        request.folder = templatesFolder(common::shared().applicationFolder);
+        request.folder = templatesFolder(session::shared().applicationFolder);
         request.filter = QStringLiteral("Esquemas eléctricos (*.cad)");
         const std::optional<QString> path = platform::services().files().openFile(request);
         if (!path)

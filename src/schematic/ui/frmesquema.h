@@ -26,7 +26,7 @@ enum class EditMode {
 // "Diseñador de Esquemas": the drawing editor of an installation's single-line schematic.
 // Modal, without a close box (only "Salir"); menus and palettes built from tables; the
 // one-step undo; zoom, grid and tool commands; templates; printing; the title block.
-// "Guardar" stores the schematic of the open installation (common::shared().
+// "Guardar" stores the schematic of the open installation (session::shared().
 // CurrentInstallationId) and says so with saved().
 class frmesquema : public QDialog {
     Q_OBJECT

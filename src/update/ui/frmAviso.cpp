@@ -2,10 +2,10 @@
 
 #include "common/Deployment.h"
 #include "common/GeneralModule.h"
-#include "common/SharedState.h"
 #include "errors/Guarded.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "session/SharedState.h"
 #include "ui_common/MainShell.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment)
 
 QString frmAviso::temporaryFolder()
 {
-    return QDir(common::shared().applicationFolder).filePath(QStringLiteral("Temporal"));
+    return QDir(session::shared().applicationFolder).filePath(QStringLiteral("Temporal"));
 }
 
 frmAviso::frmAviso(QWidget* parent) : QDialog(parent)
@@ -153,7 +153,7 @@ bool frmAviso::download(platform::Downloader& downloader, const QUrl& base)
             Timer1->start();
             letPaint();
             step = 20;
-            const int first = firstPendingNumber(common::shared().connection());
+            const int first = firstPendingNumber(session::shared().connection());
             step = 30;
             m_downloaded
                 = downloadUpdates(downloader, base, temporaryFolder(), first, [this](const QString& name, int count) {
@@ -210,7 +210,7 @@ void frmAviso::OKButton_Click()
         step = 20;
         const QStringList pending
             = QDir(temporaryFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-        UpdateRun run(common::shared().connection(), [&] {
+        UpdateRun run(session::shared().connection(), [&] {
             showCounters(run.countersSoFar());
             letPaint();
         });
@@ -257,7 +257,7 @@ void frmAviso::closeEvent(QCloseEvent* event)
 
 void mnuActualizacion_Click(QWidget* mainWindow)
 {
-    const common::Deployment deployment = common::Deployment::load(common::shared().applicationFolder);
+    const common::Deployment deployment = common::Deployment::load(session::shared().applicationFolder);
     const QUrl server(deployment.updateServer);
     if (!common::Conectado(server)) {
         platform::showMessage(

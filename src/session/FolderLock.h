@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace common {
+namespace session {
 
 // The lock file that a running program keeps in its application folder.
 inline constexpr auto kFolderLockFileName = "Parvenza.lock";
@@ -54,4 +54,4 @@ private:
     QString m_error;
 };
 
-} // namespace common
+} // namespace session

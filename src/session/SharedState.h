@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace common {
+namespace session {
 
 // State shared by the whole run: created at start-up, owned by the application.
 struct SharedState {
@@ -37,4 +37,4 @@ SharedState& shared();
 // shared connection and the folder of the error log. Resets the installation state.
 void useApplicationFolder(const QString& folder);
 
-} // namespace common
+} // namespace session

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QSysInfo>
 
-namespace common {
+namespace session {
 
 FolderLock::FolderLock(const QString& folder)
     : m_folder(QDir::cleanPath(folder)), m_lock(m_folder + u'/' + QString::fromLatin1(kFolderLockFileName))
@@ -49,4 +49,4 @@ std::optional<FolderLock::Holder> FolderLock::holder() const
     return h;
 }
 
-} // namespace common
+} // namespace session

@@ -6,7 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-namespace common {
+namespace session {
 
 // The application folder: the --carpeta option, else PARVENZA_HOME, else the user's
 // data location.
@@ -62,4 +62,4 @@ storage::DatabaseLocation databaseLocation(const QString& folder);
 FolderPreparation prepareApplicationFolder(
     const QString& folder, const QString& delivered, const QDateTime& now = QDateTime::currentDateTime());
 
-} // namespace common
+} // namespace session

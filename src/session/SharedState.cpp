@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace common {
+namespace session {
 
 storage::Connection& SharedState::connection()
 {
@@ -36,4 +36,4 @@ void useApplicationFolder(const QString& folder)
     errors::setLogFolder(s.applicationFolder);
 }
 
-} // namespace common
+} // namespace session

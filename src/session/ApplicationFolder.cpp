@@ -1,8 +1,8 @@
 #include "ApplicationFolder.h"
 
-#include "Deployment.h"
 #include "SharedState.h"
-#include "Version.h"
+#include "common/Deployment.h"
+#include "common/Version.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "platform/Services.h"
@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace common {
+namespace session {
 
 namespace {
 
@@ -54,7 +54,7 @@ bool previousMajorToUpgrade()
 // start tries again, and a success is recorded in the settings.
 void upgradeDatabase(const storage::DatabaseLocation& location, const QDir& target)
 {
-    const Deployment deployment = Deployment::load(target.absolutePath());
+    const common::Deployment deployment = common::Deployment::load(target.absolutePath());
     storage::SchemaUpgradeContext context;
     context.filingAddress = deployment.filingAddress();
     context.referenceDatabase = target.filePath(QStringLiteral("BD/CorvaliaV3.db"));
@@ -124,7 +124,7 @@ void prepareWithServer(FolderPreparation& result, const QString& delivered, cons
         return;
     case storage::DatabaseState::Missing:
     case storage::DatabaseState::Empty: {
-        const Deployment deployment = Deployment::load(target.absolutePath());
+        const common::Deployment deployment = common::Deployment::load(target.absolutePath());
         storage::createServerDatabase(
             result.location, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
         // Built now, or by another workstation meanwhile: looked at again as any other.
@@ -148,7 +148,7 @@ void prepareWithServer(FolderPreparation& result, const QString& delivered, cons
 
 storage::DatabaseLocation databaseLocation(const QString& folder)
 {
-    const Deployment::Database settings = Deployment::load(folder).database;
+    const common::Deployment::Database settings = common::Deployment::load(folder).database;
     if (settings.engine.isEmpty() || settings.engine == QLatin1String("sqlite"))
         return storage::DatabaseLocation::file(
             QDir(folder).filePath(QStringLiteral("BD/") + QString::fromLatin1(storage::kDatabaseFileName)));
@@ -156,13 +156,13 @@ storage::DatabaseLocation databaseLocation(const QString& folder)
         throw errors::AppError(errors::kDatabaseError,
             QStringLiteral("El motor de base de datos \"%1\" de la sección [BaseDatos] de %2 no es ninguno de los "
                            "que el programa conoce: escriba Motor=sqlite o Motor=postgresql.")
-                .arg(settings.engine, QString::fromLatin1(kDeploymentFileName)));
+                .arg(settings.engine, QString::fromLatin1(common::kDeploymentFileName)));
     if (settings.host.isEmpty() || settings.name.isEmpty())
         throw errors::AppError(errors::kDatabaseError,
             QStringLiteral("Falta %1 en la sección [BaseDatos] de %2: con Motor=postgresql hay que indicar el "
                            "servidor (Servidor) y la base de datos (Base).")
                 .arg(settings.host.isEmpty() ? QStringLiteral("Servidor") : QStringLiteral("Base"),
-                    QString::fromLatin1(kDeploymentFileName)));
+                    QString::fromLatin1(common::kDeploymentFileName)));
     storage::DatabaseLocation location;
     location.engine = storage::Engine::Postgresql;
     location.host = settings.host;
@@ -194,7 +194,7 @@ QString deliveredDataFolder()
         = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/parvenza"));
     if (QFileInfo(installed + QStringLiteral("/BD")).isDir())
         return installed;
-    return QString::fromUtf8(kSourceDataFolder);
+    return QString::fromUtf8(common::kSourceDataFolder);
 }
 
 FolderPreparation prepareApplicationFolder(const QString& folder, const QString& delivered, const QDateTime& now)
@@ -207,7 +207,7 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
     result.location = storage::DatabaseLocation::file(result.databasePath);
     try {
         // The folder's own settings; a new folder gets the delivered ones.
-        const bool ownSettings = QFileInfo::exists(target.filePath(QString::fromLatin1(kDeploymentFileName)));
+        const bool ownSettings = QFileInfo::exists(target.filePath(QString::fromLatin1(common::kDeploymentFileName)));
         const storage::DatabaseLocation chosen
             = databaseLocation(ownSettings || delivered.isEmpty() ? folder : delivered);
         if (chosen.isServer())
@@ -263,11 +263,11 @@ FolderPreparation prepareApplicationFolder(const QString& folder, const QString&
         break; // handled above
     }
 
-    const Deployment deployment = Deployment::load(folder);
+    const common::Deployment deployment = common::Deployment::load(folder);
     storage::createDatabase(
         result.databasePath, {deployment.filingAddress(), target.filePath(QStringLiteral("BD/seed"))});
     result.databaseCreated = true;
     return result;
 }
 
-} // namespace common
+} // namespace session
