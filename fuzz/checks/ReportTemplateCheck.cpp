@@ -5,14 +5,14 @@
 #include "FuzzCheck.h"
 
 #include "errors/AppError.h"
-#include "filing/reports/ReportQuery.h"
-#include "filing/reports/ReportTemplate.h"
+#include "reports/ReportQuery.h"
+#include "reports/ReportTemplate.h"
 
 namespace fuzzing {
 
 namespace {
 
-using namespace filing::reports;
+using namespace reports;
 
 const QString kName = QStringLiteral("prueba.txt");
 

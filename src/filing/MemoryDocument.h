@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filing/reports/ReportRenderer.h"
 #include "memory/MemoryRecord.h"
+#include "reports/ReportRenderer.h"
 
 #include <QString>
 #include <QtGlobal>

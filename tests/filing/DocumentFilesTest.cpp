@@ -225,7 +225,7 @@ TEST_F(DocumentFilesTest, EachDocumentIsProposedUnderItsOwnNameInTheDocumentsFol
 
     // The print entry shows the document with its own proposal.
     QString proposed;
-    filing::setDocumentPreview([&](const filing::reports::ReportDocument&, const QString& path) { proposed = path; });
+    filing::setDocumentPreview([&](const reports::ReportDocument&, const QString& path) { proposed = path; });
     for (const filing::PrintEntry& entry : filing::printEntries())
         if (QLatin1String(entry.menu) == QLatin1String("mnuCIBT"))
             ASSERT_TRUE(filing::runPrintEntry(entry));
@@ -234,7 +234,7 @@ TEST_F(DocumentFilesTest, EachDocumentIsProposedUnderItsOwnNameInTheDocumentsFol
 
 TEST_F(DocumentFilesTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
 {
-    const filing::reports::ReportDocument document
+    const reports::ReportDocument document
         = filing::fillDocument(QString::fromLatin1(filing::kCertificateTemplate), m_key);
     const QString proposed = filing::proposedPdfPath(Document::Certificate, m_key);
     const QString path = m_out.filePath(QStringLiteral("Certificado 1 GARCIA LOPEZ.pdf"));

@@ -354,16 +354,16 @@ TEST_F(MemoryPrintTest, TheAnnexShowsEachCalculationAndItsLimits)
 // page is the same, so that no memory prints differently from another but for those.
 TEST(MemoryTemplates, DifferOnlyInTheirCircuitPagesAndTheSchematic)
 {
-    using filing::reports::ReportTemplate;
+    using reports::ReportTemplate;
     const auto read = [](const char* name) {
-        return filing::reports::readTemplateFile(
+        return reports::readTemplateFile(
             QDir(testing_support::sourceDataFolder()).filePath(QStringLiteral("BD/") + QString::fromLatin1(name)));
     };
     const auto pageText = [](const ReportTemplate& t, std::size_t page) {
         ReportTemplate one = t;
         one.pages = {t.pages[page]};
         one.queries.clear(); // the circuit pages add their rows to the declarations
-        return filing::reports::writeTemplate(one);
+        return reports::writeTemplate(one);
     };
     const ReportTemplate base = read("MT.rpt");
     ASSERT_EQ(base.pages.size(), 5u); // general data, loads, circuits, description, annex
@@ -386,10 +386,9 @@ TEST(MemoryTemplates, DifferOnlyInTheirCircuitPagesAndTheSchematic)
             }
             if (schematic) {
                 const auto& page = t.pages[std::size_t(3 + circuitPages)];
-                EXPECT_EQ(page.orientation, filing::reports::Orientation::Landscape);
+                EXPECT_EQ(page.orientation, reports::Orientation::Landscape);
                 EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), [](const auto& item) {
-                    return item.kind == filing::reports::ItemKind::Picture
-                        && item.column == QLatin1String("CircuitoJPG");
+                    return item.kind == reports::ItemKind::Picture && item.column == QLatin1String("CircuitoJPG");
                 }));
             }
         }
@@ -426,7 +425,7 @@ class PrintEntriesTest : public MemoryPrintTest {
 protected:
     PrintEntriesTest()
     {
-        filing::setDocumentPreview([this](const filing::reports::ReportDocument& document, const QString&) {
+        filing::setDocumentPreview([this](const reports::ReportDocument& document, const QString&) {
             m_previewed = document.report().name;
             m_holders.clear();
             for (const QVariantList& row : document.result(QStringLiteral("inst")).rows)

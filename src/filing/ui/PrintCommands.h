@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errors/Guarded.h"
-#include "filing/reports/ReportRenderer.h"
+#include "reports/ReportRenderer.h"
 
 #include <QString>
 #include <QtGlobal>

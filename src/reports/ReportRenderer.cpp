@@ -5,7 +5,6 @@
 #include "common/FontFamilies.h"
 #include "common/NumberText.h"
 #include "errors/AppError.h"
-#include "schematic/SchematicStore.h"
 #include "storage/Connection.h"
 
 #include <QDate>
@@ -22,7 +21,7 @@
 #include <cmath>
 #include <optional>
 
-namespace filing::reports {
+namespace reports {
 
 namespace {
 
@@ -417,7 +416,7 @@ void ReportDocument::paintItem(
         const QVariant v = value(item, row);
         if (v.isNull() || item.w <= 0 || item.h <= 0)
             break;
-        const QImage image = schematic::Foto::GetImageFromField(v.toByteArray());
+        const QImage image = QImage::fromData(v.toByteArray()); // a stored picture, in whatever format it has
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
             break;
         const QSizeF fitted = QSizeF(image.size()).scaled(device.size(), Qt::KeepAspectRatio);
@@ -513,4 +512,4 @@ void renderReport(const ReportTemplate& report, storage::Connection& connection,
     ReportDocument::fill(report, connection, key, variables, data).print(device);
 }
 
-} // namespace filing::reports
+} // namespace reports

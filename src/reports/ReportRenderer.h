@@ -16,7 +16,7 @@ namespace storage {
 class Connection;
 }
 
-namespace filing::reports {
+namespace reports {
 
 // Values the caller gives a template's literal texts: "${name}" in a text is replaced by the
 // value of `name`; a name the caller does not give prints as nothing. For what no query
@@ -105,4 +105,4 @@ QFont referenceFont(const FontSpec& font);
 // How a yes/no value of the database reads: true, a number other than 0, or "sí"/"true".
 bool isYes(const QVariant& value);
 
-} // namespace filing::reports
+} // namespace reports

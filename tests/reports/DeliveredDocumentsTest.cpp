@@ -1,5 +1,5 @@
-#include "filing/reports/ReportRenderer.h"
-#include "filing/reports/ReportTemplate.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplate.h"
 
 #include "records/InstallationStore.h"
 #include "records/MasterData.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace filing::reports;
+using namespace reports;
 
 // A word of a printed page as the PDF reader places it, in millimetres, in the order the
 // page paints them: the words of one field come one after the other.

@@ -1,6 +1,6 @@
 #include "ReportQuery.h"
 
-namespace filing::reports {
+namespace reports {
 
 namespace {
 
@@ -108,4 +108,4 @@ PreparedQuery prepareQuery(const QString& sql)
     return out;
 }
 
-} // namespace filing::reports
+} // namespace reports

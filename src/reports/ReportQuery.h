@@ -3,7 +3,7 @@
 #include <QString>
 
 // The queries of the templates: read-only, one statement, the installation's key bound.
-namespace filing::reports {
+namespace reports {
 
 // Why a query's text may not be run from a template (empty when it may): it must be a single
 // SELECT whose only parameters are "?" or ":key", at least one of them, and it may not end
@@ -18,4 +18,4 @@ struct PreparedQuery {
 };
 PreparedQuery prepareQuery(const QString& sql);
 
-} // namespace filing::reports
+} // namespace reports

@@ -9,7 +9,7 @@
 // placed in millimetres from the paper's top left corner, the fonts they use and the named
 // queries their fields read. The text form is described in docs/report-format.md; the
 // reader refuses what it cannot read, the writer gives the text back in its canonical form.
-namespace filing::reports {
+namespace reports {
 
 enum class Orientation { Portrait, Landscape };
 enum class Align { Left, Center, Right };
@@ -129,4 +129,4 @@ QString writeTemplate(const ReportTemplate& report);
 // renderer refuse it.
 QString templateError(const QString& name, int line, const QString& reason);
 
-} // namespace filing::reports
+} // namespace reports

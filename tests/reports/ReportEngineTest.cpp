@@ -1,6 +1,6 @@
-#include "filing/reports/ReportQuery.h"
-#include "filing/reports/ReportRenderer.h"
-#include "filing/reports/ReportTemplate.h"
+#include "reports/ReportQuery.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplate.h"
 
 #include "errors/AppError.h"
 #include "session/SharedState.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace filing::reports;
+using namespace reports;
 
 // A word of a printed page as the PDF reader places it, in millimetres.
 using Word = testing_support::PdfWord;

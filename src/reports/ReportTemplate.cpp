@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-namespace filing::reports {
+namespace reports {
 
 namespace {
 
@@ -627,4 +627,4 @@ QString writeTemplate(const ReportTemplate& report)
     return lines.join(u'\n') + u'\n';
 }
 
-} // namespace filing::reports
+} // namespace reports
