@@ -1,7 +1,7 @@
 #include "LinkEntries.h"
 
+#include "common/Connectivity.h"
 #include "common/Deployment.h"
-#include "common/GeneralModule.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"
 #include "memory/CurrentsPage.h"

@@ -1,5 +1,8 @@
 #include "IdentityCodes.h"
 
+#include "errors/Guarded.h"
+#include "platform/Services.h"
+
 #include <algorithm>
 
 namespace common::identity {
@@ -242,3 +245,31 @@ QString problemText(const CodeCheck& check, const QString& what)
 }
 
 } // namespace common::identity
+
+namespace common {
+
+namespace {
+const errors::Operation kLetraNif{QStringLiteral("Module1"), QStringLiteral("LetraNif")};
+constexpr int kInvalidArgument = 5;
+} // namespace
+
+QString LetraNif(qint32 number)
+{
+    QString letter;
+    errors::guarded(kLetraNif, [&](errors::Step& step) {
+        step = 10;
+        if (number == 0) {
+            step = 20;
+            platform::showMessage(QStringLiteral("No se puede calcular la letra con un DNI incorrecto"),
+                platform::Icon::Warning, QStringLiteral("Error en DNI"));
+            return;
+        }
+        step = 30;
+        if (number < 0)
+            throw errors::AppError(kInvalidArgument, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+        letter = identity::nifLetter(number);
+    });
+    return letter;
+}
+
+} // namespace common

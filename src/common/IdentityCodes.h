@@ -67,3 +67,11 @@ QString cupsControl(const QString& sixteenDigits);
 QString problemText(const CodeCheck& check, const QString& what);
 
 } // namespace common::identity
+
+namespace common {
+
+// The check letter of a Spanish NIF number. For 0 warns "Error en DNI" and gives an
+// empty text.
+QString LetraNif(qint32 number);
+
+} // namespace common

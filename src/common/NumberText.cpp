@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "errors/Guarded.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -196,6 +198,31 @@ QString numberText(double value)
     while (fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
     return assemble(value, integerDigits, fractionDigits);
+}
+
+namespace {
+const errors::Operation kConvPotencia{
+    QStringLiteral("Module1"), QStringLiteral("ConvPotencia"), errors::Show::No, /*commentIsDescription=*/true};
+constexpr int kTypeMismatch = 13;
+} // namespace
+
+QString ConvPotencia(const QString& text, const QString& pattern)
+{
+    QString result;
+    errors::guarded(kConvPotencia, [&](errors::Step& step) {
+        step = 10;
+        const std::optional<double> value = parseNumber(text);
+        if (!value)
+            throw errors::AppError(kTypeMismatch, QStringLiteral("No coinciden los tipos"));
+        step = 20;
+        result = formatNumber(*value, pattern);
+        step = 30;
+        // A result without its integer digit (",5") gets a "0" in front.
+        const QString trimmed = result.trimmed();
+        if (trimmed.startsWith(u','))
+            result = QStringLiteral("0") + trimmed;
+    });
+    return result;
 }
 
 } // namespace common

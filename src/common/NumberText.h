@@ -35,4 +35,8 @@ QString formatNumber(double value, const QString& pattern);
 // Empty for an infinite or undefined value, as formatNumber.
 QString numberText(double value);
 
+// A decimal text with the comma read as a number and written with a digit pattern
+// ("##0.##"). A text that is not a number is reported (logged only) and gives "".
+QString ConvPotencia(const QString& text, const QString& pattern);
+
 } // namespace common

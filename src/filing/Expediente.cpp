@@ -3,7 +3,6 @@
 #include "Base64.h"
 #include "StoredRow.h"
 
-#include "common/GeneralModule.h"
 #include "common/IdentityCodes.h"
 #include "common/NumberText.h"
 #include "errors/AppError.h"

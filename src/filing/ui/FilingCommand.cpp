@@ -1,7 +1,7 @@
 #include "FilingCommand.h"
 
+#include "common/Connectivity.h"
 #include "common/Deployment.h"
-#include "common/GeneralModule.h"
 #include "common/Version.h"
 #include "errors/AppError.h"
 #include "errors/Guarded.h"

@@ -6,7 +6,6 @@
 #include "BuildingLines.h"
 #include "common/Captions.h"
 #include "common/FieldRules.h"
-#include "common/GeneralModule.h"
 #include "common/IdentityCodes.h"
 #include "errors/Guarded.h"
 #include "memory/ui/MemoryTabs.h"

@@ -1,7 +1,7 @@
 #include "frmAviso.h"
 
+#include "common/Connectivity.h"
 #include "common/Deployment.h"
-#include "common/GeneralModule.h"
 #include "errors/Guarded.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"

@@ -1,4 +1,8 @@
-#include "common/GeneralModule.h"
+// The two conversions that report their own failures in the error log: the NIF letter of a
+// number and a decimal text in a digit pattern.
+
+#include "common/IdentityCodes.h"
+#include "common/NumberText.h"
 #include "errors/ErrorReport.h"
 #include "session/SharedState.h"
 #include "support/QtPrint.h"
@@ -12,7 +16,7 @@ using testing_support::AppFolderTest;
 
 namespace {
 
-class GeneralModuleTest : public AppFolderTest {
+class ReportedConversionsTest : public AppFolderTest {
 protected:
     QString log() const
     {
@@ -21,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(GeneralModuleTest, LetraNifGivesTheCheckLetter)
+TEST_F(ReportedConversionsTest, LetraNifGivesTheCheckLetter)
 {
     const std::pair<qint32, const char*> cases[] = {
         {12345678, "Z"},
@@ -36,7 +40,7 @@ TEST_F(GeneralModuleTest, LetraNifGivesTheCheckLetter)
     EXPECT_TRUE(messages().shown().empty());
 }
 
-TEST_F(GeneralModuleTest, LetraNifOfZeroWarnsAndGivesNoLetter)
+TEST_F(ReportedConversionsTest, LetraNifOfZeroWarnsAndGivesNoLetter)
 {
     EXPECT_EQ(common::LetraNif(0), QString());
     ASSERT_EQ(messages().shown().size(), 1u);
@@ -47,14 +51,14 @@ TEST_F(GeneralModuleTest, LetraNifOfZeroWarnsAndGivesNoLetter)
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(GeneralModuleTest, LetraNifOfANegativeNumberIsReportedNotCrashed)
+TEST_F(ReportedConversionsTest, LetraNifOfANegativeNumberIsReportedNotCrashed)
 {
     EXPECT_EQ(common::LetraNif(-5), QString());
     EXPECT_TRUE(log().contains("Procedimiento: LetraNif\r\n"));
     EXPECT_TRUE(messages().shown().empty());
 }
 
-TEST_F(GeneralModuleTest, ConvPotenciaFormatsADecimalText)
+TEST_F(ReportedConversionsTest, ConvPotenciaFormatsADecimalText)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"12,5", "##0.##", "12,5"},
@@ -72,7 +76,7 @@ TEST_F(GeneralModuleTest, ConvPotenciaFormatsADecimalText)
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(GeneralModuleTest, ConvPotenciaOfTextThatIsNotANumberIsLoggedAndGivesEmpty)
+TEST_F(ReportedConversionsTest, ConvPotenciaOfTextThatIsNotANumberIsLoggedAndGivesEmpty)
 {
     for (const char* bad : {"abc", "", "1.5"}) {
         EXPECT_EQ(common::ConvPotencia(QString::fromUtf8(bad), "##0.##"), QString()) << bad;
