@@ -9,6 +9,7 @@
 #include "records/InstallationStore.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
+#include "schematic/SchematicSave.h"
 #include "schematic/SchematicStore.h"
 #include "session/ApplicationFolder.h"
 #include "session/FolderLock.h"
@@ -123,11 +124,7 @@ void storeSchematic(const QString& folder, storage::Connection& db, qint32 key, 
 {
     schematic::Drawing drawing;
     schematic::LoadDrawing(drawing, QDir(schematic::templatesFolder(folder)).filePath(QString::fromUtf8(templateName)));
-    schematic::makeCircuitsFolder(folder);
-    const schematic::SchematicFiles files = schematic::schematicFiles(folder, key);
-    schematic::writeSchematicFiles(drawing, files);
-    schematic::storeSchematicPictures(
-        db, key, schematic::Foto::PutImageInField(files.bitmap), schematic::Foto::PutImageInField(files.gif), false);
+    schematic::saveSchematic(db, folder, key, drawing, false);
 }
 
 void fillDemonstration(const QString& folder)

@@ -3,6 +3,7 @@
 #include "DrawingPainter.h"
 #include "errors/AppError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHash>
 #include <QPagedPaintDevice>
@@ -152,16 +153,25 @@ QByteArray gifBytes(const QImage& source)
     return out;
 }
 
+QByteArray bitmapBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        throw errors::AppError(errors::kFileError, QStringLiteral("no se ha podido componer la imagen BMP"));
+    return bytes;
+}
+
 void ExportBitmap(const Drawing& drawing, const QString& path)
 {
-    const QImage image = renderPicture(drawing).convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fileFailure(path, file.errorString());
-    if (!image.save(&file, "BMP"))
-        fileFailure(path, QStringLiteral("no se ha podido componer la imagen BMP"));
-    if (!file.commit())
-        fileFailure(path, file.errorString());
+    QByteArray bytes;
+    try {
+        bytes = bitmapBytes(renderPicture(drawing));
+    } catch (const errors::AppError& e) {
+        fileFailure(path, e.description());
+    }
+    writeWhole(path, bytes);
 }
 
 void ExportGif(const Drawing& drawing, const QString& path)

@@ -21,6 +21,10 @@ QImage renderPicture(const Drawing& drawing, QSize size = kPictureSize);
 void ExportBitmap(const Drawing& drawing, const QString& path);
 void ExportGif(const Drawing& drawing, const QString& path);
 
+// The BMP bytes of a picture (24 bits a pixel). Throws errors::AppError (errors::kFileError)
+// when the image cannot be encoded.
+QByteArray bitmapBytes(const QImage& image);
+
 // The GIF bytes of a picture: its colours as they are when there are at most 256 of them,
 // otherwise the 256 most frequent ones and each other colour as the nearest of them.
 QByteArray gifBytes(const QImage& image);

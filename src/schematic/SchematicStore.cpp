@@ -1,7 +1,5 @@
 #include "SchematicStore.h"
 
-#include "DrawingExport.h"
-#include "DrawingFile.h"
 #include "errors/AppError.h"
 #include "records/InstallationLifecycle.h"
 #include "storage/Connection.h"
@@ -37,13 +35,6 @@ void makeCircuitsFolder(const QString& applicationFolder)
     if (!QDir().mkpath(folder))
         throw errors::AppError(errors::kFileError,
             QStringLiteral("No se ha podido crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(folder)));
-}
-
-void writeSchematicFiles(const Drawing& drawing, const SchematicFiles& files)
-{
-    SaveDrawing(drawing, files.drawing);
-    ExportBitmap(drawing, files.bitmap);
-    ExportGif(drawing, files.gif);
 }
 
 void storeSchematicPictures(

@@ -31,13 +31,9 @@ SchematicFiles schematicFiles(const QString& applicationFolder, qint32 key);
 // Creates the "Circuitos" folder when missing. Throws errors::AppError (kFileError).
 void makeCircuitsFolder(const QString& applicationFolder);
 
-// Writes the drawing and its two pictures, each beside its name and moved into place when
-// complete. Throws errors::AppError.
-void writeSchematicFiles(const Drawing& drawing, const SchematicFiles& files);
-
 // Stores the two pictures' bytes and the title-block flag in the installation's Memoria
 // row. An installation without a Memoria row is refused with errors::AppError, storing
-// nothing.
+// nothing. Storing the whole schematic, files included, is saveSchematic (SchematicSave.h).
 void storeSchematicPictures(
     storage::Connection& connection, qint32 key, const QByteArray& bitmap, const QByteArray& gif, bool frame);
 

@@ -5,6 +5,7 @@
 #include "records/InstallationLifecycle.h"
 #include "schematic/DrawingExport.h"
 #include "schematic/DrawingFile.h"
+#include "schematic/SchematicSave.h"
 #include "schematic/SchematicStore.h"
 #include "schematic/Symbols.h"
 #include "schematic/TitleBlock.h"
@@ -239,25 +240,55 @@ TEST_F(SchematicTabTest, TheEditorStoresTheTabsInstallationWhateverIsCurrent)
     EXPECT_EQ(session::shared().CurrentInstallationId, 9);
 }
 
-TEST_F(SchematicTabTest, GuardarWithoutAMemoryRowLeavesTheFilesAndTheTabAsTheyWere)
+TEST_F(SchematicTabTest, GuardarWithoutAMemoryRowWritesNoFileAndLeavesTheTabAsItWas)
 {
     storage::conectar(db(), "DELETE FROM Memoria WHERE idInstalacion = 7");
     QSignalSpy changed(&tab, &SchematicTab::changed);
     create();
 
-    // The failure is reported and shown; the files were written before it.
+    // The failure is reported and shown; nothing of the save is left on disk.
     ASSERT_EQ(messages().shown().size(), 2u) << messages().texts().join(" | ").toStdString();
     EXPECT_EQ(messages().shown()[0].title, "Aviso");
     EXPECT_TRUE(messages().shown()[0].text.contains("Procedimiento: mnuGuardarEsquema_Click"));
-    EXPECT_TRUE(messages().shown()[0].text.contains("Linea: 40")) << messages().shown()[0].text.toStdString();
-    for (const QString& path : {files().drawing, files().bitmap, files().gif})
-        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(messages().shown()[0].text.contains("Linea: 30")) << messages().shown()[0].text.toStdString();
+    EXPECT_EQ(QDir(circuitsFolder(folder())).entryList(QDir::Files | QDir::Hidden), QStringList());
     auto rows = storage::conectar(db(), "SELECT count(*) FROM Memoria WHERE idInstalacion = 7");
     rows.next();
     EXPECT_EQ(rows.value(0).toInt(), 0);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(tab.picture().isNull());
     expectButtons(false, "after the failed Guardar");
+}
+
+TEST_F(SchematicTabTest, EditarFinishesASaveStoppedAfterItsCommitAndOpensTheDrawingOfTheStoredPictures)
+{
+    create(16, 50, 50);
+    // What a save of another drawing leaves when stopped between its commit and its renames:
+    // the row holds the new pictures, the new files wait beside the old ones.
+    Drawing newer;
+    FontTable fonts;
+    fonts.registerOn(newer);
+    newer.AddLine(20, 20, 180, 20);
+    const SchematicPictures pictures = paintPictures(newer);
+    for (const auto& [path, bytes] : {std::pair{files().drawing, drawingFileBytes(newer.content())},
+             std::pair{files().gif, pictures.gif}, std::pair{files().bitmap, pictures.bitmap}}) {
+        QFile pending(pendingName(path));
+        ASSERT_TRUE(pending.open(QIODevice::WriteOnly));
+        pending.write(bytes);
+    }
+    storeSchematicPictures(db(), 7, pictures.bitmap, pictures.gif, false);
+
+    const bool opened = onEditor(tab.cmdEditar, [&](frmesquema& editor) {
+        EXPECT_EQ(editor.surface().content().layers.at(kDrawingLayer).shapes,
+            newer.content().layers.at(kDrawingLayer).shapes);
+        messages().answerNext(Answer::No);
+        editor.action("mnuSalirEsquema")->trigger();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(readAll(files().bitmap), pictures.bitmap);
+    EXPECT_EQ(readAll(files().gif), pictures.gif);
+    EXPECT_EQ(QDir(circuitsFolder(folder())).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{"00000007.bmp", "00000007.cad", "00000007.gif"}));
 }
 
 TEST_F(SchematicTabTest, EditarSetsTheFrameFromTheStoredFlagAndRedrawsTheTitleBlock)

@@ -3,6 +3,7 @@
 #include "errors/Guarded.h"
 #include "frmesquema.h"
 #include "platform/Services.h"
+#include "schematic/SchematicSave.h"
 #include "schematic/SchematicStore.h"
 #include "session/SharedState.h"
 
@@ -205,6 +206,9 @@ void SchematicTab::cmdEditar_Click()
         const QString folder = session::shared().applicationFolder;
         const bool frame = storedTitleBlock(db(), m_key);
         makeCircuitsFolder(folder);
+        // A save stopped after its commit left the drawing that goes with the stored pictures
+        // beside its name.
+        settlePendingSchematic(db(), folder, m_key);
         const QString drawing = schematicFiles(folder, m_key).drawing;
         if (!QFile::exists(drawing)) {
             platform::showMessage(QStringLiteral("No se encuentra el fichero ") + QDir::toNativeSeparators(drawing)

@@ -12,6 +12,7 @@
 #include "schematic/CableStub.h"
 #include "schematic/DrawingFile.h"
 #include "schematic/Routing.h"
+#include "schematic/SchematicSave.h"
 #include "schematic/SchematicStore.h"
 #include "schematic/TemplateName.h"
 #include "schematic/TitleBlock.h"
@@ -88,16 +89,14 @@ const QString kHelpGrid = QStringLiteral(
     "diseño y el cursor se posicionará en el punto de la rejilla que el programa detecte como el más cercano al punto "
     "sobre el que se ha hecho clic.");
 
-// The drawing as the editor's files hold it: the drawing layer alone (the undo copy is this
-// session's); a template without the grid, an installation's drawing with the grid as it
-// is, so that "Editar" shows it as it was left.
-enum class GridInFile { Hidden, AsShown };
-std::unique_ptr<Drawing> fileCopy(const Drawing& drawing, GridInFile grid)
+// A template as its file holds it: the drawing layer alone (the undo copy is this session's),
+// without the grid. (An installation's drawing is stored by saveSchematic, with the grid as
+// it is, so that "Editar" shows it as it was left.)
+std::unique_ptr<Drawing> templateCopy(const Drawing& drawing)
 {
     DrawingContent content = drawing.content();
     std::erase_if(content.layers, [](const auto& layer) { return layer.first != kDrawingLayer; });
-    if (grid == GridInFile::Hidden)
-        content.grid.visible = false;
+    content.grid.visible = false;
     auto copy = std::make_unique<Drawing>();
     copy->replaceContent(std::move(content));
     return copy;
@@ -107,7 +106,7 @@ std::unique_ptr<Drawing> fileCopy(const Drawing& drawing, GridInFile grid)
 
 frmesquema::frmesquema(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
-      m_drawing(new Drawing(this))
+      m_drawing(new Drawing(this)), m_undo(*m_drawing)
 {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Diseñador de Esquemas"));
@@ -571,27 +570,16 @@ void frmesquema::CopiaPaTras()
 {
     errors::guarded(shown("CopiaPaTras"), [&](errors::Step& step) {
         step = 10;
-        if (m_undoLayer != 0 && m_drawing->layerExists(m_undoLayer))
-            m_drawing->DeleteLayer(m_undoLayer);
-        m_undoLayer = 0;
+        m_undo.take();
         step = 20;
-        const int layer = m_drawing->AddLayer(QStringLiteral("patras"));
-        m_drawing->CopyLayer(kDrawingLayer, layer);
-        m_drawing->SetLayerFlags(layer, 0);
-        m_undoLayer = layer;
         action(QStringLiteral("mnuDeshacer"))->setEnabled(true);
     });
 }
 
 void frmesquema::Deshacer()
 {
-    if (m_undoLayer == 0 || !m_drawing->layerExists(m_undoLayer))
-        return;
-    m_drawing->CopyLayer(m_undoLayer, kDrawingLayer);
-    action(QStringLiteral("mnuDeshacer"))->setEnabled(false);
-    m_drawing->DeleteLayer(m_undoLayer);
-    m_undoLayer = 0;
-    m_drawing->SetLayerFlags(kDrawingLayer, kLayerShownAndEditable);
+    if (m_undo.restore())
+        action(QStringLiteral("mnuDeshacer"))->setEnabled(false);
 }
 
 // --- The title block
@@ -712,7 +700,7 @@ void frmesquema::loadDrawing(const QString& path)
         if (number != kDrawingLayer)
             m_drawing->DeleteLayer(number);
     }
-    m_undoLayer = 0;
+    m_undo.forget();
     action(QStringLiteral("mnuDeshacer"))->setEnabled(false);
     m_fonts.registerOn(*m_drawing);
     // The grid is the file's: the entries say what it is.
@@ -726,24 +714,19 @@ bool frmesquema::mnuGuardarEsquema_Click()
 {
     return errors::guarded(shown("mnuGuardarEsquema_Click"), [&](errors::Step& step) {
         session::SharedState& state = session::shared();
-        const qint32 key = state.CurrentInstallationId;
         step = 10;
-        makeCircuitsFolder(state.applicationFolder);
-        step = 20;
         try {
             deleteMarkers();
         } catch (const errors::AppError&) {
             // Left as they are: the markers only show where a connector would snap.
         }
-        step = 30;
+        step = 20;
         m_drawing->setLinksShown(false);
-        const SchematicFiles files = schematicFiles(state.applicationFolder, key);
-        writeSchematicFiles(*fileCopy(*m_drawing, GridInFile::AsShown), files);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
+        step = 30;
+        saveSchematic(state.connection(), state.applicationFolder, state.CurrentInstallationId, *m_drawing,
+            frameButtonPressed());
         step = 40;
-        storeSchematicPictures(state.connection(), key, Foto::PutImageInField(files.bitmap),
-            Foto::PutImageInField(files.gif), frameButtonPressed());
-        step = 50;
         Q_EMIT saved();
     });
 }
@@ -770,7 +753,7 @@ void frmesquema::saveTemplate()
         m_drawing->setLinksShown(false);
         action(QStringLiteral("mnuVerEnlaces"))->setChecked(false);
         deleteMarkers();
-        SaveDrawing(*fileCopy(*m_drawing, GridInFile::Hidden), QDir(folder).filePath(name.fileName));
+        SaveDrawing(*templateCopy(*m_drawing), QDir(folder).filePath(name.fileName));
         step = 40;
         platform::showMessage(QStringLiteral("Se ha almacenado el Esquema como Plantilla en la carpeta ")
                 + QDir::toNativeSeparators(folder)

@@ -2,6 +2,7 @@
 
 #include "schematic/Drawing.h"
 #include "schematic/Symbols.h"
+#include "schematic/UndoCopy.h"
 
 #include <QDialog>
 #include <QHash>
@@ -41,7 +42,7 @@ public:
 
     EditMode editMode() const { return m_editMode; }
     int ElementNumber() const { return m_elementNumber; }
-    int UndoLayer() const { return m_undoLayer; }
+    int UndoLayer() const { return m_undo.layer(); }
 
     // Loads a drawing file into the surface (the schematic of "Editar", a template). A
     // file that cannot be read throws errors::AppError and leaves the drawing as it was.
@@ -106,12 +107,12 @@ private:
     void surfaceDoubleClicked();
 
     Drawing* m_drawing;
+    UndoCopy m_undo;
     DrawingView* m_view;
     FontTable m_fonts;
     Connectors* m_connectors = nullptr;
     EditMode m_editMode = EditMode::Nada;
     int m_elementNumber = 0;
-    int m_undoLayer = 0;
     Window m_initialWindow;
     int m_lastSelected = 0;
     QHash<QString, QAction*> m_actions;
