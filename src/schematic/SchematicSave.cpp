@@ -72,13 +72,16 @@ std::array<QString, 3> inOrder(const SchematicFiles& files)
     return {files.drawing, files.gif, files.bitmap};
 }
 
-// Everything in "Circuitos" named after one of the installation's files and something more:
-// the pending files, and the temporary files of a write that was stopped.
+// What a save of the installation may have left in "Circuitos": the pending files, and the
+// temporary file of a pending file whose write was stopped (its name and six characters).
+// A file of the user's named after the schematic's ("00000042.cad.copia") is not one of them.
 QStringList leftovers(const QString& folder, const SchematicFiles& files)
 {
     QStringList patterns;
-    for (const QString& path : inOrder(files))
-        patterns << QFileInfo(path).fileName() + QStringLiteral(".*");
+    for (const QString& path : inOrder(files)) {
+        const QString pending = QFileInfo(pendingName(path)).fileName();
+        patterns << pending << pending + QStringLiteral(".??????");
+    }
     const QDir dir(folder);
     QStringList paths;
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))

@@ -44,8 +44,8 @@ void saveSchematic(storage::Connection& connection, const QString& applicationFo
 // Finishes or undoes what a save of installation `key` left in "Circuitos" when it was
 // stopped. Pending files whose BMP (and GIF, when still pending) is what the Memoria row
 // holds belong to a committed save: they are moved into place. Any others belong to a save
-// that never committed and are removed, with any temporary file named after the
-// installation's schematic files. Nothing to settle does nothing. Throws errors::AppError
+// that never committed and are removed, with the temporary files of their writes. Nothing to
+// settle does nothing. Throws errors::AppError
 // (kFileError) when a file cannot be moved or removed.
 void settlePendingSchematic(storage::Connection& connection, const QString& applicationFolder, qint32 key);
 

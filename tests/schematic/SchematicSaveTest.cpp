@@ -296,8 +296,13 @@ TEST_F(SchematicSaveTest, ASaveStoppedHalfWayIsFinishedWhenItCommittedAndUndoneW
                 commitB();
             },
             true},
-        {"a temporary file of an earlier version's write",
-            [&] { write(files().bitmap + ".Xy12Zq", pb.bitmap.left(100)); }, false},
+        {"while writing the BMP aside, saving the same pictures again",
+            [&] {
+                pending(files().drawing, drawingFileBytes(a.content()));
+                pending(files().gif, withA.gif.value());
+                write(pendingName(files().bitmap) + ".Zz9Yy8", withA.bitmap->left(10));
+            },
+            false},
     };
     const std::map<QString, QByteArray> filesOfB
         = {{"00000007.bmp", pb.bitmap}, {"00000007.cad", cadB}, {"00000007.gif", pb.gif}};
@@ -344,7 +349,7 @@ TEST_F(SchematicSaveTest, TheNextSaveSettlesFirstSoThatItsOwnFailureLeavesFilesA
     EXPECT_EQ(s.bitmap, pb.bitmap);
 }
 
-TEST_F(SchematicSaveTest, ASettledSaveTouchesNoOtherInstallationsFiles)
+TEST_F(SchematicSaveTest, ASaveTouchesNoFileButItsOwn)
 {
     storage::conectar(db(), "INSERT INTO Instalaciones (idInstalacion, Emplazamiento) VALUES (70, 'OTRA')");
     storage::conectar(db(), "INSERT INTO Memoria (idInstalacion) VALUES (70)");
@@ -352,8 +357,12 @@ TEST_F(SchematicSaveTest, ASettledSaveTouchesNoOtherInstallationsFiles)
     const QString otherPending = pendingName(schematicFiles(folder(), 70).bitmap);
     write(otherPending, "de otra instalación");
 
+    const QString usersCopy = files().drawing + ".copia";
+    write(usersCopy, "del usuario");
+
     saveSchematic(db(), folder(), 7, a, false);
     EXPECT_EQ(readAll(otherPending), "de otra instalación");
+    EXPECT_EQ(readAll(usersCopy), "del usuario");
     EXPECT_EQ(readAll(schematicFiles(folder(), 70).bitmap), paintPictures(b).bitmap);
 }
 
