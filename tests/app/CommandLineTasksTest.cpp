@@ -41,24 +41,30 @@ TEST(PrintCommandLine, ReadsTheDocumentTheKeyAndTheFileAndRefusesHalfOfThem)
         EXPECT_FALSE(app::parseCommandLine(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
 }
 
+// What the program answered: its exit code and its standard output and error.
+struct ProgramRun {
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+// Runs the program without a display on an application folder.
+ProgramRun runProgram(const QString& folder, const QStringList& arguments)
+{
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(PARVENZA_PROGRAM), QStringList{"--carpeta", folder} + arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 // The program itself, without a display, on a new application folder.
 class PrintCommandTest : public ::testing::Test {
 protected:
-    struct Run {
-        int exitCode;
-        QString errors;
-    };
-    Run run(const QStringList& arguments)
-    {
-        QProcess p;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        p.setProcessEnvironment(environment);
-        p.start(QStringLiteral(PARVENZA_PROGRAM), QStringList{"--carpeta", m_dir.filePath("app")} + arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-    }
+    ProgramRun run(const QStringList& arguments) { return runProgram(m_dir.filePath("app"), arguments); }
     QString pdf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     static QString textOf(const QString& path)
     {
@@ -76,7 +82,7 @@ TEST_F(PrintCommandTest, WritesABlankDocumentWithoutADisplay)
     for (const char* document : {"certificado", "memoria", "direccion", "solicitud"}) {
         SCOPED_TRACE(document);
         const QString file = pdf(document) + ".pdf";
-        const Run r = run({"imprimir", QString::fromLatin1(document), "--en-blanco", "--pdf", file});
+        const ProgramRun r = run({"imprimir", QString::fromLatin1(document), "--en-blanco", "--pdf", file});
         EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
         ASSERT_TRUE(QFileInfo::exists(file));
         EXPECT_FALSE(textOf(file).isEmpty());
@@ -111,7 +117,7 @@ TEST_F(PrintCommandTest, RefusesWhatItCannotPrintWithItsReason)
         SCOPED_TRACE(c.reason);
         QStringList arguments = c.arguments;
         arguments.last() = pdf("x.pdf");
-        const Run r = run(arguments);
+        const ProgramRun r = run(arguments);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.reason))) << r.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf("x.pdf")));
@@ -176,17 +182,17 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("direct"));
 
-    const Run valid = run({"expediente", "--id", "7"});
+    const ProgramRun valid = run({"expediente", "--id", "7"});
     EXPECT_EQ(valid.exitCode, 0) << valid.errors.toStdString();
     QFile saved(m_dir.filePath("app/XSD/Tramitacion7.xml"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("<EXPEDIENTES "));
 
-    const Run elsewhere = run({"expediente", "--id", "7", "--salida", pdf("expediente.xml")});
+    const ProgramRun elsewhere = run({"expediente", "--id", "7", "--salida", pdf("expediente.xml")});
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(pdf("expediente.xml")));
 
-    const Run invalid = run({"expediente", "--id", "8"});
+    const ProgramRun invalid = run({"expediente", "--id", "8"});
     EXPECT_EQ(invalid.exitCode, 1);
     EXPECT_TRUE(invalid.errors.contains(
         "Error en datos de la Instalación:\nNo se ha creado el fichero XML, por lo que no puede realizar la "
@@ -198,14 +204,14 @@ TEST_F(PrintCommandTest, BuildsSavesAndValidatesAnExpedienteWithoutADisplay)
     EXPECT_TRUE(invalid.errors.contains("/EXPEDIENTES/EXPEDIENTE/CERTIFICADO/INSTALACION/PROVINCIA/CODIGO"));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion8.xml"))); // left for looking at
 
-    const Run refused = run({"expediente", "--id", "9"});
+    const ProgramRun refused = run({"expediente", "--id", "9"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(
         refused.errors.contains("Error en datos:\n- Para poder Tramitar un Boletín BT debe tener Memoria Técnica"))
         << refused.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("app/XSD/Tramitacion9.xml")));
 
-    const Run missing = run({"expediente", "--id", "4242"});
+    const ProgramRun missing = run({"expediente", "--id", "4242"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errors.contains("No existe la instalación 4242.")) << missing.errors.toStdString();
 }
@@ -233,23 +239,7 @@ protected:
             storage::runQuery(session::shared().connection(), QString::fromUtf8(statement));
     }
 
-    struct Run {
-        int exitCode;
-        QString output;
-        QString errors;
-    };
-    Run run(const QStringList& arguments)
-    {
-        QProcess p;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        p.setProcessEnvironment(environment);
-        p.start(QStringLiteral(PARVENZA_PROGRAM), QStringList{"--carpeta", folder()} + arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {
-            p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    ProgramRun run(const QStringList& arguments) { return runProgram(folder(), arguments); }
     // The window's command on installation 7, opened as the main window opens it.
     bool fileInTheWindow()
     {
@@ -278,7 +268,7 @@ TEST_F(ExpedienteAsTheWindowFilesTest, BothAcceptAndRefuseTheSameHoldersInTheSam
             {QString::fromUtf8(c.holder)});
         const QString xml = folder() + QStringLiteral("/XSD/Tramitacion7.xml");
         QFile::remove(xml);
-        const Run program = run({"expediente", "--id", "7"});
+        const ProgramRun program = run({"expediente", "--id", "7"});
         EXPECT_EQ(QFileInfo::exists(xml), !c.refusalTitle);
         QFile::remove(xml);
         const bool filed = fileInTheWindow();

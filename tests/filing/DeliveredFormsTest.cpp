@@ -3,16 +3,12 @@
 #include "filing/MemoryDocument.h"
 #include "filing/ui/PrintCommands.h"
 #include "records/InstallationStore.h"
-#include "schematic/Drawing.h"
-#include "schematic/DrawingExport.h"
-#include "schematic/DrawingFile.h"
 #include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,20 +79,7 @@ protected:
         return key;
     }
 
-    // The schematic picture as the schematic tab stores it: a delivered drawing, painted.
-    static void storePicture(qint32 key)
-    {
-        schematic::Drawing drawing;
-        schematic::LoadDrawing(drawing,
-            QDir(testing_support::sourceDataFolder())
-                .filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(schematic::renderPicture(drawing).save(&buffer, "BMP"));
-        storage::runQuery(
-            db(), QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {bytes, key});
-    }
+    static void storePicture(qint32 key) { testing_support::storeSchematicPicture(db(), key); }
 
     std::vector<PdfWord> printed(const QString& file, qint32 key)
     {

@@ -5,16 +5,12 @@
 #include "filing/ui/PrintCommands.h"
 #include "memory/SummaryStore.h"
 #include "records/InstallationStore.h"
-#include "schematic/Drawing.h"
-#include "schematic/DrawingExport.h"
-#include "schematic/DrawingFile.h"
 #include "session/SharedState.h"
 #include "storage/Connection.h"
 #include "support/PdfWords.h"
 #include "support/QtPrint.h"
 #include "support/TempAppFolder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -55,19 +51,7 @@ protected:
 
     static qint32 storedMemory() { return records::saveInstallation(db(), testing_support::memoryInstallation(db())); }
 
-    // The schematic picture as the schematic tab stores it: a delivered template drawn.
-    static void storePicture(qint32 key)
-    {
-        schematic::Drawing drawing;
-        schematic::LoadDrawing(drawing,
-            QDir(testing_support::sourceDataFolder())
-                .filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(schematic::renderPicture(drawing).save(&buffer, "BMP"));
-        sql(QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {bytes, key});
-    }
+    static void storePicture(qint32 key) { testing_support::storeSchematicPicture(db(), key); }
 
     // The document printed to a PDF file; with PARVENZA_DOCUMENT_PDFS set, a copy is kept
     // there for looking at.

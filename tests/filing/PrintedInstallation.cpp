@@ -2,9 +2,17 @@
 
 #include "memory/Circuits.h"
 #include "memory/SummaryStore.h"
+#include "schematic/Drawing.h"
+#include "schematic/DrawingExport.h"
+#include "schematic/DrawingFile.h"
 #include "storage/Connection.h"
+#include "support/TempAppFolder.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QSqlQuery>
+
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -268,6 +276,20 @@ records::Installation dwellingInstallation(storage::Connection& connection)
     in.memory = m;
     in.memoryStored = true;
     return in;
+}
+
+void storeSchematicPicture(storage::Connection& connection, qint32 key)
+{
+    schematic::Drawing drawing;
+    schematic::LoadDrawing(
+        drawing, QDir(sourceDataFolder()).filePath(QStringLiteral("Circuitos/Plantillas/Local comercial.cad")));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!schematic::renderPicture(drawing).save(&buffer, "BMP"))
+        throw std::runtime_error("the schematic picture could not be painted");
+    storage::runQuery(
+        connection, QStringLiteral("UPDATE Memoria SET CircuitoJPG = ? WHERE idInstalacion = ?"), {bytes, key});
 }
 
 } // namespace testing_support

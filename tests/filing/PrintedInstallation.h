@@ -2,6 +2,8 @@
 
 #include "records/Installation.h"
 
+#include <QtGlobal>
+
 namespace storage {
 class Connection;
 }
@@ -17,6 +19,10 @@ records::Installation printedInstallation(storage::Connection& connection);
 
 // The same with a complete technical memory.
 records::Installation memoryInstallation(storage::Connection& connection);
+
+// Stores the schematic picture of installation `key` as the schematic tab stores it: a
+// delivered drawing ("Local comercial"), painted.
+void storeSchematicPicture(storage::Connection& connection, qint32 key);
 
 // A single flat in Bilbao, as its installer fills it: the holder, the certificate with the
 // installation's description (DescSum) and no complementary supply, and a memory of basic
