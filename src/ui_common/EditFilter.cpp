@@ -2,14 +2,14 @@
 
 #include "EntryHint.h"
 #include "common/FieldRules.h"
+#include "common/IdentityCodes.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-
 #include <QLabel>
+#include <QLineEdit>
 
 #include <optional>
 #include <utility>
@@ -211,6 +211,15 @@ QString shownFieldHint(const QLineEdit* edit)
 {
     const EditFilter* filter = filterOf(edit);
     return filter ? filter->shownHint() : QString();
+}
+
+void showNifLetter(QLineEdit* digits, QLabel* letter)
+{
+    const QString text = digits->text();
+    const QString found = common::identity::nifLetter(text.toLongLong());
+    letter->setText(found);
+    if (!text.isEmpty() && found.isEmpty())
+        showFieldHint(digits, QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
 }
 
 } // namespace ui_common

@@ -2,6 +2,7 @@
 
 #include "common/FieldRules.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace ui_common {
@@ -33,6 +34,10 @@ void showFieldHint(QLineEdit* edit, const QString& text, FindingStay stay = Find
 void clearFieldHint(QLineEdit* edit);
 // The hint the field shows now; empty when none is shown.
 QString shownFieldHint(const QLineEdit* edit);
+
+// Shows in `letter` the NIF letter of the digits typed in `digits`. Digits that make 0 have
+// none: the field's hint says so, with no message box in the way of the keys that follow.
+void showNifLetter(QLineEdit* digits, QLabel* letter);
 
 // The objectName of the hint, a tool-tip-like label over the field's window (entryHintLabel
 // in EntryHint.h finds it).

@@ -58,16 +58,8 @@ void PersonDialog::build()
         const QString label = f.label + u':';
         if (f.check == PersonCheck::Nif && m_letter) {
             connect(edit, &QLineEdit::textChanged, this, [this, edit] {
-                errors::guarded(logged(module(), QStringLiteral("txtDatos_Change")), [&](errors::Step&) {
-                    // Digits that make 0 have no letter: the hint says so, with no message
-                    // box in the way of the keys that follow.
-                    const QString text = edit->text();
-                    const QString letter = common::identity::nifLetter(text.toLongLong());
-                    m_letter->setText(letter);
-                    if (!text.isEmpty() && letter.isEmpty())
-                        ui_common::showFieldHint(
-                            edit, QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
-                });
+                errors::guarded(logged(module(), QStringLiteral("txtDatos_Change")),
+                    [&](errors::Step&) { ui_common::showNifLetter(edit, m_letter); });
             });
             auto* row = new QHBoxLayout;
             row->addWidget(edit);

@@ -124,13 +124,7 @@ void frmInstalaciones::fieldChanged(int index, const QString& text)
     errors::guarded(logged("txtDatos_Change"), [&](errors::Step& step) {
         step = 10;
         if (index == 11) {
-            // The representative's NIF letter follows the digits. Digits that make 0 have
-            // none: the hint says so, with no message box in the way of the keys that follow.
-            const QString letter = common::identity::nifLetter(text.toLongLong());
-            lblLetraNif11->setText(letter);
-            if (!text.isEmpty() && letter.isEmpty())
-                ui_common::showFieldHint(
-                    field(11), QStringLiteral("No se puede calcular la letra con un DNI incorrecto"));
+            ui_common::showNifLetter(field(11), lblLetraNif11); // the representative's NIF letter
         } else if (index == 25 || index == 23) {
             followCertificate();
         }
