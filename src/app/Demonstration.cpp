@@ -261,15 +261,13 @@ bool runningDemonstration()
     return isDemonstrationFolder(session::shared().applicationFolder);
 }
 
-QString shownCaption(const QString& caption)
+QString shownCaption(const QString& caption, bool demonstration)
 {
-    return runningDemonstration() ? QStringLiteral("DEMOSTRACIÓN - ") + caption : caption;
+    return demonstration ? QStringLiteral("DEMOSTRACIÓN - ") + caption : caption;
 }
 
 void markDemonstration(QMainWindow& window)
 {
-    if (!runningDemonstration())
-        return;
     auto* bar = new QToolBar(&window);
     bar->setObjectName(QStringLiteral("tlbDemostracion"));
     bar->setMovable(false);

@@ -27,9 +27,9 @@ inline constexpr char kDemonstrationMark[] = "DEMOSTRACION.txt";
 extern const char* const kDemonstrationBand;
 bool isDemonstrationFolder(const QString& folder);
 bool runningDemonstration(); // on the folder in use
-// The caption as the main window shows it: marked while the demonstration runs.
-QString shownCaption(const QString& caption);
-// Adds the band to the main window while the demonstration runs (named "lblDemostracion").
+// The caption as the main window shows it: marked in the demonstration.
+QString shownCaption(const QString& caption, bool demonstration);
+// Adds the demonstration's band to the main window (named "lblDemostracion").
 void markDemonstration(QMainWindow& window);
 
 // How the demonstration starts the program on its folder: a second copy of this program

@@ -39,8 +39,11 @@ mdiBT::mdiBT(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(th
     m_exit = [] { QCoreApplication::exit(0); };
     buildMenus();
     bindHandlers();
+    // The folder stays the run's: whether it is the demonstration's is read once.
+    m_demonstration = runningDemonstration();
     setCaption(common::captions::atLoad());
-    markDemonstration(*this);
+    if (m_demonstration)
+        markDemonstration(*this);
     ui_common::setMainShell(this);
 }
 
@@ -185,7 +188,7 @@ void mdiBT::closeEvent(QCloseEvent* event)
 
 void mdiBT::setCaption(const QString& caption)
 {
-    setWindowTitle(shownCaption(caption));
+    setWindowTitle(shownCaption(caption, m_demonstration));
 }
 
 QString mdiBT::caption() const

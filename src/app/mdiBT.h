@@ -103,6 +103,7 @@ private:
     QHash<QString, Handler> m_handlers;
     std::function<void()> m_exit;
     bool m_quitting = false; // "Salir" has settled the edits: the window may close
+    bool m_demonstration = false; // the program runs the demonstration: caption and band say so
     QPointer<records::frmInstalaciones> m_installation;
     QPointer<records::frmLista> m_list;
     QPointer<records::frmInstaladores> m_people;
