@@ -3,9 +3,6 @@
 
 #include "MemoryTabs.h"
 
-#include "ui_common/EditFilter.h"
-#include "ui_common/EntryHint.h"
-
 #include "LoadGrid.h"
 #include "PickPanel.h"
 #include "common/NumberText.h"

@@ -1,7 +1,5 @@
 #include "BuildingLines.h"
 
-#include "ui_common/Keyboard.h"
-
 #include "common/FieldRules.h"
 #include "errors/Guarded.h"
 #include "frmInstalaciones.h"
